@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-Extended ArrotondaCentesimi(Extended value) {
-    return std::floor(value * 100 + Extended(0.5)) / 100;
+long double ArrotondaCentesimi(long double value) {
+    return std::floor(value * 100 + 0.5L) / 100;
 }
 
 namespace pricing {

@@ -4,18 +4,17 @@
 
 #include <limits>
 
-// Prices are worked out in x87 extended precision so that every cent comes out
-// as the practices' existing charts show it; a narrower long double would move
-// halfway cents (0.265 would round up).
+// Prices are worked out in x87 extended precision, rounded after every
+// operation; halfway cents depend on it (0.265 goes down here, up in double).
 static_assert(std::numeric_limits<long double>::digits == 64,
               "price arithmetic needs an 80-bit extended long double (64-bit mantissa)");
 
-using Extended = long double;
-
 // Nearest cent of an amount in units: times 100, plus 0.5, floor, over 100.
-Extended ArrotondaCentesimi(Extended value);
+long double ArrotondaCentesimi(long double value);
 
 namespace pricing {
+
+using Extended = long double;
 
 // A currency count entering extended arithmetic (exact for every 64-bit count).
 inline Extended counts(Currency c) {

@@ -3,6 +3,7 @@
 #include "pricing/CentRounding.h"
 
 using pricing::counts;
+using pricing::Extended;
 using pricing::roundToCents;
 using pricing::toCurrency;
 

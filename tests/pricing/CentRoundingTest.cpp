@@ -18,8 +18,8 @@ TEST(CentRounding, HalfwayCentsFollowTheExtendedValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Currency::fromRaw(c.count).toString());
-        const Extended expected = Extended(c.cents) / 100;
-        EXPECT_EQ(ArrotondaCentesimi(Extended(c.count) / 10000), expected);
+        const long double expected = static_cast<long double>(c.cents) / 100;
+        EXPECT_EQ(ArrotondaCentesimi(static_cast<long double>(c.count) / 10000), expected);
 
         // The same amount as a quote without discounts goes through the
         // store and the rounding of the final price.
