@@ -182,6 +182,11 @@ TEST(StreamCipher, StreamFailuresGiveFalse) {
              dest.open(QIODevice::WriteOnly);
              return c.WriteTrailer(&dest);
          }},
+        {"no work buffer",
+         [&](TEncryption&) {
+             TEncryption c("pw", 0);
+             return Encipher(c, "data").has_value() || Decipher(c, stream).has_value();
+         }},
         {"salt source fails",
          [&](TEncryption&) {
              TEncryption c("pw", WorkBufferSize, [](unsigned char*, std::size_t) { return false; });
