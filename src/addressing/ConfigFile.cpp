@@ -17,7 +17,7 @@ namespace {
 
 struct LoadedIni {
     LoadedIni() { ini.SetSpaces(false); } // "key=value", as profile writers do
-    CSimpleIniCaseA ini{true, false, false};
+    CSimpleIniA ini{true, false, false};  // the "A" flavour folds case; "CaseA" does not
     bool crLf = false;
 };
 

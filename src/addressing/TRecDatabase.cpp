@@ -74,7 +74,8 @@ void TRecDatabase::FromString(const QString& FromValue) {
     if (FromValue.isEmpty())
         return;
     for (const Field& field : kFields) {
-        const std::optional<QString> value = FindDescriptorValue(FromValue, QStringView(field.name));
+        const std::optional<QString> value =
+            FindDescriptorValue(FromValue, QStringView(field.name));
         if (value)
             std::visit(Store{*this, *value}, field.member);
     }
