@@ -19,6 +19,7 @@ struct LoadedIni {
     LoadedIni() { ini.SetSpaces(false); } // "key=value", as profile writers do
     CSimpleIniA ini{true, false, false};  // the "A" flavour folds case; "CaseA" does not
     bool crLf = false;
+    bool byteOrderMark = false;
 };
 
 // A file that is missing or unreadable reads as empty, as a profile does.
@@ -28,20 +29,22 @@ void Load(const QString& fileName, LoadedIni& loaded) {
         return;
     const QByteArray data = file.readAll();
     loaded.crLf = data.contains("\r\n");
+    loaded.byteOrderMark = data.startsWith("\xEF\xBB\xBF");
     loaded.ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
 }
 
 void Save(const QString& fileName, const LoadedIni& loaded) {
     std::string text;
-    if (loaded.ini.Save(text, false) < 0)
+    if (loaded.ini.Save(text, loaded.byteOrderMark) < 0)
         throw ConfigFileError("Impossibile scrivere il file " + fileName.toStdString());
     QByteArray data = QByteArray::fromStdString(text);
-    // Keep the line ends the file already had, so another program's file stays its own.
+    // Keep the line ends (and mark) the file already had, so another program's file stays its own.
     if (loaded.crLf)
         data.replace("\n", "\r\n");
 
     // Written aside and renamed, so a failed write never leaves half a file.
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true); // a writable file in a read-only folder
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw ConfigFileError("Impossibile scrivere il file " + fileName.toStdString() + ": " +
                               file.errorString().toStdString());

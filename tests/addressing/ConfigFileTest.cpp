@@ -41,8 +41,8 @@ TEST_F(ConfigFileTest, MatchesSectionsAndKeysWithoutCase) {
     EXPECT_EQ(readRaw().toLower().count("tipo="), 1) << readRaw().constData();
 }
 
-TEST_F(ConfigFileTest, ReadsCrLfFilesAndKeepsTheirLineEnds) {
-    writeRaw("[Database]\r\nUser=MARIO\r\npwd=segreta\r\n\r\n[Cloud]\r\nuser=abc\r\n");
+TEST_F(ConfigFileTest, ReadsAnotherProgramsCrLfFileAndKeepsItsForm) {
+    writeRaw("\xEF\xBB\xBF[Database]\r\nUser=MARIO\r\npwd=segreta\r\n\r\n[Cloud]\r\nuser=abc\r\n");
     ConfigFile ini(path());
     EXPECT_EQ(ini.ReadString("Database", "User", "SYSDBA"), "MARIO");
     EXPECT_EQ(ini.ReadString("Database", "pwd", ""), "segreta");
@@ -51,6 +51,7 @@ TEST_F(ConfigFileTest, ReadsCrLfFilesAndKeepsTheirLineEnds) {
     ini.WriteString("Cloud", "Setup", "xyz");
     const QByteArray raw = readRaw();
     EXPECT_EQ(raw.count("\n"), raw.count("\r\n")) << raw.constData();
+    EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF[Database]\r\n")) << raw.constData();
     EXPECT_TRUE(raw.contains("Setup=xyz\r\n")) << raw.constData();
     EXPECT_EQ(ini.ReadString("Database", "User", ""), "MARIO");
     EXPECT_EQ(ini.ReadString("Cloud", "user", ""), "abc");
