@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,7 +57,9 @@ QToolBar* NewToolBar(QFrame* coolBar, const char* name) {
 QToolButton* AddToolButton(QToolBar* bar, const char* name, int width) {
     QToolButton* button = Named(new QToolButton(bar), name);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedSize(width, 21);
+    // Wider than designed only when this platform's font needs it for the caption.
+    button->setMinimumSize(width, 21);
+    button->setMaximumHeight(21);
     bar->addWidget(button);
     return button;
 }
@@ -83,6 +86,10 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Importazione dati da Kardelo verso Quelvar"));
     setFixedSize(582, 404);
+    // The positions were laid out for a small 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     CreateActions();
     PageControl1 = Named(new QTabWidget(this), "PageControl1");

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,10 @@ TOpenDatabaseDlg::TOpenDatabaseDlg(QWidget* owner, std::shared_ptr<UiPrompts> pr
     setObjectName(QStringLiteral("OpenDatabaseDlg"));
     setWindowTitle(QStringLiteral("Database"));
     setFixedSize(362, 244);
+    // The positions were laid out for a small 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setModal(true);
     OpenDialog1.filter = QStringLiteral("Database Sql (*.gdb *.fdb)");
     OpenDialog1.defaultSuffix = QStringLiteral("fdb");

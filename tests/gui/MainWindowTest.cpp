@@ -144,6 +144,11 @@ TEST_F(WindowFixture, PagesInOrderStartingOnPatientFiles) {
 
 TEST_F(WindowFixture, FixedSizesAndPositions) {
     form.show();
+    // A page is laid out once it has been shown.
+    for (int page : {2, 1, 0}) {
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(form.size(), QSize(582, 404));
     EXPECT_EQ(form.minimumSize(), QSize(582, 404));
     EXPECT_EQ(form.maximumSize(), QSize(582, 404));
@@ -162,17 +167,25 @@ TEST_F(WindowFixture, FixedSizesAndPositions) {
         EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
     EXPECT_EQ(form.LabelFile->pos(), QPoint(8, 47));
     EXPECT_EQ(form.LabelGdb->pos(), QPoint(8, 67));
-    for (QToolButton* b : {form.ToolButton1, form.ToolButton2})
-        EXPECT_EQ(b->size(), QSize(85, 21));
-    for (QToolButton* b : {form.ToolButton11, form.ToolButton12})
-        EXPECT_EQ(b->size(), QSize(99, 21));
+    // Tool buttons keep their designed size unless the caption needs more room.
+    const std::pair<QToolButton*, int> toolButtons[] = {{form.ToolButton1, 85},
+                                                        {form.ToolButton2, 85},
+                                                        {form.ToolButton11, 99},
+                                                        {form.ToolButton12, 99}};
+    for (const auto& [button, designed] : toolButtons) {
+        const std::string name = button->objectName().toStdString();
+        EXPECT_EQ(button->height(), 21) << name;
+        EXPECT_GE(button->width(), designed) << name;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
+        EXPECT_TRUE(form.rect().contains(
+            button->mapTo(&form, QRect(QPoint(0, 0), button->size()).bottomRight())))
+            << name;
+    }
     // The instructions run along the bottom of the page, inside its border.
     const QRect rich = form.RichEdit1->geometry();
     EXPECT_EQ(rich.height(), 198);
     EXPECT_EQ(rich.bottom() + 1 + 8, form.TabSheet2->height());
     EXPECT_GE(rich.top(), form.CBNote->geometry().bottom());
-    form.PageControl1->setCurrentIndex(2);
-    QCoreApplication::processEvents();
     EXPECT_EQ(form.Memo1->geometry(), form.TabSheet3->rect());
     EXPECT_GT(form.Memo1->width(), 500);
 }
