@@ -22,6 +22,13 @@ struct DialogFixture : ::testing::Test {
     Dlg dlg{nullptr, prompts};
 
     QLineEdit* Edit(const char* name) { return dlg.findChild<QLineEdit*>(QLatin1String(name)); }
+    // Runs exec() with keys sent once it shows; a dialog that refuses to close
+    // is hidden after a while so that the test fails instead of hanging.
+    int ExecWithKey(QWidget* target, Qt::Key key) {
+        QTimer::singleShot(0, &dlg, [target, key] { QTest::keyClick(target, key); });
+        QTimer::singleShot(2000, &dlg, [this] { dlg.hide(); });
+        return dlg.exec();
+    }
     // Shows the dialog without a nested loop, as exec() would show it.
     void Show() {
         dlg.show();
@@ -129,8 +136,7 @@ TEST_F(DialogFixture, OkChecksHostThenFileAndShowsOneMessage) {
 
 TEST_F(DialogFixture, ExecReturnsOkOnEnterOnceTheFieldsAreFilled) {
     dlg.EditFile->setText("/dati/A.FDB");
-    QTimer::singleShot(0, &dlg, [this] { QTest::keyClick(dlg.EditFile, Qt::Key_Return); });
-    EXPECT_EQ(dlg.exec(), Dlg::mrOK);
+    EXPECT_EQ(ExecWithKey(dlg.EditFile, Qt::Key_Return), Dlg::mrOK);
     EXPECT_TRUE(prompts->messages.isEmpty());
 }
 
@@ -154,8 +160,7 @@ TEST_F(DialogFixture, EscCancelButtonAndCloseBoxGiveCancelWithoutChecks) {
         EXPECT_EQ(dialog.result(), Dlg::mrCancel) << row.how;
         EXPECT_TRUE(scripted->messages.isEmpty()) << row.how;
     }
-    QTimer::singleShot(0, &dlg, [this] { QTest::keyClick(&dlg, Qt::Key_Escape); });
-    EXPECT_EQ(dlg.exec(), Dlg::mrCancel);
+    EXPECT_EQ(ExecWithKey(&dlg, Qt::Key_Escape), Dlg::mrCancel);
 }
 
 TEST_F(DialogFixture, ChoosingLocaleEmptiesTheHostForGood) {
