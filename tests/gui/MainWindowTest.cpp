@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -154,6 +155,8 @@ TEST_F(WindowFixture, FixedSizesAndPositions) {
     EXPECT_EQ(form.maximumSize(), QSize(582, 404));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form.PageControl1->geometry(), form.rect());
+    const QPoint offCentre = form.geometry().center() - form.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
 
     struct Row {
         QWidget* widget;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -95,6 +96,8 @@ TEST_F(DialogFixture, OpensLocalEmptyWithoutProtocolAndFocusOnFile) {
     EXPECT_EQ(dlg.ComboBoxProt->itemText(2), "IPX/SPX");
     EXPECT_FALSE(dlg.ComboBoxProt->isEditable());
     EXPECT_EQ(dlg.focusWidget(), dlg.EditFile);
+    const QPoint offCentre = dlg.geometry().center() - dlg.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
 }
 
 TEST_F(DialogFixture, OkChecksHostThenFileAndShowsOneMessage) {
