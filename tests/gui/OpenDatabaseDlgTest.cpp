@@ -96,7 +96,14 @@ TEST_F(DialogFixture, OpensLocalEmptyWithoutProtocolAndFocusOnFile) {
     EXPECT_EQ(dlg.ComboBoxProt->itemText(2), "IPX/SPX");
     EXPECT_FALSE(dlg.ComboBoxProt->isEditable());
     EXPECT_EQ(dlg.focusWidget(), dlg.EditFile);
-    const QPoint offCentre = dlg.geometry().center() - dlg.screen()->availableGeometry().center();
+    // Centred on the screen, not over an owner that sits in a corner.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    Dlg owned(&owner, prompts);
+    owned.show();
+    const QPoint offCentre =
+        owned.geometry().center() - owned.screen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
 }
 
