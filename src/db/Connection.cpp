@@ -2,6 +2,7 @@
 
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
+#include "db/Query.h"
 
 namespace db {
 
@@ -11,7 +12,9 @@ Connection::Connection(const QString& paramsText) {
     setParams(paramsText);
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() {
+    disconnect();
+}
 
 void Connection::setParams(const QString& text) {
     paramsText_ = text;
@@ -54,6 +57,8 @@ void Connection::createDatabase(const QString& defaultCharSet) {
 }
 
 void Connection::disconnect() {
+    for (Query* q : queries_)
+        q->release();
     session_.reset();
 }
 

@@ -6,10 +6,12 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class FbSession;
+class Query;
 
 // A Firebird connection configured by the connection-parameter text
 // (DriverID=FB; no Server means the embedded engine). Every statement and
@@ -28,7 +30,8 @@ public:
     QString params() const;
     QString param(const QString& key) const;
 
-    // Does nothing when already connected.
+    // Does nothing when already connected. Disconnecting closes every query
+    // on the connection.
     void connect();
     // Creates the database the parameters name and connects to it.
     // defaultCharSet is the database's own character set (empty: NONE).
@@ -55,7 +58,9 @@ public:
     FbSession& session();
 
 private:
+    friend class Query;
     void checkParams() const;
+    std::vector<Query*> queries_;
     ConnectionParams params_;
     QString paramsText_;
     std::unique_ptr<FbSession> session_;

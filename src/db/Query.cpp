@@ -59,13 +59,18 @@ QString tableFromSql(const QString& sql) {
 
 } // namespace
 
-Query::Query(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {}
+Query::Query(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {
+    connection_->queries_.push_back(this);
+}
 
 Query::~Query() {
-    try {
-        close();
-    } catch (...) {
-    }
+    release();
+    std::erase(connection_->queries_, this);
+}
+
+void Query::release() {
+    close();
+    writer_.reset();
 }
 
 void Query::setSql(const QString& sql) {
@@ -195,7 +200,9 @@ void Query::next() {
 }
 
 void Query::first() {
-    if (isOpen() && cursor_->rowNumber <= 1 && state_ == State::Browse)
+    // Still on the first row, or the result is empty: nothing to run again.
+    if (isOpen() && state_ == State::Browse &&
+        ((cursor_->rowNumber == 1 && !eof_) || cursor_->rowNumber == 0))
         return;
     close();
     open();

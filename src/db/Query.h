@@ -73,6 +73,9 @@ public:
 
 private:
     friend class Field;
+    friend class Connection;
+    // Lets go of everything that lives in the connection's session.
+    void release();
     Value convertForColumn(const ColumnInfo& column, const Value& v) const;
     void fetchRow();
     void postInsert();
