@@ -82,6 +82,7 @@ TextEncoding Connection::textEncoding() const {
 }
 
 void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {
+    connect();
     FbSession& s = session();
     try {
         s.write([&](Firebird::ITransaction* tx) {

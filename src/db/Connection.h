@@ -40,13 +40,15 @@ public:
     bool connected() const;
     void reconnect();
 
-    // Runs a statement that returns no rows and commits it. With the flag, an
+    // Runs a statement that returns no rows and commits it, connecting first
+    // when needed (as opening a query does). With the flag, an
     // error that only says an object does not exist counts as success.
     void execute(const QString& sql, bool ignoreObjectNotFound = false);
 
     // Groups stored rows and statements in one transaction until
     // commitBatch/endBatch. Firebird undoes a refused statement by itself, so
-    // the batch stays usable after one.
+    // the batch stays usable after one. Queries read committed data only, so
+    // they see the batch's rows once it commits.
     void beginBatch();
     void commitBatch(); // commits and carries on in a new batch transaction
     void endBatch();    // commits and goes back to committing every statement

@@ -112,6 +112,7 @@ Value Query::param(const QString& name) const {
 void Query::open() {
     if (isOpen())
         return;
+    connection_->connect();
     FbSession& session = connection_->session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
@@ -210,6 +211,7 @@ void Query::first() {
 
 void Query::execSql() {
     close();
+    connection_->connect();
     FbSession& session = connection_->session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
