@@ -14,6 +14,8 @@ Connection::Connection(const QString& paramsText) {
 
 Connection::~Connection() {
     disconnect();
+    for (Query* q : queries_)
+        q->connection_ = nullptr;
 }
 
 void Connection::setParams(const QString& text) {

@@ -28,6 +28,8 @@ MySqlConnection::MySqlConnection(const QString& paramsText) {
 
 MySqlConnection::~MySqlConnection() {
     disconnect();
+    for (MySqlQuery* q : queries_)
+        q->connection_ = nullptr;
 }
 
 void MySqlConnection::setParams(const QString& text) {
@@ -62,7 +64,10 @@ void MySqlConnection::connect() {
     std::unique_ptr<MYSQL, Closer> m(mysql_init(nullptr));
     if (!m)
         throw DbError(QStringLiteral("Cannot connect: out of memory"));
-    mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    QByteArray charSet = params_.value(QStringLiteral("CharacterSet")).trimmed().toLatin1();
+    if (charSet.isEmpty())
+        charSet = "utf8mb4";
+    mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, charSet.constData());
     const QByteArray host = params_.host().toUtf8();
     const QByteArray user = params_.value(QStringLiteral("user_name")).toUtf8();
     const QByteArray password = params_.value(QStringLiteral("password")).toUtf8();

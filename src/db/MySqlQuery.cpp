@@ -92,7 +92,8 @@ MySqlQuery::MySqlQuery(MySqlConnection& connection, const QString& sql)
 
 MySqlQuery::~MySqlQuery() {
     close();
-    std::erase(connection_->queries_, this);
+    if (connection_)
+        std::erase(connection_->queries_, this);
 }
 
 void MySqlQuery::setSql(const QString& sql) {
@@ -121,19 +122,19 @@ void MySqlQuery::setParam(const QString& name, const Value& value) {
 void MySqlQuery::open() {
     if (open_)
         return;
-    connection_->connect();
+    conn().connect();
     execute(true);
 }
 
 void MySqlQuery::execSql() {
     close();
-    connection_->connect();
+    conn().connect();
     execute(false);
     close();
 }
 
 void MySqlQuery::execute(bool wantRows) {
-    MYSQL* m = connection_->handle();
+    MYSQL* m = conn().handle();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     const QString context = QStringLiteral("Cannot run \"%1\"").arg(sql_.simplified());
     stmt_.reset(mysql_stmt_init(m));
@@ -375,6 +376,13 @@ const MySqlField& MySqlQuery::fieldByName(const QString& name) const {
     if (const MySqlField* f = findField(name))
         return *f;
     throw DbError(QStringLiteral("Column \"%1\" not found in \"%2\"").arg(name, sql_.simplified()));
+}
+
+MySqlConnection& MySqlQuery::conn() const {
+    if (!connection_)
+        throw DbError(
+            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+    return *connection_;
 }
 
 } // namespace db

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class MySqlConnection;
+    MySqlConnection& conn() const;
     struct StmtCloser {
         void operator()(MYSQL_STMT* s) const;
     };

@@ -65,7 +65,8 @@ Query::Query(Connection& connection, const QString& sql) : connection_(&connecti
 
 Query::~Query() {
     release();
-    std::erase(connection_->queries_, this);
+    if (connection_)
+        std::erase(connection_->queries_, this);
 }
 
 void Query::release() {
@@ -79,6 +80,7 @@ void Query::setSql(const QString& sql) {
     writer_.reset();
     fields_.clear();
     table_.clear();
+    keyTable_.clear();
     // Values of parameters that the new text still names are kept.
     const QStringList names = SqlParameters::parse(sql).names();
     std::erase_if(params_,
@@ -112,8 +114,8 @@ Value Query::param(const QString& name) const {
 void Query::open() {
     if (isOpen())
         return;
-    connection_->connect();
-    FbSession& session = connection_->session();
+    conn().connect();
+    FbSession& session = conn().session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
     for (const QString& marker : parsed.markers)
@@ -211,8 +213,8 @@ void Query::first() {
 
 void Query::execSql() {
     close();
-    connection_->connect();
-    FbSession& session = connection_->session();
+    conn().connect();
+    FbSession& session = conn().session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
     for (const QString& marker : parsed.markers)
@@ -257,10 +259,10 @@ QString Query::tableName() const {
 
 Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
     try {
-        return convertToColumn(column, v, connection_->textEncoding());
+        return convertToColumn(column, v, conn().textEncoding());
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Cannot assign \"%1\" to column %2.%3: %4")
-                          .arg(v.asText(connection_->textEncoding()),
+                          .arg(v.asText(conn().textEncoding()),
                                table_.isEmpty() ? QStringLiteral("?") : table_, column.name,
                                e.message()));
     }
@@ -321,7 +323,7 @@ void Query::post() {
 }
 
 void Query::postInsert() {
-    FbSession& session = connection_->session();
+    FbSession& session = conn().session();
     QStringList columns;
     std::vector<Value> values;
     for (const Field& f : fields_) {
@@ -364,7 +366,9 @@ void Query::postInsert() {
 }
 
 QStringList Query::primaryKey() {
-    FbSession& session = connection_->session();
+    if (keyTable_ == table_ && !table_.isEmpty())
+        return keyColumns_;
+    FbSession& session = conn().session();
     QStringList key;
     const QString sql =
         QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
@@ -389,11 +393,13 @@ QStringList Query::primaryKey() {
         if (!st.failed())
             rs.release();
     });
+    keyTable_ = table_;
+    keyColumns_ = key;
     return key;
 }
 
 void Query::postUpdate() {
-    FbSession& session = connection_->session();
+    FbSession& session = conn().session();
     QStringList sets;
     std::vector<Value> values;
     for (const Field& f : fields_) {
@@ -461,6 +467,13 @@ void Query::postUpdate() {
         f.assigned_ = false;
     }
     state_ = State::Browse;
+}
+
+Connection& Query::conn() const {
+    if (!connection_)
+        throw DbError(
+            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+    return *connection_;
 }
 
 } // namespace db

@@ -134,3 +134,14 @@ TEST(DbError, ObjectNotFoundByAnyCodeInTheVector) {
     for (const Row& r : rows)
         EXPECT_EQ(db::DbError("x", r.codes).isObjectNotFound(), r.notFound) << r.codes.size();
 }
+
+TEST(Connection, QueriesOutlivingTheirConnectionFailCleanly) {
+    qvtest::TempFirebird fdb;
+    auto c = std::make_unique<db::Connection>(fdb.params());
+    db::Query q(*c, "select * from rdb$database");
+    q.open();
+    ASSERT_FALSE(q.eof());
+    c.reset();
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_THROW(q.open(), db::DbError);
+}
