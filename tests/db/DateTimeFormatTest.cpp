@@ -41,16 +41,28 @@ TEST(DateTimeFormat, LocaleFormatsWithoutTimeZoneAndTheCFallback) {
     EXPECT_EQ(db::DateTimeFormat::withoutTimeZone("h:mm:ss AP tttt"), "h:mm:ss AP");
     EXPECT_EQ(db::DateTimeFormat::withoutTimeZone("HH 'ti' mm"), "HH 'ti' mm");
 
-    const QLocale saved;
-    QLocale::setDefault(QLocale::c());
-    // QLocale::system() ignores setDefault; a C system locale is what the test
-    // machine has when LANG is unset.
-    if (QLocale::system().language() == QLocale::C) {
-        db::DateTimeFormat::reset();
-        EXPECT_EQ(db::DateTimeFormat::dateFormat(), "dd/MM/yyyy");
-        EXPECT_EQ(db::DateTimeFormat::timeFormat(), "HH:mm:ss");
+    struct Row {
+        QLocale locale;
+        const char* date;
+        const char* time;
+        char separator;
+        const char* afterWindowStart; // time format once ':' became '.'
+    };
+    const Row rows[] = {
+        {QLocale(QLocale::Italian, QLocale::Italy), "dd/MM/yyyy", "HH:mm:ss", ':', "HH.mm.ss"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy", "h:mm:ss AP", ':',
+         "h.mm.ss AP"},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "d.M.yyyy", "H.mm.ss", '.', "H.mm.ss"},
+        {QLocale::c(), "dd/MM/yyyy", "HH:mm:ss", ':', "HH.mm.ss"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.locale.name().toStdString());
+        db::DateTimeFormat::useLocale(r.locale);
+        EXPECT_EQ(db::DateTimeFormat::dateFormat(), r.date);
+        EXPECT_EQ(db::DateTimeFormat::timeFormat(), r.time);
+        EXPECT_EQ(db::DateTimeFormat::timeSeparator(), QLatin1Char(r.separator));
+        if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
+            db::DateTimeFormat::setTimeSeparator('.');
+        EXPECT_EQ(db::DateTimeFormat::timeFormat(), r.afterWindowStart);
     }
-    QLocale::setDefault(saved);
-    db::DateTimeFormat::reset();
-    EXPECT_FALSE(db::DateTimeFormat::timeFormat().contains('t'));
 }
