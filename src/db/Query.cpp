@@ -437,10 +437,9 @@ void Query::postUpdate() {
             keyValues.push_back(f->original_);
         }
         if (byKey) {
-            for (std::size_t i = 0; i < key.size(); ++i) {
-                where << quoted(key[static_cast<qsizetype>(i)]) +
-                             QStringLiteral(" is not distinct from ?");
-                values.push_back(keyValues[i]);
+            for (qsizetype i = 0; i < key.size(); ++i) {
+                where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
+                values.push_back(keyValues[static_cast<std::size_t>(i)]);
             }
         }
     }
