@@ -1,0 +1,137 @@
+#include "db/Connection.h"
+
+#include "db/FbMessage.h"
+#include "db/FbSession.h"
+#include "db/Query.h"
+
+namespace db {
+
+Connection::Connection() = default;
+
+Connection::Connection(const QString& paramsText) {
+    setParams(paramsText);
+}
+
+Connection::~Connection() {
+    disconnect();
+    for (Query* q : queries_)
+        q->connection_ = nullptr;
+}
+
+void Connection::setParams(const QString& text) {
+    paramsText_ = text;
+    params_ = ConnectionParams::parse(text);
+}
+
+QString Connection::params() const {
+    return paramsText_;
+}
+
+QString Connection::param(const QString& key) const {
+    return params_.value(key);
+}
+
+void Connection::checkParams() const {
+    const QString driver = params_.value(QStringLiteral("DriverID")).trimmed();
+    if (driver.isEmpty())
+        throw DbError(QStringLiteral("Cannot connect: the connection parameters name no driver "
+                                     "(DriverID)"));
+    if (driver.compare(QLatin1String("FB"), Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("Cannot connect: driver \"%1\" is not available on this "
+                                     "connection (DriverID=FB expected)")
+                          .arg(driver));
+    if (params_.value(QStringLiteral("Database")).trimmed().isEmpty())
+        throw DbError(QStringLiteral("Cannot connect: the connection parameters name no database "
+                                     "(Database)"));
+}
+
+void Connection::connect() {
+    if (session_)
+        return;
+    checkParams();
+    session_ = std::make_unique<FbSession>(params_, false, QString());
+}
+
+void Connection::createDatabase(const QString& defaultCharSet) {
+    disconnect();
+    checkParams();
+    session_ = std::make_unique<FbSession>(params_, true, defaultCharSet);
+}
+
+void Connection::disconnect() {
+    for (Query* q : queries_)
+        q->release();
+    session_.reset();
+}
+
+bool Connection::connected() const {
+    return session_ != nullptr;
+}
+
+void Connection::reconnect() {
+    disconnect();
+    connect();
+}
+
+FbSession& Connection::session() {
+    if (!session_)
+        throw DbError(QStringLiteral("The database is not connected"));
+    return *session_;
+}
+
+TextEncoding Connection::textEncoding() const {
+    return session_ ? session_->encoding() : TextEncoding::Windows1252;
+}
+
+void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {
+    connect();
+    FbSession& s = session();
+    try {
+        s.write([&](Firebird::ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(s, tx, sql);
+            executeStatement(s, tx, statement, {});
+        });
+    } catch (const DbError& e) {
+        if (ignoreObjectNotFound && e.isObjectNotFound())
+            return;
+        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql.simplified()));
+    }
+}
+
+void Connection::beginBatch() {
+    session().beginBatch();
+}
+
+void Connection::commitBatch() {
+    if (session_)
+        session_->commitBatch();
+}
+
+void Connection::endBatch() {
+    if (session_)
+        session_->endBatch();
+}
+
+bool Connection::inBatch() const {
+    return session_ && session_->inBatch();
+}
+
+BatchGuard::BatchGuard(Connection& connection)
+    : connection_(connection), unwinding_(std::uncaught_exceptions()) {
+    connection_.beginBatch();
+}
+
+BatchGuard::~BatchGuard() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) {
+        connection_.endBatch();
+        return;
+    }
+    try {
+        connection_.endBatch();
+    } catch (...) {
+        // A failing commit here cannot be reported without hiding the error
+        // that is already leaving; the rows of the last group are lost then.
+    }
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "db/ConnectionParams.h"
+#include "db/Value.h"
+
+#include <QString>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class FbSession;
+class Query;
+
+// A Firebird connection configured by the connection-parameter text
+// (DriverID=FB; no Server means the embedded engine). Every statement and
+// stored row is committed at once, unless a batch groups them.
+class Connection {
+public:
+    Connection();
+    explicit Connection(const QString& paramsText);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Replaces the whole parameter text; a live link stays as it is until
+    // the next connect.
+    void setParams(const QString& text);
+    QString params() const;
+    QString param(const QString& key) const;
+
+    // Does nothing when already connected. Disconnecting closes every query
+    // on the connection.
+    void connect();
+    // Creates the database the parameters name and connects to it.
+    // defaultCharSet is the database's own character set (empty: NONE).
+    void createDatabase(const QString& defaultCharSet = {});
+    void disconnect();
+    bool connected() const;
+    void reconnect();
+
+    // Runs a statement that returns no rows and commits it, connecting first
+    // when needed (as opening a query does). With the flag, an
+    // error that only says an object does not exist counts as success.
+    void execute(const QString& sql, bool ignoreObjectNotFound = false);
+
+    // Groups stored rows and statements in one transaction until
+    // commitBatch/endBatch. Firebird undoes a refused statement by itself, so
+    // the batch stays usable after one. Queries read committed data only, so
+    // they see the batch's rows once it commits.
+    void beginBatch();
+    void commitBatch(); // commits and carries on in a new batch transaction
+    void endBatch();    // commits and goes back to committing every statement
+    bool inBatch() const;
+
+    TextEncoding textEncoding() const;
+
+    // For queries on this connection; throws when not connected.
+    FbSession& session();
+
+private:
+    friend class Query;
+    void checkParams() const;
+    std::vector<Query*> queries_;
+    ConnectionParams params_;
+    QString paramsText_;
+    std::unique_ptr<FbSession> session_;
+};
+
+// Commits the connection's batch when it leaves scope, also on an error,
+// so that what was stored before the error stays stored.
+class BatchGuard {
+public:
+    explicit BatchGuard(Connection& connection);
+    // Throws a failing commit unless another error is already leaving.
+    ~BatchGuard() noexcept(false);
+    BatchGuard(const BatchGuard&) = delete;
+    BatchGuard& operator=(const BatchGuard&) = delete;
+    void commit() { connection_.commitBatch(); }
+
+private:
+    Connection& connection_;
+    int unwinding_;
+};
+
+} // namespace db

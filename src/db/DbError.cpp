@@ -1,0 +1,37 @@
+#include "db/DbError.h"
+
+#include <algorithm>
+#include <array>
+
+namespace db {
+
+DbError::DbError(const QString& message, std::vector<std::int64_t> codes, QString sqlState)
+    : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
+      sqlState_(std::move(sqlState)) {}
+
+bool DbError::hasCode(std::int64_t code) const {
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+DbError DbError::withContext(const QString& context) const {
+    return DbError(context + QStringLiteral(":\n") + message_, codes_, sqlState_);
+}
+
+bool DbError::isObjectNotFound() const {
+    // 335544351 ("unsuccessful metadata update") heads many unrelated errors,
+    // so it says nothing by itself; only the specific codes count.
+    static constexpr std::array<std::int64_t, 8> notFound = {
+        335544580, // table unknown
+        336397206, // table does not exist
+        336397207, // view does not exist
+        336068822, // generator not found
+        335544463, // generator not defined
+        1051,      // MySQL: unknown table
+        1146,      // MySQL: table doesn't exist
+        1008,      // MySQL: can't drop database; it doesn't exist
+    };
+    return std::any_of(notFound.begin(), notFound.end(),
+                       [this](std::int64_t c) { return hasCode(c); });
+}
+
+} // namespace db

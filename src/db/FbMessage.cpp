@@ -1,0 +1,427 @@
+#include "db/FbMessage.h"
+
+#include "db/FbSession.h"
+
+#include <cstring>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+constexpr qint64 julianOfFirebirdDayZero = 2400001; // 17 November 1858
+constexpr unsigned blobChunk = 32768;
+
+ISC_DATE encodeDate(QDate d) {
+    return static_cast<ISC_DATE>(d.toJulianDay() - julianOfFirebirdDayZero);
+}
+QDate decodeDate(ISC_DATE d) {
+    return QDate::fromJulianDay(d + julianOfFirebirdDayZero);
+}
+ISC_TIME encodeTime(QTime t) {
+    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
+}
+QTime decodeTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+}
+
+ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const QByteArray& bytes) {
+    fb::Status st;
+    ISC_QUAD id{};
+    IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot create a blob"));
+    for (qsizetype pos = 0; pos < bytes.size(); pos += blobChunk) {
+        const unsigned len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, bytes.size() - pos));
+        blob->putSegment(st.get(), len, bytes.constData() + pos);
+        if (st.failed()) {
+            DbError error = st.error(QStringLiteral("Cannot write a blob"));
+            blob->release();
+            throw error;
+        }
+    }
+    blob->close(st.get());
+    if (st.failed()) {
+        DbError error = st.error(QStringLiteral("Cannot write a blob"));
+        blob->release();
+        throw error;
+    }
+    return id;
+}
+
+QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
+    fb::Status st;
+    IBlob* blob = session.attachment()->openBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot open a blob"));
+    QByteArray bytes;
+    char chunk[blobChunk];
+    for (;;) {
+        unsigned len = 0;
+        const int result = blob->getSegment(st.get(), sizeof chunk, chunk, &len);
+        if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT) {
+            bytes.append(chunk, len);
+            continue;
+        }
+        if (result == IStatus::RESULT_NO_DATA)
+            break;
+        DbError error = st.error(QStringLiteral("Cannot read a blob"));
+        blob->release();
+        throw error;
+    }
+    blob->close(st.get());
+    if (st.failed())
+        blob->release();
+    return bytes;
+}
+
+bool isTextType(unsigned t) {
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
+
+} // namespace
+
+FbStatement FbStatement::prepare(FbSession& session, ITransaction* tx, const QString& sql) {
+    fb::Status st;
+    FbStatement s;
+    const QByteArray text = Value::encode(sql, session.encoding());
+    s.statement.reset(
+        session.attachment()->prepare(st.get(), tx, static_cast<unsigned>(text.size()),
+                                      text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
+    st.check(QString()); // callers say what they were doing
+    s.type = s.statement->getType(st.get());
+    s.input.reset(s.statement->getInputMetadata(st.get()));
+    st.check(QString());
+    if (s.returnsRows()) {
+        s.output.reset(s.statement->getOutputMetadata(st.get()));
+        st.check(QString());
+    }
+    return s;
+}
+
+bool FbStatement::returnsRows() const {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+}
+
+namespace {
+
+// Puts v into parameter i of a message laid out by metadata; v must fit the
+// parameter's type (integers may be narrower, text no longer than the field).
+void writeValue(FbSession& session, ITransaction* tx, IMessageMetadata* metadata,
+                unsigned char* buf, unsigned i, const Value& v) {
+    fb::Status st;
+    auto* nullFlag = reinterpret_cast<short*>(buf + metadata->getNullOffset(st.get(), i));
+    *nullFlag = v.isNull() ? -1 : 0;
+    if (v.isNull())
+        return;
+    unsigned char* p = buf + metadata->getOffset(st.get(), i);
+    const unsigned type = metadata->getType(st.get(), i) & ~1u;
+    switch (type) {
+    case SQL_SHORT: {
+        const auto n = static_cast<std::int16_t>(v.scaledValue());
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_LONG: {
+        const auto n = static_cast<std::int32_t>(v.scaledValue());
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_INT64: {
+        const std::int64_t n = v.scaledValue();
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double d = v.asDouble();
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case SQL_BLOB: {
+        const ISC_QUAD id = writeBlob(session, tx, v.asBytes());
+        std::memcpy(p, &id, sizeof id);
+        break;
+    }
+    case SQL_VARYING: {
+        const QByteArray bytes = v.asBytes();
+        const auto len = static_cast<unsigned short>(bytes.size());
+        std::memcpy(p, &len, 2);
+        std::memcpy(p + 2, bytes.constData(), len);
+        break;
+    }
+    case SQL_TEXT: {
+        const QByteArray bytes = v.asBytes();
+        const unsigned length = metadata->getLength(st.get(), i);
+        std::memset(p, ' ', length);
+        std::memcpy(p, bytes.constData(), qMin<std::size_t>(length, bytes.size()));
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const ISC_DATE d = encodeDate(v.asDate());
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const ISC_TIME t = encodeTime(v.asTime());
+        std::memcpy(p, &t, sizeof t);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.asDateTime();
+        ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
+        std::memcpy(p, &ts, sizeof ts);
+        break;
+    }
+    case SQL_BOOLEAN:
+        *p = v.asBool() ? 1 : 0;
+        break;
+    default:
+        throw DbError(QStringLiteral("Parameter %1 has a type this program cannot write (%2)")
+                          .arg(i + 1)
+                          .arg(type));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Writes v as the parameter's described type when it fits that type exactly,
+// so that the common case needs no metadata of its own. False when it does not.
+bool fitsDescribed(const Value& v, unsigned type, int scale, unsigned length) {
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        return true;
+    case Value::Kind::Int:
+        if (scale != 0)
+            return false;
+        if (type == SQL_INT64)
+            return true;
+        if (type == SQL_LONG)
+            return v.asInt() >= INT32_MIN && v.asInt() <= INT32_MAX;
+        if (type == SQL_SHORT)
+            return v.asInt() >= INT16_MIN && v.asInt() <= INT16_MAX;
+        return false;
+    case Value::Kind::Scaled:
+        return type == SQL_INT64 && scale == -v.scale();
+    case Value::Kind::Double:
+        return type == SQL_DOUBLE;
+    case Value::Kind::Text:
+        return (type == SQL_VARYING || type == SQL_TEXT) && v.asBytes().size() <= length;
+    case Value::Kind::Blob:
+        return type == SQL_BLOB;
+    case Value::Kind::Date:
+        return type == SQL_TYPE_DATE;
+    case Value::Kind::Time:
+        return type == SQL_TYPE_TIME;
+    case Value::Kind::DateTime:
+        return type == SQL_TIMESTAMP;
+    case Value::Kind::Bool:
+        return type == SQL_BOOLEAN;
+    }
+    return false;
+}
+
+} // namespace
+
+FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* described,
+                   const std::vector<Value>& values) {
+    fb::Status st;
+    FbInput in;
+    const unsigned count = described->getCount(st.get());
+    bool allFit = true;
+    for (unsigned i = 0; i < count && allFit; ++i) {
+        const Value v = i < values.size() ? values[i] : Value::null();
+        const unsigned type = described->getType(st.get(), i) & ~1u;
+        allFit = (v.kind() == Value::Kind::Text && type == SQL_BLOB) ||
+                 fitsDescribed(v, type, described->getScale(st.get(), i),
+                               described->getLength(st.get(), i));
+    }
+    if (allFit) {
+        described->addRef();
+        in.metadata.reset(described);
+        in.buffer.assign(described->getMessageLength(st.get()), 0);
+        for (unsigned i = 0; i < count; ++i)
+            writeValue(session, tx, described, in.buffer.data(), i,
+                       i < values.size() ? values[i] : Value::null());
+        st.check(QStringLiteral("Cannot describe parameters"));
+        return in;
+    }
+    fb::Ref<IMetadataBuilder> builder(described->getBuilder(st.get()));
+    st.check(QStringLiteral("Cannot describe parameters"));
+    for (unsigned i = 0; i < count && i < values.size(); ++i) {
+        const Value& v = values[i];
+        const unsigned want = described->getType(st.get(), i) & ~1u;
+        auto setType = [&](unsigned type, unsigned length, int scale = 0) {
+            builder->setType(st.get(), i, type | 1);
+            builder->setLength(st.get(), i, length);
+            builder->setScale(st.get(), i, scale);
+        };
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            builder->setType(st.get(), i, want | 1);
+            break;
+        case Value::Kind::Int:
+            setType(SQL_INT64, 8);
+            break;
+        case Value::Kind::Scaled:
+            setType(SQL_INT64, 8, -v.scale());
+            break;
+        case Value::Kind::Double:
+            setType(SQL_DOUBLE, 8);
+            break;
+        case Value::Kind::Text:
+        case Value::Kind::Blob:
+            if (want == SQL_BLOB) {
+                setType(SQL_BLOB, sizeof(ISC_QUAD));
+                builder->setSubType(st.get(), i, described->getSubType(st.get(), i));
+                builder->setCharSet(st.get(), i, described->getCharSet(st.get(), i));
+            } else {
+                setType(SQL_VARYING, static_cast<unsigned>(qMax<qsizetype>(1, v.asBytes().size())));
+                const unsigned charSet = v.kind() == Value::Kind::Blob ? 1 // OCTETS
+                                         : isTextType(want) ? described->getCharSet(st.get(), i)
+                                                            : 0;
+                builder->setCharSet(st.get(), i, charSet);
+            }
+            break;
+        case Value::Kind::Date:
+            setType(SQL_TYPE_DATE, sizeof(ISC_DATE));
+            break;
+        case Value::Kind::Time:
+            setType(SQL_TYPE_TIME, sizeof(ISC_TIME));
+            break;
+        case Value::Kind::DateTime:
+            setType(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+            break;
+        case Value::Kind::Bool:
+            setType(SQL_BOOLEAN, 1);
+            break;
+        }
+    }
+    in.metadata.reset(builder->getMetadata(st.get()));
+    st.check(QStringLiteral("Cannot describe parameters"));
+    in.buffer.assign(in.metadata->getMessageLength(st.get()), 0);
+    for (unsigned i = 0; i < count; ++i)
+        writeValue(session, tx, in.metadata.get(), in.buffer.data(), i,
+                   i < values.size() ? values[i] : Value::null());
+    return in;
+}
+
+void executeStatement(FbSession& session, ITransaction* tx, const FbStatement& statement,
+                      const std::vector<Value>& values) {
+    fb::Status st;
+    FbInput in = buildInput(session, tx, statement.input.get(), values);
+    statement.statement->execute(st.get(), tx, in.metadata.get(), in.buffer.data(), nullptr,
+                                 nullptr);
+    st.check(QString());
+}
+
+std::vector<ColumnInfo> describeColumns(IMessageMetadata* output) {
+    fb::Status st;
+    std::vector<ColumnInfo> columns;
+    const unsigned count = output->getCount(st.get());
+    for (unsigned i = 0; i < count; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(output->getAlias(st.get(), i));
+        c.relation = QString::fromUtf8(output->getRelation(st.get(), i));
+        c.column = QString::fromUtf8(output->getField(st.get(), i));
+        c.sqlType = static_cast<int>(output->getType(st.get(), i) & ~1u);
+        c.subType = output->getSubType(st.get(), i);
+        c.scale = output->getScale(st.get(), i);
+        c.length = output->getLength(st.get(), i);
+        c.charSet = output->getCharSet(st.get(), i);
+        c.nullable = output->isNullable(st.get(), i);
+        columns.push_back(c);
+    }
+    st.check(QStringLiteral("Cannot describe the result columns"));
+    return columns;
+}
+
+Value readColumn(FbSession& session, ITransaction* tx, IMessageMetadata* output,
+                 const unsigned char* buffer, unsigned i) {
+    fb::Status st;
+    const auto* nullFlag =
+        reinterpret_cast<const short*>(buffer + output->getNullOffset(st.get(), i));
+    if (*nullFlag)
+        return Value::null();
+    const unsigned char* p = buffer + output->getOffset(st.get(), i);
+    const unsigned type = output->getType(st.get(), i) & ~1u;
+    const int scale = output->getScale(st.get(), i);
+    auto integer = [&](std::int64_t n) {
+        return scale < 0 ? Value::fromScaled(n, -scale) : Value::fromInt(n);
+    };
+    switch (type) {
+    case SQL_SHORT: {
+        std::int16_t n;
+        std::memcpy(&n, p, 2);
+        return integer(n);
+    }
+    case SQL_LONG: {
+        std::int32_t n;
+        std::memcpy(&n, p, 4);
+        return integer(n);
+    }
+    case SQL_INT64: {
+        std::int64_t n;
+        std::memcpy(&n, p, 8);
+        return integer(n);
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return Value::fromDouble(f);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double d;
+        std::memcpy(&d, p, 8);
+        return Value::fromDouble(d);
+    }
+    case SQL_TEXT: {
+        QByteArray bytes(reinterpret_cast<const char*>(p), output->getLength(st.get(), i));
+        if (output->getCharSet(st.get(), i) == 1) // OCTETS keeps every byte
+            return Value::fromBlob(bytes);
+        while (bytes.endsWith(' ')) // CHAR pads with blanks; the blanks are not data
+            bytes.chop(1);
+        return Value::fromBytes(bytes);
+    }
+    case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        QByteArray bytes(reinterpret_cast<const char*>(p + 2), len);
+        if (output->getCharSet(st.get(), i) == 1)
+            return Value::fromBlob(bytes);
+        return Value::fromBytes(bytes);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, sizeof d);
+        return Value::fromDate(decodeDate(d));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, sizeof t);
+        return Value::fromTime(decodeTime(t));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        return Value::fromDateTime(
+            QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time), Qt::UTC));
+    }
+    case SQL_BOOLEAN:
+        return Value::fromBool(*p != 0);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        const QByteArray bytes = readBlob(session, tx, id);
+        return output->getSubType(st.get(), i) == 1 ? Value::fromBytes(bytes)
+                                                    : Value::fromBlob(bytes);
+    }
+    default:
+        throw DbError(QStringLiteral("Column \"%1\" has a type this program cannot read (%2)")
+                          .arg(QString::fromUtf8(output->getAlias(st.get(), i)))
+                          .arg(type));
+    }
+}
+
+} // namespace db

@@ -1,0 +1,166 @@
+#include "db/FbSession.h"
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+TextEncoding encodingFor(const QString& charSet) {
+    const QString cs = charSet.trimmed().toUpper();
+    if (cs == QLatin1String("UTF8") || cs == QLatin1String("UNICODE_FSS"))
+        return TextEncoding::Utf8;
+    if (cs == QLatin1String("ISO8859_1"))
+        return TextEncoding::Latin1;
+    return TextEncoding::Windows1252; // NONE and WIN1252
+}
+
+} // namespace
+
+FbSession::FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet) {
+    database_ = params.value(QStringLiteral("Database")).trimmed();
+    QString charSet = params.value(QStringLiteral("CharacterSet")).trimmed();
+    if (charSet.isEmpty())
+        charSet = QStringLiteral("NONE");
+    encoding_ = encodingFor(charSet);
+
+    QString target = database_;
+    const QString host = params.host();
+    if (!host.isEmpty()) {
+        const int port = params.port();
+        target = port > 0 ? QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(database_)
+                          : host + QLatin1Char(':') + database_;
+    }
+
+    fb::Status st;
+    fb::Ref<IXpbBuilder> dpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
+    st.check(QStringLiteral("Cannot build connection parameters"));
+    const QByteArray user = params.value(QStringLiteral("user_name")).toUtf8();
+    const QByteArray password = params.value(QStringLiteral("password")).toUtf8();
+    if (!user.isEmpty())
+        dpb->insertString(st.get(), isc_dpb_user_name, user.constData());
+    if (!password.isEmpty())
+        dpb->insertString(st.get(), isc_dpb_password, password.constData());
+    dpb->insertString(st.get(), isc_dpb_lc_ctype, charSet.toLatin1().constData());
+    if (create) {
+        dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
+        dpb->insertInt(st.get(), isc_dpb_page_size, 8192);
+        if (!defaultCharSet.isEmpty())
+            dpb->insertString(st.get(), isc_dpb_set_db_charset,
+                              defaultCharSet.toLatin1().constData());
+    }
+    st.check(QStringLiteral("Cannot build connection parameters"));
+
+    fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+    const QByteArray path = target.toLocal8Bit();
+    if (create)
+        attachment_ = provider->createDatabase(
+            st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+    else
+        attachment_ = provider->attachDatabase(
+            st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+    if (st.failed()) {
+        attachment_ = nullptr;
+        throw st.error((create ? QStringLiteral("Cannot create database \"%1\"")
+                               : QStringLiteral("Cannot open database \"%1\""))
+                           .arg(target));
+    }
+}
+
+FbSession::~FbSession() {
+    rollback(batch_);
+    rollback(read_);
+    if (attachment_) {
+        fb::Status st;
+        attachment_->detach(st.get());
+        if (st.failed())
+            attachment_->release();
+        attachment_ = nullptr;
+    }
+}
+
+ITransaction* FbSession::startTransaction(bool readOnly) {
+    fb::Status st;
+    fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
+    tpb->insertTag(st.get(), readOnly ? isc_tpb_read : isc_tpb_write);
+    tpb->insertTag(st.get(), isc_tpb_read_committed);
+    tpb->insertTag(st.get(), isc_tpb_rec_version);
+    tpb->insertTag(st.get(), isc_tpb_nowait);
+    ITransaction* tx = attachment_->startTransaction(st.get(), tpb->getBufferLength(st.get()),
+                                                     tpb->getBuffer(st.get()));
+    st.check(QStringLiteral("Cannot start a transaction on \"%1\"").arg(database_));
+    return tx;
+}
+
+void FbSession::commit(ITransaction*& tx) {
+    if (!tx)
+        return;
+    fb::Status st;
+    tx->commit(st.get());
+    if (st.failed()) {
+        DbError error = st.error(QStringLiteral("Cannot commit on \"%1\"").arg(database_));
+        rollback(tx);
+        throw error;
+    }
+    tx = nullptr;
+}
+
+void FbSession::rollback(ITransaction*& tx) noexcept {
+    if (!tx)
+        return;
+    fb::Status st;
+    tx->rollback(st.get());
+    if (st.failed())
+        tx->release();
+    tx = nullptr;
+}
+
+ITransaction* FbSession::readTransaction() {
+    if (!read_)
+        read_ = startTransaction(true);
+    return read_;
+}
+
+void FbSession::cursorClosed() {
+    if (openCursors_ > 0 && --openCursors_ == 0 && read_) {
+        // Nothing was written in it: ending it frees the tables it touched.
+        fb::Status st;
+        read_->commit(st.get());
+        if (st.failed())
+            rollback(read_);
+        read_ = nullptr;
+    }
+}
+
+void FbSession::write(const std::function<void(ITransaction*)>& work) {
+    if (batch_) {
+        work(batch_);
+        return;
+    }
+    ITransaction* tx = startTransaction(false);
+    try {
+        work(tx);
+    } catch (...) {
+        rollback(tx);
+        throw;
+    }
+    commit(tx);
+}
+
+void FbSession::beginBatch() {
+    if (!batch_)
+        batch_ = startTransaction(false);
+}
+
+void FbSession::commitBatch() {
+    if (!batch_)
+        return;
+    commit(batch_);
+    batch_ = startTransaction(false);
+}
+
+void FbSession::endBatch() {
+    commit(batch_);
+}
+
+} // namespace db

@@ -1,0 +1,51 @@
+#pragma once
+
+// One attachment with its transactions. Not part of the public API.
+
+#include "db/ConnectionParams.h"
+#include "db/FbApi.h"
+#include "db/Value.h"
+
+#include <functional>
+
+namespace db {
+
+class FbSession {
+public:
+    // Attaches, or creates the database first when asked.
+    FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet);
+    ~FbSession();
+
+    Firebird::IAttachment* attachment() { return attachment_; }
+    TextEncoding encoding() const { return encoding_; }
+    QString databaseName() const { return database_; }
+
+    // Cursors read in one read-committed, read-only transaction that ends
+    // when the last cursor closes.
+    Firebird::ITransaction* readTransaction();
+    void cursorOpened() { ++openCursors_; }
+    void cursorClosed();
+
+    // Runs work in the batch transaction, or in one of its own that is
+    // committed at once (rolled back when work fails).
+    void write(const std::function<void(Firebird::ITransaction*)>& work);
+
+    void beginBatch();
+    void commitBatch();
+    void endBatch();
+    bool inBatch() const { return batch_ != nullptr; }
+
+    Firebird::ITransaction* startTransaction(bool readOnly);
+    void commit(Firebird::ITransaction*& tx);
+    void rollback(Firebird::ITransaction*& tx) noexcept;
+
+private:
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::ITransaction* read_ = nullptr;
+    Firebird::ITransaction* batch_ = nullptr;
+    int openCursors_ = 0;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
+    QString database_;
+};
+
+} // namespace db

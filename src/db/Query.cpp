@@ -1,0 +1,491 @@
+#include "db/Query.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/FbMessage.h"
+#include "db/FbSession.h"
+#include "db/SqlParameters.h"
+#include "db/ValueConversion.h"
+
+#include <QRegularExpression>
+
+using namespace Firebird;
+
+namespace db {
+
+// The open result of a query: one statement, one cursor, one row buffer.
+struct QueryCursor {
+    FbSession* session = nullptr;
+    FbStatement statement;
+    fb::Ref<IResultSet> results;
+    std::vector<unsigned char> row;
+    std::vector<Value> browseValues; // the row under an append, for cancel
+    int rowNumber = 0;
+
+    ~QueryCursor() {
+        results.reset(); // closes the cursor before its transaction ends
+        statement.statement.reset();
+        if (session)
+            session->cursorClosed();
+    }
+};
+
+// The prepared INSERT, kept while the same columns are assigned.
+struct RowWriter {
+    QStringList columns;
+    FbStatement insert;
+};
+
+namespace {
+
+QString quoted(const QString& identifier) {
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString tableFromSql(const QString& sql) {
+    static const QRegularExpression from(
+        QStringLiteral(R"(\bfrom\s+("[^"]+"|[A-Za-z_][A-Za-z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sql);
+    if (!m.hasMatch())
+        return {};
+    QString t = m.captured(1);
+    if (t.startsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2);
+    return t.toUpper();
+}
+
+} // namespace
+
+Query::Query(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {
+    connection_->queries_.push_back(this);
+}
+
+Query::~Query() {
+    release();
+    if (connection_)
+        std::erase(connection_->queries_, this);
+}
+
+void Query::release() {
+    close();
+    writer_.reset();
+}
+
+void Query::setSql(const QString& sql) {
+    close();
+    sql_ = sql;
+    writer_.reset();
+    fields_.clear();
+    table_.clear();
+    keyTable_.clear();
+    // Values of parameters that the new text still names are kept.
+    const QStringList names = SqlParameters::parse(sql).names();
+    std::erase_if(params_,
+                  [&](const auto& p) { return !names.contains(p.first, Qt::CaseInsensitive); });
+}
+
+QStringList Query::paramNames() const {
+    return SqlParameters::parse(sql_).names();
+}
+
+void Query::setParam(const QString& name, const Value& value) {
+    if (!paramNames().contains(name, Qt::CaseInsensitive))
+        throw DbError(
+            QStringLiteral("Parameter \"%1\" not found in \"%2\"").arg(name, sql_.simplified()));
+    for (auto& p : params_) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    params_.emplace_back(name, value);
+}
+
+Value Query::param(const QString& name) const {
+    for (const auto& p : params_)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+void Query::open() {
+    if (isOpen())
+        return;
+    conn().connect();
+    FbSession& session = conn().session();
+    const SqlParameters parsed = SqlParameters::parse(sql_);
+    std::vector<Value> values;
+    for (const QString& marker : parsed.markers)
+        values.push_back(param(marker));
+
+    auto cursor = std::make_unique<QueryCursor>();
+    session.cursorOpened();
+    cursor->session = &session;
+    ITransaction* tx = session.readTransaction();
+    fb::Status st;
+    try {
+        cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
+        if (!cursor->statement.returnsRows())
+            throw DbError(QStringLiteral("the statement returns no rows"));
+        FbInput in = buildInput(session, tx, cursor->statement.input.get(), values);
+        cursor->results.reset(cursor->statement.statement->openCursor(
+            st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
+        st.check(QString());
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    }
+    cursor->row.assign(cursor->statement.output->getMessageLength(st.get()), 0);
+
+    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
+    bool same = columns.size() == fields_.size();
+    for (std::size_t i = 0; same && i < columns.size(); ++i)
+        same = fields_[i].info_.name == columns[i].name &&
+               fields_[i].info_.sqlType == columns[i].sqlType;
+    if (!same) {
+        fields_.clear();
+        fields_.reserve(columns.size());
+        for (const ColumnInfo& c : columns)
+            fields_.emplace_back(*this, c);
+    }
+    table_.clear();
+    for (const ColumnInfo& c : columns) {
+        if (!c.relation.isEmpty()) {
+            table_ = c.relation;
+            break;
+        }
+    }
+    if (table_.isEmpty())
+        table_ = tableFromSql(sql_);
+
+    cursor_ = std::move(cursor);
+    state_ = State::Browse;
+    fetchRow();
+}
+
+void Query::fetchRow() {
+    fb::Status st;
+    const int result = cursor_->results->fetchNext(st.get(), cursor_->row.data());
+    st.check(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
+    eof_ = result != IStatus::RESULT_OK;
+    ITransaction* tx = cursor_->session->readTransaction();
+    for (unsigned i = 0; i < fields_.size(); ++i) {
+        Field& f = fields_[i];
+        f.value_ = eof_ ? Value::null()
+                        : readColumn(*cursor_->session, tx, cursor_->statement.output.get(),
+                                     cursor_->row.data(), i);
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
+    if (!eof_)
+        ++cursor_->rowNumber;
+}
+
+void Query::close() {
+    if (state_ == State::Insert || state_ == State::Edit)
+        cancel();
+    cursor_.reset();
+    state_ = State::Inactive;
+    eof_ = true;
+    for (Field& f : fields_) {
+        f.value_ = Value::null();
+        f.original_ = Value::null();
+        f.assigned_ = false;
+    }
+}
+
+void Query::next() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("\"%1\" is not open").arg(sql_.simplified()));
+    if (state_ == State::Insert || state_ == State::Edit)
+        post();
+    if (!eof_)
+        fetchRow();
+}
+
+void Query::first() {
+    // Still on the first row, or the result is empty: nothing to run again.
+    if (isOpen() && state_ == State::Browse &&
+        ((cursor_->rowNumber == 1 && !eof_) || cursor_->rowNumber == 0))
+        return;
+    close();
+    open();
+}
+
+void Query::execSql() {
+    close();
+    conn().connect();
+    FbSession& session = conn().session();
+    const SqlParameters parsed = SqlParameters::parse(sql_);
+    std::vector<Value> values;
+    for (const QString& marker : parsed.markers)
+        values.push_back(param(marker));
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(session, tx, parsed.sql);
+            executeStatement(session, tx, statement, values);
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql_.simplified()));
+    }
+}
+
+std::int64_t Query::firstInt() {
+    close();
+    open();
+    return eof_ || fields_.empty() ? 0 : fields_[0].asInt();
+}
+
+Field& Query::field(int index) {
+    if (index < 0 || index >= fieldCount())
+        throw DbError(QStringLiteral("Column %1 out of range: \"%2\" has %3 columns")
+                          .arg(index)
+                          .arg(sql_.simplified())
+                          .arg(fieldCount()));
+    return fields_[static_cast<std::size_t>(index)];
+}
+
+Field* Query::findField(const QString& name) {
+    for (Field& f : fields_)
+        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name) {
+    if (Field* f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("Column \"%1\" not found in \"%2\"").arg(name, sql_.simplified()));
+}
+
+QString Query::tableName() const {
+    return table_;
+}
+
+Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
+    try {
+        return convertToColumn(column, v, conn().textEncoding());
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Cannot assign \"%1\" to column %2.%3: %4")
+                          .arg(v.asText(conn().textEncoding()),
+                               table_.isEmpty() ? QStringLiteral("?") : table_, column.name,
+                               e.message()));
+    }
+}
+
+void Query::append() {
+    if (!isOpen())
+        open();
+    if (state_ == State::Insert || state_ == State::Edit)
+        post();
+    if (table_.isEmpty())
+        throw DbError(
+            QStringLiteral("Cannot append to \"%1\": no table to write to").arg(sql_.simplified()));
+    cursor_->browseValues.clear();
+    for (Field& f : fields_) {
+        cursor_->browseValues.push_back(f.value_);
+        f.value_ = Value::null();
+        f.assigned_ = false;
+    }
+    state_ = State::Insert;
+    if (onNewRecord)
+        onNewRecord(*this);
+}
+
+void Query::edit() {
+    if (!isOpen())
+        open();
+    if (state_ == State::Insert || state_ == State::Edit)
+        return;
+    if (eof_) {
+        append();
+        return;
+    }
+    cursor_->browseValues.clear();
+    for (Field& f : fields_) {
+        cursor_->browseValues.push_back(f.value_);
+        f.assigned_ = false;
+    }
+    state_ = State::Edit;
+}
+
+void Query::cancel() {
+    if (state_ != State::Insert && state_ != State::Edit)
+        return;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i].value_ =
+            i < cursor_->browseValues.size() ? cursor_->browseValues[i] : Value::null();
+        fields_[i].assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
+void Query::post() {
+    if (state_ == State::Insert)
+        postInsert();
+    else if (state_ == State::Edit)
+        postUpdate();
+}
+
+void Query::postInsert() {
+    FbSession& session = conn().session();
+    QStringList columns;
+    std::vector<Value> values;
+    for (const Field& f : fields_) {
+        if (f.assigned_) {
+            columns << (f.info_.column.isEmpty() ? f.info_.name : f.info_.column);
+            values.push_back(f.value_);
+        }
+    }
+    try {
+        session.write([&](ITransaction* tx) {
+            if (!writer_ || writer_->columns != columns) {
+                writer_.reset();
+                QString sql = QStringLiteral("insert into ") + quoted(table_);
+                if (columns.isEmpty()) {
+                    sql += QStringLiteral(" default values");
+                } else {
+                    QStringList names, markers;
+                    for (const QString& c : columns) {
+                        names << quoted(c);
+                        markers << QStringLiteral("?");
+                    }
+                    sql += QStringLiteral(" (%1) values (%2)")
+                               .arg(names.join(QStringLiteral(", ")),
+                                    markers.join(QStringLiteral(", ")));
+                }
+                auto writer = std::make_unique<RowWriter>();
+                writer->columns = columns;
+                writer->insert = FbStatement::prepare(session, tx, sql);
+                writer_ = std::move(writer);
+            }
+            executeStatement(session, tx, writer_->insert, values);
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
+    }
+    // The stored row is the current one now; columns the database filled
+    // itself read as null until the query is opened again.
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
+QStringList Query::primaryKey() {
+    if (keyTable_ == table_ && !table_.isEmpty())
+        return keyColumns_;
+    FbSession& session = conn().session();
+    QStringList key;
+    const QString sql =
+        QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
+                       "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                       "where c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
+                       "order by s.rdb$field_position");
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(session, tx, sql);
+            FbInput in = buildInput(session, tx, statement.input.get(),
+                                    {Value::fromText(table_, session.encoding())});
+            fb::Status st;
+            fb::Ref<IResultSet> rs(statement.statement->openCursor(
+                st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
+            st.check(QString());
+            std::vector<unsigned char> row(statement.output->getMessageLength(st.get()));
+            while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
+                key << readColumn(session, tx, statement.output.get(), row.data(), 0)
+                           .asText()
+                           .trimmed();
+            st.check(QString());
+            rs->close(st.get());
+            if (!st.failed())
+                rs.release();
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot read the primary key of %1").arg(table_));
+    }
+    keyTable_ = table_;
+    keyColumns_ = key;
+    return key;
+}
+
+void Query::postUpdate() {
+    FbSession& session = conn().session();
+    QStringList sets;
+    std::vector<Value> values;
+    for (const Field& f : fields_) {
+        if (f.assigned_) {
+            sets << quoted(f.info_.column.isEmpty() ? f.info_.name : f.info_.column) +
+                        QStringLiteral(" = ?");
+            values.push_back(f.value_);
+        }
+    }
+    if (sets.isEmpty()) {
+        state_ = State::Browse;
+        return;
+    }
+    // The row is found by its primary key; a table without one by every
+    // column it showed, of which the first match is changed.
+    QStringList where;
+    bool byKey = false;
+    const QStringList key = primaryKey();
+    if (!key.isEmpty()) {
+        byKey = true;
+        std::vector<Value> keyValues;
+        for (const QString& k : key) {
+            const Field* f = nullptr;
+            for (const Field& candidate : fields_)
+                if (candidate.info_.relation == table_ && candidate.info_.column == k)
+                    f = &candidate;
+            if (!f) {
+                byKey = false;
+                break;
+            }
+            keyValues.push_back(f->original_);
+        }
+        if (byKey) {
+            for (qsizetype i = 0; i < key.size(); ++i) {
+                where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
+                values.push_back(keyValues[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
+    if (!byKey) {
+        for (const Field& f : fields_) {
+            if (f.info_.relation != table_ || f.info_.sqlType == SQL_BLOB)
+                continue;
+            where << quoted(f.info_.column) + QStringLiteral(" is not distinct from ?");
+            values.push_back(f.original_);
+        }
+    }
+    QString sql = QStringLiteral("update %1 set %2 where %3")
+                      .arg(quoted(table_), sets.join(QStringLiteral(", ")),
+                           where.join(QStringLiteral(" and ")));
+    if (!byKey)
+        sql += QStringLiteral(" rows 1");
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(session, tx, sql);
+            executeStatement(session, tx, statement, values);
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
+    }
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
+Connection& Query::conn() const {
+    if (!connection_)
+        throw DbError(
+            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+    return *connection_;
+}
+
+} // namespace db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "db/Field.h"
+#include "db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+struct QueryCursor;
+struct RowWriter;
+
+// A dataset over one SQL text on a connection. It holds one row at a time,
+// so reading a table of any size takes the same memory.
+class Query {
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+
+    explicit Query(Connection& connection, const QString& sql = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Connection& connection() const { return conn(); }
+
+    // Setting the text closes the query.
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+    QStringList paramNames() const;
+    // Names are matched without regard to case; an unknown name raises DbError.
+    void setParam(const QString& name, const Value& value);
+    void setParam(const QString& name, std::int64_t value) {
+        setParam(name, Value::fromInt(value));
+    }
+    Value param(const QString& name) const;
+
+    // Does nothing when already open.
+    void open();
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    bool eof() const { return eof_; }
+    void next();
+    // Firebird cursors run forwards only: going back runs the query again.
+    void first();
+    // Runs a text that returns no rows, with its parameters, and commits it.
+    void execSql();
+    // First column of the first row as an integer (0 for null or no row).
+    std::int64_t firstInt();
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index);
+    Field* findField(const QString& name);
+    Field& fieldByName(const QString& name);
+
+    // Runs on append before any value is set; gives a new row its defaults.
+    std::function<void(Query&)> onNewRecord;
+
+    // Starts a new row on the query's table (opens the query if needed).
+    void append();
+    // Edits the current row; with no current row it starts a new one.
+    void edit();
+    // Stores the new row (INSERT of the assigned columns only) or the edited
+    // row (UPDATE by primary key) and commits, unless a batch is running.
+    void post();
+    void cancel();
+    QString tableName() const;
+
+private:
+    friend class Field;
+    friend class Connection;
+    Connection& conn() const;
+    // Lets go of everything that lives in the connection's session.
+    void release();
+    Value convertForColumn(const ColumnInfo& column, const Value& v) const;
+    void fetchRow();
+    void postInsert();
+    void postUpdate();
+    QStringList primaryKey();
+
+    Connection* connection_;
+    QString sql_;
+    std::vector<std::pair<QString, Value>> params_;
+    State state_ = State::Inactive;
+    bool eof_ = true;
+    std::vector<Field> fields_;
+    std::unique_ptr<QueryCursor> cursor_;
+    std::unique_ptr<RowWriter> writer_;
+    QString table_;
+    QString keyTable_; // primaryKey() of this table is known
+    QStringList keyColumns_;
+};
+
+} // namespace db

@@ -1,0 +1,411 @@
+#include "db/Value.h"
+
+#include "db/DateTimeFormat.h"
+#include "db/DbError.h"
+
+#include <array>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; the five unused bytes map to the C1 controls of
+// the same number so that every byte survives a round trip.
+constexpr std::array<char16_t, 32> cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+QString scaledText(std::int64_t value, int scale) {
+    if (scale <= 0)
+        return QString::number(value);
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(value) : value;
+    QString digits = QString::number(magnitude).rightJustified(scale + 1, QLatin1Char('0'));
+    digits.insert(digits.size() - scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+[[noreturn]] void cannotRead(const Value& v, const char* as) {
+    throw DbError(
+        QStringLiteral("\"%1\" (%2) cannot be read as %3")
+            .arg(v.asText(), QString::fromLatin1(kindName(v.kind())), QString::fromLatin1(as)));
+}
+
+} // namespace
+
+const char* kindName(Value::Kind kind) {
+    switch (kind) {
+    case Value::Kind::Null:
+        return "null";
+    case Value::Kind::Int:
+        return "integer";
+    case Value::Kind::Scaled:
+        return "decimal";
+    case Value::Kind::Double:
+        return "floating point";
+    case Value::Kind::Text:
+        return "text";
+    case Value::Kind::Date:
+        return "date";
+    case Value::Kind::Time:
+        return "time";
+    case Value::Kind::DateTime:
+        return "timestamp";
+    case Value::Kind::Bool:
+        return "boolean";
+    case Value::Kind::Blob:
+        return "blob";
+    }
+    return "?";
+}
+
+QByteArray Value::encode(const QString& text, TextEncoding enc) {
+    if (enc == TextEncoding::Utf8)
+        return text.toUtf8();
+    if (enc == TextEncoding::Latin1)
+        return text.toLatin1();
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char byte = '?';
+        for (std::size_t i = 0; i < cp1252High.size(); ++i) {
+            if (cp1252High[i] == c) {
+                byte = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out += byte;
+    }
+    return out;
+}
+
+QString Value::decode(const QByteArray& bytes, TextEncoding enc) {
+    if (enc == TextEncoding::Utf8)
+        return QString::fromUtf8(bytes);
+    if (enc == TextEncoding::Latin1)
+        return QString::fromLatin1(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        out += (u >= 0x80 && u < 0xA0) ? QChar(cp1252High[u - 0x80]) : QChar(u);
+    }
+    return out;
+}
+
+Value Value::fromInt(std::int64_t v) {
+    Value r;
+    r.kind_ = Kind::Int;
+    r.int_ = v;
+    return r;
+}
+
+Value Value::fromScaled(std::int64_t value, int scale) {
+    if (scale <= 0)
+        return fromInt(value * pow10(-scale));
+    Value r;
+    r.kind_ = Kind::Scaled;
+    r.int_ = value;
+    r.scale_ = scale;
+    return r;
+}
+
+Value Value::fromDouble(double v) {
+    Value r;
+    r.kind_ = Kind::Double;
+    r.double_ = v;
+    return r;
+}
+
+Value Value::fromBytes(QByteArray text) {
+    Value r;
+    r.kind_ = Kind::Text;
+    r.bytes_ = std::move(text);
+    return r;
+}
+
+Value Value::fromText(const QString& text, TextEncoding enc) {
+    return fromBytes(encode(text, enc));
+}
+
+Value Value::fromDate(QDate d) {
+    if (!d.isValid())
+        return {};
+    Value r;
+    r.kind_ = Kind::Date;
+    r.date_ = d;
+    return r;
+}
+
+Value Value::fromTime(QTime t) {
+    if (!t.isValid())
+        return {};
+    Value r;
+    r.kind_ = Kind::Time;
+    r.time_ = t;
+    return r;
+}
+
+Value Value::fromDateTime(QDateTime dt) {
+    if (!dt.isValid())
+        return {};
+    Value r;
+    r.kind_ = Kind::DateTime;
+    r.dateTime_ = std::move(dt);
+    return r;
+}
+
+Value Value::fromBool(bool b) {
+    Value r;
+    r.kind_ = Kind::Bool;
+    r.int_ = b ? 1 : 0;
+    return r;
+}
+
+Value Value::fromBlob(QByteArray bytes) {
+    Value r;
+    r.kind_ = Kind::Blob;
+    r.bytes_ = std::move(bytes);
+    return r;
+}
+
+std::int64_t Value::asInt() const {
+    switch (kind_) {
+    case Kind::Null:
+        return 0;
+    case Kind::Int:
+    case Kind::Bool:
+        return int_;
+    case Kind::Scaled: {
+        const std::int64_t p = pow10(scale_);
+        const std::int64_t q = int_ / p;
+        const std::int64_t rem = int_ % p;
+        if (2 * (rem < 0 ? -rem : rem) >= p)
+            return int_ < 0 ? q - 1 : q + 1;
+        return q;
+    }
+    case Kind::Double:
+        if (!std::isfinite(double_) || std::fabs(double_) > 9.2e18)
+            cannotRead(*this, "an integer");
+        return std::llround(double_);
+    case Kind::Text: {
+        bool ok = false;
+        const std::int64_t n = decode(bytes_, TextEncoding::Latin1).trimmed().toLongLong(&ok);
+        if (!ok)
+            cannotRead(*this, "an integer");
+        return n;
+    }
+    default:
+        cannotRead(*this, "an integer");
+    }
+}
+
+Currency Value::asCurrency() const {
+    switch (kind_) {
+    case Kind::Null:
+        return {};
+    case Kind::Int:
+    case Kind::Bool:
+        return Currency::fromUnits(int_);
+    case Kind::Scaled:
+        return Currency::fromScaled(int_, scale_);
+    case Kind::Double:
+        return Currency::fromDouble(double_);
+    case Kind::Text: {
+        const auto c = Currency::parse(bytes_.trimmed().toStdString());
+        if (!c)
+            cannotRead(*this, "a currency value");
+        return *c;
+    }
+    default:
+        cannotRead(*this, "a currency value");
+    }
+}
+
+double Value::asDouble() const {
+    switch (kind_) {
+    case Kind::Null:
+        return 0;
+    case Kind::Int:
+    case Kind::Bool:
+        return static_cast<double>(int_);
+    case Kind::Scaled:
+        return static_cast<double>(int_) / static_cast<double>(pow10(scale_));
+    case Kind::Double:
+        return double_;
+    case Kind::Text: {
+        bool ok = false;
+        QString t = decode(bytes_, TextEncoding::Latin1).trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            cannotRead(*this, "a number");
+        return d;
+    }
+    default:
+        cannotRead(*this, "a number");
+    }
+}
+
+bool Value::asBool() const {
+    switch (kind_) {
+    case Kind::Null:
+        return false;
+    case Kind::Text: {
+        const QString t = decode(bytes_, TextEncoding::Latin1).trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("1"))
+            return true;
+        if (t == QLatin1String("false") || t == QLatin1String("0") || t.isEmpty())
+            return false;
+        cannotRead(*this, "a boolean");
+    }
+    case Kind::Double:
+        return double_ != 0;
+    case Kind::Int:
+    case Kind::Scaled:
+    case Kind::Bool:
+        return int_ != 0;
+    default:
+        cannotRead(*this, "a boolean");
+    }
+}
+
+QString Value::asText(TextEncoding enc) const {
+    switch (kind_) {
+    case Kind::Null:
+        return {};
+    case Kind::Int:
+        return QString::number(int_);
+    case Kind::Scaled:
+        return scaledText(int_, scale_);
+    case Kind::Double:
+        return QString::number(double_, 'g', 15);
+    case Kind::Text:
+    case Kind::Blob:
+        return decode(bytes_, enc);
+    case Kind::Date:
+        return DateTimeFormat::formatDate(date_);
+    case Kind::Time:
+        return DateTimeFormat::formatTime(time_);
+    case Kind::DateTime:
+        return DateTimeFormat::formatDateTime(dateTime_);
+    case Kind::Bool:
+        return int_ ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return {};
+}
+
+QByteArray Value::asBytes() const {
+    if (kind_ == Kind::Text || kind_ == Kind::Blob)
+        return bytes_;
+    return encode(asText(), TextEncoding::Windows1252);
+}
+
+QDate Value::asDate() const {
+    switch (kind_) {
+    case Kind::Null:
+        return {};
+    case Kind::Date:
+        return date_;
+    case Kind::DateTime:
+        return dateTime_.date();
+    case Kind::Text: {
+        const QDate d = DateTimeFormat::parseDate(decode(bytes_, TextEncoding::Latin1).trimmed());
+        if (d.isValid())
+            return d;
+        const QDateTime dt =
+            DateTimeFormat::parseDateTime(decode(bytes_, TextEncoding::Latin1).trimmed());
+        if (dt.isValid())
+            return dt.date();
+        cannotRead(*this, "a date");
+    }
+    default:
+        cannotRead(*this, "a date");
+    }
+}
+
+QTime Value::asTime() const {
+    switch (kind_) {
+    case Kind::Null:
+        return {};
+    case Kind::Time:
+        return time_;
+    case Kind::DateTime:
+        return dateTime_.time();
+    case Kind::Text: {
+        const QTime t = DateTimeFormat::parseTime(decode(bytes_, TextEncoding::Latin1).trimmed());
+        if (!t.isValid())
+            cannotRead(*this, "a time");
+        return t;
+    }
+    default:
+        cannotRead(*this, "a time");
+    }
+}
+
+QDateTime Value::asDateTime() const {
+    switch (kind_) {
+    case Kind::Null:
+        return {};
+    case Kind::DateTime:
+        return dateTime_;
+    case Kind::Date:
+        return QDateTime(date_, QTime(0, 0), Qt::UTC);
+    case Kind::Text: {
+        const QString t = decode(bytes_, TextEncoding::Latin1).trimmed();
+        QDateTime dt = DateTimeFormat::parseDateTime(t);
+        if (!dt.isValid()) {
+            const QDate d = DateTimeFormat::parseDate(t);
+            if (d.isValid())
+                dt = QDateTime(d, QTime(0, 0), Qt::UTC);
+        }
+        if (!dt.isValid())
+            cannotRead(*this, "a timestamp");
+        return dt;
+    }
+    default:
+        cannotRead(*this, "a timestamp");
+    }
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_)
+        return false;
+    switch (a.kind_) {
+    case Value::Kind::Null:
+        return true;
+    case Value::Kind::Int:
+    case Value::Kind::Bool:
+        return a.int_ == b.int_;
+    case Value::Kind::Scaled:
+        return a.int_ == b.int_ && a.scale_ == b.scale_;
+    case Value::Kind::Double:
+        return a.double_ == b.double_;
+    case Value::Kind::Text:
+    case Value::Kind::Blob:
+        return a.bytes_ == b.bytes_;
+    case Value::Kind::Date:
+        return a.date_ == b.date_;
+    case Value::Kind::Time:
+        return a.time_ == b.time_;
+    case Value::Kind::DateTime:
+        return a.dateTime_.date() == b.dateTime_.date() && a.dateTime_.time() == b.dateTime_.time();
+    }
+    return false;
+}
+
+} // namespace db

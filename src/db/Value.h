@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+
+namespace db {
+
+// How text bytes of a connection map to characters.
+enum class TextEncoding { Windows1252, Utf8, Latin1 };
+
+// One typed database value that may be null. Text and blobs are kept as the
+// bytes the database holds, so nothing is re-encoded on the way through.
+class Value {
+public:
+    enum class Kind { Null, Int, Scaled, Double, Text, Date, Time, DateTime, Bool, Blob };
+
+    Value() = default;
+    static Value null() { return {}; }
+    static Value fromInt(std::int64_t v);
+    // value * 10^-scale, as NUMERIC/DECIMAL hold it
+    static Value fromScaled(std::int64_t value, int scale);
+    static Value fromDouble(double v);
+    static Value fromCurrency(Currency c) { return fromScaled(c.raw(), 4); }
+    static Value fromBytes(QByteArray text);
+    static Value fromText(const QString& text, TextEncoding enc = TextEncoding::Windows1252);
+    static Value fromDate(QDate d);
+    static Value fromTime(QTime t);
+    static Value fromDateTime(QDateTime dt);
+    static Value fromBool(bool b);
+    static Value fromBlob(QByteArray bytes);
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+
+    // Null reads as 0 / the empty text. A value that cannot be read so
+    // raises DbError.
+    std::int64_t asInt() const;
+    Currency asCurrency() const;
+    double asDouble() const;
+    bool asBool() const;
+    QString asText(TextEncoding enc = TextEncoding::Windows1252) const;
+    // Text and blob bytes as stored; other kinds as their text.
+    QByteArray asBytes() const;
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+
+    std::int64_t scaledValue() const { return int_; }
+    int scale() const { return scale_; }
+
+    friend bool operator==(const Value& a, const Value& b);
+
+    static QByteArray encode(const QString& text, TextEncoding enc);
+    static QString decode(const QByteArray& bytes, TextEncoding enc);
+
+private:
+    Kind kind_ = Kind::Null;
+    std::int64_t int_ = 0;
+    int scale_ = 0;
+    double double_ = 0;
+    QByteArray bytes_;
+    QDateTime dateTime_;
+    QDate date_;
+    QTime time_;
+};
+
+const char* kindName(Value::Kind kind);
+
+} // namespace db

@@ -1,0 +1,158 @@
+#include "db/ValueConversion.h"
+
+#include "db/DbError.h"
+
+#include <ibase.h>
+
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// value * 10^-from as a count of 10^-to, halves away from zero.
+std::int64_t rescale(std::int64_t value, int from, int to) {
+    if (to >= from) {
+        const std::int64_t factor = pow10(to - from);
+        if (value != 0 && std::llabs(value) > std::numeric_limits<std::int64_t>::max() / factor)
+            throw DbError(QStringLiteral("the number is too large"));
+        return value * factor;
+    }
+    const std::int64_t p = pow10(from - to);
+    const std::int64_t q = value / p;
+    const std::int64_t rem = value % p;
+    if (2 * std::llabs(rem) >= p)
+        return value < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+std::int64_t checkedRange(std::int64_t n, int sqlType) {
+    const std::int64_t limit = sqlType == SQL_SHORT  ? 32767
+                               : sqlType == SQL_LONG ? 2147483647
+                                                     : std::numeric_limits<std::int64_t>::max();
+    if (n > limit || n < -limit - 1)
+        throw DbError(QStringLiteral("out of range for the column"));
+    return n;
+}
+
+} // namespace
+
+std::optional<std::int64_t> parseDecimal(const QString& input, int scale) {
+    const QString text = input.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    std::int64_t whole = 0;
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool digits = false, point = false;
+    bool roundUp = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isDigit()) {
+            digits = true;
+            const int d = c.digitValue();
+            if (!point) {
+                if (whole > (std::numeric_limits<std::int64_t>::max() - d) / 10)
+                    return std::nullopt;
+                whole = whole * 10 + d;
+            } else if (fractionDigits < scale) {
+                fraction = fraction * 10 + d;
+                ++fractionDigits;
+            } else if (fractionDigits == scale) {
+                roundUp = d >= 5;
+                ++fractionDigits;
+            }
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    const int kept = qMin(fractionDigits, scale);
+    fraction *= pow10(scale - kept);
+    if (whole > std::numeric_limits<std::int64_t>::max() / pow10(scale) - 1)
+        return std::nullopt;
+    std::int64_t result = whole * pow10(scale) + fraction + (roundUp ? 1 : 0);
+    return negative ? -result : result;
+}
+
+Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding encoding) {
+    if (v.isNull())
+        return v;
+    const int type = column.sqlType;
+    switch (type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const int scale = -column.scale;
+        if (scale <= 0)
+            return Value::fromInt(checkedRange(v.asInt(), type));
+        std::int64_t n = 0;
+        switch (v.kind()) {
+        case Value::Kind::Int:
+        case Value::Kind::Bool:
+            n = rescale(v.asInt(), 0, scale);
+            break;
+        case Value::Kind::Scaled:
+            n = rescale(v.scaledValue(), v.scale(), scale);
+            break;
+        case Value::Kind::Double: {
+            const double scaled = std::round(v.asDouble() * static_cast<double>(pow10(scale)));
+            if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+                throw DbError(QStringLiteral("the number is too large"));
+            n = static_cast<std::int64_t>(scaled);
+            break;
+        }
+        case Value::Kind::Text: {
+            const auto parsed = parseDecimal(v.asText(encoding), scale);
+            if (!parsed)
+                throw DbError(QStringLiteral("not a number"));
+            n = *parsed;
+            break;
+        }
+        default:
+            throw DbError(QStringLiteral("a %1 is not a number")
+                              .arg(QString::fromLatin1(kindName(v.kind()))));
+        }
+        return Value::fromScaled(checkedRange(n, type), scale);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Value::fromDouble(v.asDouble());
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
+            return Value::fromBytes(v.asBytes());
+        return Value::fromText(v.asText(encoding), encoding);
+    case SQL_BLOB:
+        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
+            return column.subType == 1 ? Value::fromBytes(v.asBytes())
+                                       : Value::fromBlob(v.asBytes());
+        return Value::fromText(v.asText(encoding), encoding);
+    case SQL_TYPE_DATE:
+        return Value::fromDate(v.asDate());
+    case SQL_TYPE_TIME:
+        return Value::fromTime(v.asTime());
+    case SQL_TIMESTAMP:
+        return Value::fromDateTime(v.asDateTime());
+    case SQL_BOOLEAN:
+        return Value::fromBool(v.asBool());
+    default:
+        return v;
+    }
+}
+
+} // namespace db
