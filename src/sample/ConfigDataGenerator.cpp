@@ -82,7 +82,8 @@ std::vector<SampleRow> sourceRows(const ListPlan& plan, SampleRandom& r) {
                 row[3] = std::int64_t{ids[c]};
             QString description = QString::fromUtf8(t.descrizione) + plan.variants[v];
             if (k % Period == LongDescription)
-                description += QStringLiteral(" – comprensivo di controlli e rifiniture");
+                description = QString::fromUtf8(t.descrizione) +
+                              QStringLiteral(" – comprensivo di controlli e rifiniture");
             row[4] = text(description);
             row[5] = text(branchName(QString::fromLatin1(t.terapia)));
             if (k % 53 != 7)

@@ -296,7 +296,7 @@ SampleRow PatientFileGenerator::makePatient(int code) {
             ? text(QStringLiteral("3%1 %2").arg(r.between(20, 93)).arg(r.between(1000000, 9999999)))
             : SampleValue();
     const int mail = r.below(100);
-    if (mail < 55)
+    if (mail < 55 && code != 0)
         row[13] = text(asciiForMail(name) + QLatin1Char('.') + asciiForMail(surname) +
                        QLatin1Char('@') + QLatin1String(pick(r, Mail)));
     else if (mail < 62)
