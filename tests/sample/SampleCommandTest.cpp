@@ -74,3 +74,24 @@ TEST(SampleCommand, BothNamesMakeTheFilesAndExistingFilesNeedReplace) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_TRUE(usage.err.contains("--dir is required"));
 }
+
+TEST(SampleCommand, FailureReportsTheCauseAndLeavesNoFiles) {
+    QTemporaryDir scripts, out;
+    const QString source = QStringLiteral(QV_SOURCE_DIR "/sql");
+    for (const QString& name : QDir(source).entryList({"*.sql"}))
+        ASSERT_TRUE(QFile::copy(QDir(source).filePath(name), QDir(scripts.path()).filePath(name)));
+    QFile last(QDir(scripts.path()).filePath("quelvar_config.sql"));
+    ASSERT_TRUE(last.open(QIODevice::Append));
+    last.write("\nCREATE TABLE ROTTA (X NOSUCHTYPE);\n");
+    last.close();
+
+    CliRun broken =
+        run({"esempio", "--dir", out.path(), "--patients", "3", "--sql", scripts.path()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.err.contains("NOSUCHTYPE")) << broken.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList({"*.fdb"}).isEmpty());
+
+    CliRun missing = run({"esempio", "--dir", out.path(), "--sql", out.path()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("No schema scripts")) << missing.err.toStdString();
+}
