@@ -160,7 +160,8 @@ struct Refusal {
     const char* where;
     int stored;
     int refused;
-    const char* because; // part of the target's message for the refused rows
+    const char* because;          // part of the target's message for the refused rows
+    const char* filled = nullptr; // a target column the stored rows must have filled
 };
 
 // Copies the first stored + refused source rows that match, one by one.
@@ -183,6 +184,12 @@ void expectCopy(db::Connection& source, db::Connection& target, const Refusal& c
     }
     EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(refused, c.refused);
+    if (c.filled) {
+        db::Query filled(target, QStringLiteral("select count(*) from %1 where %2 is not null")
+                                     .arg(QLatin1String(c.table), QLatin1String(c.filled)));
+        EXPECT_EQ(filled.firstInt(), c.stored) << c.filled;
+    }
+    target.execute(QStringLiteral("delete from ") + QLatin1String(c.table));
 }
 
 // The rows planted in the source are refused by the target's own rules, for
@@ -199,6 +206,8 @@ TEST_F(SampleDatabases, TargetPatientFileRefusesThePlantedRows) {
     const char* const Truncated = "string right truncation";
     const Refusal cases[] = {
         {"anagrafica", "codice_cliente = 1", 1, 0, ""},
+        // EMAIL here, "Email" there
+        {"anagrafica", "email like '%@%' and char_length(cognome) <= 40", 1, 0, "", "\"Email\""},
         {"anagrafica", "char_length(cognome) > 40", 0, 1, Truncated},
         {"anagrafica", "cognome is null", 0, 1, "COGNOME"},
         {"cartelle", "data_apertura is null", 0, 1, "DATA_APERTURA"},
@@ -216,7 +225,10 @@ TEST_F(SampleDatabases, TargetPatientFileRefusesThePlantedRows) {
         {"contab", "codice_cliente is null", 0, 1, "CODICE_CLIENTE"},
         {"contab", "char_length(descrizione) > 60", 0, 1, Truncated},
         {"immagini", "char_length(file_name) > 120", 0, 1, Truncated},
-        {"immagini", "char_length(file_name) < 100 and numero_cartella is not null", 1, 0, ""},
+        // "Descrizione" here, DESCRIZIONE there
+        {"immagini",
+         "char_length(file_name) < 100 and numero_cartella is not null and \"Descrizione\" > ''", 1,
+         0, "", "DESCRIZIONE"},
     };
     for (const Refusal& c : cases)
         expectCopy(source, target, c);
