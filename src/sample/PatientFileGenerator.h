@@ -33,7 +33,6 @@ public:
     static const SampleTable& table(SourceTable t);
 
     PatientRows next();
-    int patientsMade() const { return index_; }
 
 private:
     struct Chart {
@@ -58,7 +57,6 @@ private:
     int nextImage_ = 1;
     int nextNote_ = 1;
     bool female_ = false;
-    QByteArray surname_;
 };
 
 } // namespace sample
