@@ -1,7 +1,7 @@
 #include "addressing/CredentialCodec.h"
 
 #include "crypto/Encryption.h"
-#include "crypto/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QBuffer>
 

@@ -1,21 +1,14 @@
 #include "db/Value.h"
 
+#include "common/Windows1252.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 
-#include <array>
 #include <cmath>
 
 namespace db {
 
 namespace {
-
-// Windows-1252 0x80..0x9F; the five unused bytes map to the C1 controls of
-// the same number so that every byte survives a round trip.
-constexpr std::array<char16_t, 32> cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::int64_t pow10(int n) {
     std::int64_t p = 1;
@@ -73,24 +66,7 @@ QByteArray Value::encode(const QString& text, TextEncoding enc) {
         return text.toUtf8();
     if (enc == TextEncoding::Latin1)
         return text.toLatin1();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char byte = '?';
-        for (std::size_t i = 0; i < cp1252High.size(); ++i) {
-            if (cp1252High[i] == c) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out += byte;
-    }
-    return out;
+    return Windows1252::Encode(text);
 }
 
 QString Value::decode(const QByteArray& bytes, TextEncoding enc) {
@@ -98,13 +74,7 @@ QString Value::decode(const QByteArray& bytes, TextEncoding enc) {
         return QString::fromUtf8(bytes);
     if (enc == TextEncoding::Latin1)
         return QString::fromLatin1(bytes);
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        out += (u >= 0x80 && u < 0xA0) ? QChar(cp1252High[u - 0x80]) : QChar(u);
-    }
-    return out;
+    return Windows1252::Decode(bytes);
 }
 
 Value Value::fromInt(std::int64_t v) {

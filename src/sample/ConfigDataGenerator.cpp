@@ -1,8 +1,8 @@
 #include "sample/ConfigDataGenerator.h"
 
+#include "common/Windows1252.h"
 #include "sample/SampleRandom.h"
 #include "sample/TreatmentCatalogue.h"
-#include "sample/Windows1252.h"
 
 #include <map>
 #include <span>
@@ -28,10 +28,10 @@ const QStringList TargetColumns = {"TERAPIA", "ID_COD", "DESCRIZIONE",
                                    "PREZZO",  "TIPO",   "CONVENZIONE"};
 
 SampleValue text(const QString& s) {
-    return toWindows1252(s);
+    return Windows1252::Encode(s);
 }
 SampleValue text(const char* utf8) {
-    return toWindows1252(QString::fromUtf8(utf8));
+    return Windows1252::Encode(QString::fromUtf8(utf8));
 }
 SampleValue euro(std::int64_t cents) {
     return Currency::fromRaw(cents * 100);
@@ -195,8 +195,8 @@ std::vector<FilledTable> ConfigDataGenerator::targetTables(std::uint64_t seed) {
     tables.push_back({{"CODICI_ORTO", TargetColumns}, oldTargetRows(orthodonticCatalogue(), 9, r)});
     SampleRow first = doctor(1, "GB", "Bianchi", "Giovanni");
     SampleRow second = doctor(2, "MF", "Ferrari", "Maria Grazia");
-    first.push_back(toWindows1252("1"));
-    second.push_back(toWindows1252("0"));
+    first.push_back(Windows1252::Encode("1"));
+    second.push_back(Windows1252::Encode("0"));
     tables.push_back(
         {{"DOTTORI", {"ID_DOTTORE", "SIGLA", "COGNOME", "NOME", "ATTIVO"}}, {first, second}});
     return tables;

@@ -1,7 +1,7 @@
 #include "sample/PatientFileGenerator.h"
 
+#include "common/Windows1252.h"
 #include "sample/TreatmentCatalogue.h"
-#include "sample/Windows1252.h"
 
 #include <QTime>
 #include <algorithm>
@@ -151,10 +151,10 @@ template <class T> T choose(SampleRandom& r, std::initializer_list<T> items) {
 }
 
 SampleValue text(const QString& s) {
-    return toWindows1252(s);
+    return Windows1252::Encode(s);
 }
 SampleValue text(const char* utf8) {
-    return toWindows1252(QString::fromUtf8(utf8));
+    return Windows1252::Encode(QString::fromUtf8(utf8));
 }
 SampleValue integer(std::int64_t v) {
     return v;

@@ -1,5 +1,5 @@
 #include "addressing/CredentialCodec.h"
-#include "crypto/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include "CipherTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "sample/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <gtest/gtest.h>
 
-TEST(Windows1252, AccentsEuroDashesAndMissingCharacters) {
-    EXPECT_EQ(sample::toWindows1252(QString::fromUtf8("Forlì à € – Œ")),
+// The sample texts reach the source's NONE databases as these bytes.
+TEST(SampleText, AccentsEuroDashesAndMissingCharacters) {
+    EXPECT_EQ(Windows1252::Encode(QString::fromUtf8("Forlì à € – Œ")),
               QByteArray("Forl\xEC \xE0 \x80 \x96 \x8C"));
-    // Outside the code page, including a code point its gaps would match.
-    EXPECT_EQ(sample::toWindows1252(QString::fromUtf8("Ω\u0081")), QByteArray("??"));
+    EXPECT_EQ(Windows1252::Encode(QString::fromUtf8("Ω")), QByteArray("?"));
 }

@@ -1,4 +1,4 @@
-#include "crypto/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
