@@ -360,8 +360,12 @@ void Query::postInsert() {
         throw DbError(QStringLiteral("Cannot store the row in %1:\n%2").arg(table_, e.message()),
                       e.codes(), e.sqlState());
     }
-    for (Field& f : fields_)
+    // The stored row is the current one now; columns the database filled
+    // itself read as null until the query is opened again.
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
         f.assigned_ = false;
+    }
     state_ = State::Browse;
 }
 
