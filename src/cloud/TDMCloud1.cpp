@@ -80,28 +80,7 @@ TRecDatabase TDMCloud1::Accedi(const QString& user, const QString& pwd, int tipo
         if (!setup.isEmpty())
             description = AccountDescription::Parse(DecryptCredential(setup));
         if (description) {
-            const auto member = [&](const char* key) {
-                return AccountDescription::Member(*description, QString::fromLatin1(key));
-            };
-            FRecCloud.usercloud = member("usercloud");
-            FRecCloud.pwdcloud = member("pwdcloud");
-            FRecCloud.host_ftp = member("host_ftp");
-            FRecCloud.user_ftp = member("user_ftp");
-            FRecCloud.pwd_ftp = member("pwd_ftp");
-            FRecCloud.port_ftp = member("port_ftp");
-            if (FRecCloud.port_ftp.isEmpty())
-                FRecCloud.port_ftp = QStringLiteral("21");
-            FRecCloud.schema = member("schema");
-            FRecCloud.host = member("host");
-            FRecCloud.user = member("user");
-            FRecCloud.pwd = member("pwd");
-            FRecCloud.port = member("port");
-            FrecOpen.schema = member("schema");
-            FrecOpen.host = member("host");
-            FrecOpen.user = member("user");
-            FrecOpen.pwd = member("pwd");
-            FrecOpen.role = member("port");
-            FrecOpen.protoc = 2;
+            TakeDescription(*description);
             result = FrecOpen;
         } else {
             storedUser = DecryptCredential(config->ReadString(kCloud, QStringLiteral("user"), {}));
@@ -117,6 +96,31 @@ TRecDatabase TDMCloud1::Accedi(const QString& user, const QString& pwd, int tipo
         return result;
     }
     return SignIn(storedUser, storedPwd, tipofile, std::move(result));
+}
+
+void TDMCloud1::TakeDescription(const QJsonObject& description) {
+    const auto member = [&](const char* key) {
+        return AccountDescription::Member(description, QString::fromLatin1(key));
+    };
+    FRecCloud.usercloud = member("usercloud");
+    FRecCloud.pwdcloud = member("pwdcloud");
+    FRecCloud.host_ftp = member("host_ftp");
+    FRecCloud.user_ftp = member("user_ftp");
+    FRecCloud.pwd_ftp = member("pwd_ftp");
+    FRecCloud.port_ftp = member("port_ftp");
+    if (FRecCloud.port_ftp.isEmpty())
+        FRecCloud.port_ftp = QStringLiteral("21");
+    FRecCloud.schema = member("schema");
+    FRecCloud.host = member("host");
+    FRecCloud.user = member("user");
+    FRecCloud.pwd = member("pwd");
+    FRecCloud.port = member("port");
+    FrecOpen.schema = member("schema");
+    FrecOpen.host = member("host");
+    FrecOpen.user = member("user");
+    FrecOpen.pwd = member("pwd");
+    FrecOpen.role = member("port");
+    FrecOpen.protoc = 2;
 }
 
 TRecDatabase TDMCloud1::SignIn(const QString& user, const QString& pwd, int tipofile,

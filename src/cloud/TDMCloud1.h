@@ -7,6 +7,7 @@
 #include "db/MySqlConnection.h"
 #include "db/MySqlQuery.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -53,6 +54,7 @@ public:
 
 private:
     TRecDatabase SignIn(const QString& user, const QString& pwd, int tipofile, TRecDatabase result);
+    void TakeDescription(const QJsonObject& description);
     void SetListingSql(int tipofile);
     void ConfigureUserFromSettings();
 
