@@ -1,0 +1,36 @@
+#include "cloud/CloudSettings.h"
+
+#include "addressing/ConfigFile.h"
+#include "cloud/CloudError.h"
+
+CloudSettings CloudSettings::Read(const ConfigFile& config) {
+    CloudSettings s;
+    s.server = config.ReadString(kServerSection, QStringLiteral("Server"), s.server).trimmed();
+    s.port = config.ReadString(kServerSection, QStringLiteral("Port"), s.port).trimmed();
+    s.database = config.ReadString(kServerSection, QStringLiteral("Database"), s.database);
+    s.userName = config.ReadString(kServerSection, QStringLiteral("User_Name"), s.userName);
+    s.password = config.ReadString(kServerSection, QStringLiteral("Password"), s.password);
+    s.practiceServer =
+        config.ReadString(kUserSection, QStringLiteral("Server"), s.practiceServer).trimmed();
+    s.practicePort =
+        config.ReadString(kUserSection, QStringLiteral("Port"), s.practicePort).trimmed();
+    s.practiceUserName =
+        config.ReadString(kUserSection, QStringLiteral("User_Name"), s.practiceUserName);
+    s.practicePassword =
+        config.ReadString(kUserSection, QStringLiteral("Password"), s.practicePassword);
+    return s;
+}
+
+QString CloudSettings::CloudParams(const QString& configFileName) const {
+    if (server.isEmpty())
+        throw CloudError(QStringLiteral("Server cloud non configurato: indicare l'indirizzo "
+                                        "in \"Server\" nella sezione [%1] di %2")
+                             .arg(kServerSection, configFileName)
+                             .toStdString());
+    QString text = QStringLiteral("DriverID=MySQL\r\nServer=") + server;
+    if (!port.isEmpty())
+        text += QStringLiteral("\r\nPort=") + port;
+    text += QStringLiteral("\r\nDatabase=") + database + QStringLiteral("\r\nUser_Name=") +
+            userName + QStringLiteral("\r\nPassword=") + password;
+    return text;
+}
