@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "common/LeakSuppressions.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "gui/MainWindow.h"
 
+#include "common/LeakSuppressions.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {

@@ -1,3 +1,5 @@
+#include "common/LeakSuppressions.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
