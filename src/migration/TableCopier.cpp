@@ -161,10 +161,6 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
             const db::Value& v = p.source->asValue();
             if (!v.isNull())
                 p.target->setValue(v);
-            else if (p.onNull == ColumnPair::OnNull::WriteNull && !p.target->assigned())
-                p.target->clear();
-            else if (p.onNull == ColumnPair::OnNull::WriteConstant && !p.target->assigned())
-                p.target->setText(p.constant);
         }
 
         if (clinica) {
@@ -192,6 +188,18 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
                 prezzo = &target_.fieldByName(QStringLiteral("PREZZO"));
             }
             prezzoTot->setCurrency(prezzo->asCurrency());
+        }
+
+        // Only now, so that the corrections above still read null where the
+        // source had null.
+        for (const ColumnPair& p : pairs) {
+            if (p.onNull == ColumnPair::OnNull::LeaveOut || p.target->assigned() ||
+                !p.source->isNull())
+                continue;
+            if (p.onNull == ColumnPair::OnNull::WriteNull)
+                p.target->clear();
+            else
+                p.target->setText(p.constant);
         }
 
         ++count.read;

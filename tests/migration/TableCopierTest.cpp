@@ -129,13 +129,14 @@ TEST_F(TableCopier, ContabMarksPaidWhenTipoIsOne) {
         {"create table contab (autoid integer, tipo integer, pagato varchar(1))",
          "insert into contab values (1, 1, '0')", "insert into contab values (2, 1, null)",
          "insert into contab values (3, null, '0')", "insert into contab values (4, 2, null)"});
+    // A null TIPO reads as 0 even where the target's default then stores 1.
     run(target.connection(),
-        {"create table contab (autoid integer, tipo integer, pagato varchar(1))"});
+        {"create table contab (autoid integer, tipo integer default 1, pagato varchar(1))"});
     db::Query to(module.IBDatabaseFile, "select * from contab");
     db::Query from(module.IBDatabaseKD, "select * from contab");
     module.CopiaTabella(to, from, "contab");
-    EXPECT_EQ(rows(target.connection(), "select autoid, pagato from contab order by autoid"),
-              QStringList({"1|1", "2|1", "3|0", "4|<null>"}));
+    EXPECT_EQ(rows(target.connection(), "select autoid, tipo, pagato from contab order by autoid"),
+              QStringList({"1|1|1", "2|1|1", "3|1|0", "4|2|<null>"}));
 }
 
 TEST_F(TableCopier, ImmaginiTakeTheFirstSourceChartOfThePatientAndANewKey) {
