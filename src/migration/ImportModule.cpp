@@ -114,6 +114,8 @@ void ImportModule::ConvertiNote() {
         }
     }
     IBAN.close();
+    if (patients.isEmpty())
+        return;
 
     // The notes text of each of these patients, in the order the source
     // returns its notes: one pass instead of a query per patient.
