@@ -1,0 +1,40 @@
+#include "migration/AdminLogin.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#ifndef QV_ADMIN_PASSWORD
+#define QV_ADMIN_PASSWORD "quillbore"
+#endif
+
+namespace migration {
+
+namespace {
+
+QMutex& guard() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QString& stored() {
+    static QString password = QStringLiteral(QV_ADMIN_PASSWORD);
+    return password;
+}
+
+} // namespace
+
+QString adminPassword() {
+    QMutexLocker lock(&guard());
+    return stored();
+}
+
+void setAdminPassword(const QString& password) {
+    QMutexLocker lock(&guard());
+    stored() = password;
+}
+
+QString designTimeParams() {
+    return QStringLiteral("user_name=sysdba\r\npassword=") + adminPassword();
+}
+
+} // namespace migration

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace migration {
+
+struct TableCount {
+    QString table;
+    std::int64_t read = 0;
+    std::int64_t stored = 0;
+    std::int64_t refused = 0;
+};
+
+// A source row that the target would not store.
+struct RefusedRow {
+    QString table;
+    // The source row's primary-key columns, else its first columns, each
+    // with its value as text (empty for null).
+    QList<QPair<QString, QString>> key;
+    QString message;         // the database's own message
+    QString keyText() const; // "CODICE_CLIENTE=12, NUMERO_CARTELLA=3"
+};
+
+struct GeneratorValue {
+    QString generator;
+    std::int64_t value = 0;
+};
+
+// What an import did: the operator sees from it whatever was left behind.
+struct ImportSummary {
+    QList<TableCount> tables;
+    QList<RefusedRow> refused;
+    QList<std::int64_t> notesConverted;    // patient codes whose diary got the notes
+    QList<std::int64_t> notesWithoutChart; // patients with notes but no chart: left as they were
+    QList<GeneratorValue> generators;
+    QString finalMessage; // empty unless the run came to its end
+
+    bool completed() const { return !finalMessage.isEmpty(); }
+    // Every row stored and every note converted.
+    bool clean() const { return refused.isEmpty() && notesWithoutChart.isEmpty(); }
+    std::int64_t refusedCount() const;
+    const TableCount* table(const QString& name) const;
+};
+
+} // namespace migration

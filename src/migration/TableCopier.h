@@ -1,0 +1,50 @@
+#pragma once
+
+#include "migration/ImportProgress.h"
+#include "migration/ImportSummary.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace db {
+class Query;
+}
+
+namespace migration {
+
+struct CopyOptions {
+    // Stored rows are committed in groups of this many source rows.
+    int commitEvery = 1000;
+    ProgressCallback progress;
+    const std::atomic<bool>* stop = nullptr;
+    // Chart number of a patient, asked for each row under "immagini".
+    std::function<std::int32_t(std::int64_t)> chartNumber;
+};
+
+// Copies every row of the source query into the target query's table:
+// columns paired by name in any letter case, null values not carried, the
+// correction of the table tag applied, a row that the target refuses dropped
+// and reported. Errors other than a refused row leave at once; the rows
+// stored before them stay stored.
+class TableCopier {
+public:
+    TableCopier(db::Query& target, db::Query& source, QString tag, CopyOptions options);
+
+    // Adds the refused rows to refused and returns the table's counts.
+    TableCount run(QList<RefusedRow>& refused);
+
+private:
+    std::int64_t countSource();
+    void report(std::int64_t done, std::int64_t total, bool force);
+
+    db::Query& target_;
+    db::Query& source_;
+    QString tag_;
+    CopyOptions options_;
+    std::int64_t lastReport_ = -1;
+    std::int64_t lastReportMs_ = 0;
+};
+
+} // namespace migration

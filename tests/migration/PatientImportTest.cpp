@@ -1,0 +1,244 @@
+#include "MigrationTestSupport.h"
+#include "db/DateTimeFormat.h"
+#include "db/DbError.h"
+#include "migration/ImportModule.h"
+#include "support/TempFirebird.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using migration::ImportModule;
+using qvtest::one;
+using qvtest::rows;
+using qvtest::run;
+
+namespace {
+
+// A small practice in the source file and an empty target file. The two
+// schemas differ as two products do: columns only one side has, lengths,
+// NOT NULL rules.
+class PatientImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db::DateTimeFormat::setDateFormat("dd/MM/yyyy");
+        run(source.connection(),
+            {"create table anagrafica (codice_cliente integer not null primary key,"
+             " cognome varchar(30), nome varchar(30), telefono varchar(20))",
+             "create table cartelle (numero_cartella integer not null primary key,"
+             " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
+             " note_cliniche varchar(200))",
+             "create table clinica (autoid integer not null primary key, codice_cliente integer,"
+             " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
+             "create table contab (autoid integer not null primary key, codice_cliente integer,"
+             " tipo integer, pagato varchar(1), importo numeric(18,4))",
+             "create table immagini (autoid integer not null primary key,"
+             " codice_cliente integer, numero_cartella integer, file varchar(40))",
+             "create table note (id integer, codice_cliente integer, data date,"
+             " testo varchar(200))"});
+        run(source.connection(),
+            {"insert into anagrafica values (1, 'Rossi', 'Mario', '0611')",
+             "insert into anagrafica values (2, 'Bianchi', 'Anna', null)",
+             "insert into anagrafica values (3, 'Verdi', 'Luca', null)",
+             "insert into anagrafica values (4, 'Neri', 'Sara', null)",
+             "insert into anagrafica values (5, 'Gialli', 'Ugo', null)",
+             "insert into anagrafica values (0, 'Zero', null, null)",
+             "insert into anagrafica values (-1, 'Meno', null, null)",
+             "insert into anagrafica values (6, 'Cognomelunghissimooltreventi', null, null)",
+             "insert into cartelle values (10, 1, '2020-01-10', null, 'Vecchio diario')",
+             "insert into cartelle values (11, 1, '2023-05-02', '5', 'Diario X')",
+             "insert into cartelle values (20, 2, '2021-03-03', null, null)",
+             "insert into cartelle values (30, 3, '2022-01-01', '1', 'Solo diario')",
+             "insert into cartelle values (50, 5, '2022-01-01', null, '')",
+             "insert into cartelle values (90, 0, '2022-01-01', null, null)",
+             "insert into cartelle values (91, -1, '2022-01-01', null, null)",
+             "insert into clinica values (100, 1, 11, '2', 'Otturazione')",
+             "insert into clinica values (101, 0, 90, '1', 'Ablazione')",
+             "insert into clinica values (102, -1, 91, null, 'Visita')",
+             "insert into contab values (200, 1, 1, '0', 50)",
+             "insert into contab values (201, 0, 2, '0', 10)",
+             "insert into immagini values (300, 1, 99, 'a.jpg')",
+             "insert into immagini values (301, 0, 5, 'z.jpg')",
+             "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
+             "insert into note values (2, 1, '2023-07-15', 'Seconda nota')",
+             "insert into note values (3, 2, null, 'Senza data')",
+             "insert into note values (4, 4, '2023-01-01', 'Nessuna cartella')",
+             "insert into note values (5, 5, '2022-02-02', null)",
+             "insert into note values (6, 0, '2022-02-02', 'Paziente escluso')"});
+        run(target.connection(),
+            {"create generator cod_an_gen", "create generator cod_clin_gen",
+             "create generator SIMB_ID_GEN", "create generator cod_contab_gen",
+             "create generator cod_id_note", "create generator img_id_gen",
+             "create generator doc_id_gen",
+             "create table anagrafica (codice_cliente integer not null primary key,"
+             " cognome varchar(20) not null, nome varchar(30), email varchar(40))",
+             "create table cartelle (numero_cartella integer not null primary key,"
+             " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
+             " note_cliniche blob sub_type 1)",
+             "create table clinica (autoid integer not null primary key, codice_cliente integer,"
+             " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
+             "create table contab (autoid integer not null primary key, codice_cliente integer,"
+             " tipo smallint, pagato varchar(1), importo numeric(18,4))",
+             "create table immagini (autoid integer not null primary key,"
+             " codice_cliente integer, numero_cartella integer, file varchar(40))",
+             "create trigger immagini_bi for immagini before insert as begin"
+             " if (new.autoid is null) then new.autoid = gen_id(img_id_gen, 1); end",
+             "create table sclinica (simb_id integer)", "create table note (id_note integer)",
+             "create table documenti (iddoc integer)", "insert into documenti values (7)"});
+        module.IBDatabaseKD.setParams(source.params());
+        module.IBDatabaseKD.connect();
+        module.IBDatabaseFile.setParams(target.params());
+        module.IBDatabaseFile.connect();
+    }
+    void TearDown() override { db::DateTimeFormat::reset(); }
+
+    QString generator(const QString& name) {
+        return one(target.connection(),
+                   QString("select gen_id(%1, 0) from rdb$database").arg(name));
+    }
+
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    ImportModule module;
+};
+
+TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
+    QStringList phases;
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (phases.isEmpty() || phases.last() != p.table)
+            phases << p.table;
+    };
+    const migration::ImportSummary s = module.ImportaPazienti();
+
+    EXPECT_EQ(s.finalMessage, "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(phases,
+              QStringList({"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI", "note"}));
+
+    // Codes of 0 and below stay out of patients and charts only.
+    EXPECT_EQ(rows(target.connection(), "select codice_cliente from anagrafica order by 1"),
+              QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(
+        rows(target.connection(), "select numero_cartella, mod_sconto from cartelle order by 1"),
+        QStringList({"10|0", "11|5", "20|0", "30|1", "50|0"}));
+    EXPECT_EQ(rows(target.connection(), "select autoid, fatto from clinica order by 1"),
+              QStringList({"100|0", "101|1", "102|<null>"}));
+    EXPECT_EQ(rows(target.connection(), "select autoid, pagato from contab order by 1"),
+              QStringList({"200|1", "201|0"}));
+    EXPECT_EQ(rows(target.connection(),
+                   "select autoid, codice_cliente, numero_cartella from immagini order by 1"),
+              QStringList({"1|1|10", "2|0|90"}));
+
+    // Notes go to the latest chart only, after its diary with nothing between.
+    EXPECT_EQ(rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
+                                        "order by 1"),
+              QStringList({"10|Vecchio diario",
+                           "11|Diario X01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
+                           "20| Senza data\r\n", "30|Solo diario", "50|02/02/2022 \r\n"}));
+    EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1, 2, 5}));
+    // Patient 4 has notes but no chart: none is made up.
+    EXPECT_EQ(s.notesWithoutChart, QList<std::int64_t>({4}));
+
+    EXPECT_EQ(generator("cod_an_gen"), "5");
+    EXPECT_EQ(generator("cod_clin_gen"), "102");
+    EXPECT_EQ(generator("SIMB_ID_GEN"), "0");
+    EXPECT_EQ(generator("cod_contab_gen"), "201");
+    EXPECT_EQ(generator("cod_id_note"), "0");
+    EXPECT_EQ(generator("img_id_gen"), "2");
+    EXPECT_EQ(generator("doc_id_gen"), "7");
+    ASSERT_EQ(s.generators.size(), 7);
+    EXPECT_EQ(s.generators[1].generator, "cod_clin_gen");
+    EXPECT_EQ(s.generators[1].value, 102);
+
+    // The refused patient is in the summary, and so the run is not clean.
+    ASSERT_EQ(s.refused.size(), 1);
+    EXPECT_EQ(s.refused[0].table, "ANAGRAFICA");
+    EXPECT_EQ(s.refused[0].keyText(), "CODICE_CLIENTE=6");
+    ASSERT_NE(s.table("anagrafica"), nullptr);
+    EXPECT_EQ(s.table("anagrafica")->read, 6);
+    EXPECT_EQ(s.table("anagrafica")->stored, 5);
+    EXPECT_EQ(s.table("anagrafica")->refused, 1);
+    EXPECT_EQ(s.table("cartelle")->stored, 5);
+    EXPECT_FALSE(s.clean());
+}
+
+TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
+    module.convertNotes = false;
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(s.finalMessage, "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(
+        rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
+                                  "order by 1"),
+        QStringList({"10|Vecchio diario", "11|Diario X", "20|<null>", "30|Solo diario", "50|"}));
+    EXPECT_TRUE(s.notesConverted.isEmpty());
+    EXPECT_TRUE(s.notesWithoutChart.isEmpty());
+    EXPECT_EQ(generator("cod_an_gen"), "5");
+    EXPECT_EQ(generator("img_id_gen"), "2");
+}
+
+TEST_F(PatientImport, AMissingTargetTableStopsTheRunAndKeepsWhatWasStored) {
+    target.connection().execute("drop table contab");
+    try {
+        module.ImportaPazienti();
+        FAIL() << "the run went on without contab";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("contab", Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+    EXPECT_EQ(rows(target.connection(), "select count(*) from clinica"), QStringList({"3"}));
+    EXPECT_EQ(rows(target.connection(), "select count(*) from immagini"), QStringList({"0"}));
+    EXPECT_EQ(
+        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 11"),
+        "Diario X");
+    EXPECT_EQ(generator("cod_an_gen"), "0");
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_EQ(s.tables.size(), 3);
+    EXPECT_FALSE(s.completed());
+    EXPECT_EQ(s.refused.size(), 1);
+}
+
+TEST_F(PatientImport, AMissingGeneratorStopsTheRealignmentAtItsKind) {
+    target.connection().execute("drop generator cod_contab_gen");
+    EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+    EXPECT_EQ(generator("cod_an_gen"), "5");
+    EXPECT_EQ(generator("SIMB_ID_GEN"), "0");
+    EXPECT_EQ(generator("img_id_gen"), "2"); // set by the trigger, not realigned
+    EXPECT_EQ(module.lastSummary().generators.size(), 3);
+    EXPECT_EQ(module.lastSummary().notesConverted.size(), 3);
+}
+
+TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
+    run(target.connection(),
+        {"insert into anagrafica values (8, 'Esistente', null, null)",
+         "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
+    run(source.connection(), {"insert into note values (7, 8, '2023-03-04', 'Nota')"});
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(
+        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 80"),
+        "Vecchio04/03/2023 Nota\r\n");
+    EXPECT_TRUE(s.notesConverted.contains(8));
+    EXPECT_EQ(generator("cod_an_gen"), "8");
+}
+
+TEST_F(PatientImport, RunsInAWorkerThreadAndReportsFromIt) {
+    std::thread::id reportedFrom;
+    module.progress = [&](const migration::ImportProgress&) {
+        reportedFrom = std::this_thread::get_id();
+    };
+    migration::ImportSummary s;
+    QString error;
+    std::thread worker([&] {
+        try {
+            s = module.ImportaPazienti();
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+    });
+    const std::thread::id workerId = worker.get_id();
+    worker.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_TRUE(s.completed());
+    EXPECT_EQ(reportedFrom, workerId);
+    EXPECT_EQ(rows(target.connection(), "select count(*) from cartelle"), QStringList({"5"}));
+}
+
+} // namespace

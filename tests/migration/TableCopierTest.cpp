@@ -1,0 +1,264 @@
+#include "MigrationTestSupport.h"
+#include "db/DbError.h"
+#include "migration/ImportModule.h"
+#include "migration/ImportStopped.h"
+#include "support/TempFirebird.h"
+
+#include <gtest/gtest.h>
+
+using migration::ImportModule;
+using qvtest::rows;
+using qvtest::run;
+
+namespace {
+
+// A source and a target database wired to the module as the two patient
+// files; each test writes its own small tables.
+class TableCopier : public ::testing::Test {
+protected:
+    void SetUp() override {
+        module.IBDatabaseKD.setParams(source.params());
+        module.IBDatabaseKD.connect();
+        module.IBDatabaseFile.setParams(target.params());
+        module.IBDatabaseFile.connect();
+    }
+
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    ImportModule module;
+};
+
+TEST_F(TableCopier, PairsColumnsByNameCarriesEmptyTextButNotNull) {
+    run(source.connection(),
+        {"create table persone (ID integer, \"Nome\" varchar(20), nota varchar(20),"
+         " solo_sorgente integer, quota integer, creato date, sigla varchar(10))",
+         "insert into persone values (1, 'Anna', '', 5, 7, '2020-01-01', 'AB')",
+         "insert into persone values (2, null, null, 6, null, null, null)",
+         "insert into persone values (3, 'Ugo', 'n', 7, 8, '2021-01-01', 'CD')"});
+    run(target.connection(),
+        {"create table PERSONE (nota varchar(20) default 'predefinita', nome varchar(20),"
+         " id integer not null primary key, solo_target varchar(10) default 'x',"
+         " senza_default varchar(5), quota integer default 3 not null,"
+         " creato date default current_date, sigla varchar(10) default 'l''uno')"});
+
+    db::Query to(module.IBDatabaseFile, "select * from persone");
+    db::Query from(module.IBDatabaseKD, "select * from persone");
+    module.CopiaTabella(to, from, QString());
+
+    // "Nome" pairs with NOME; a null source value leaves the column to its
+    // default (or null), the empty text is stored as it is; SOLO_SORGENTE has
+    // nowhere to go.
+    EXPECT_EQ(rows(target.connection(),
+                   "select id, nome, nota, solo_target, senza_default, quota,"
+                   " iif(creato = current_date, 'oggi', creato), sigla from persone order by id"),
+              QStringList({"1|Anna||x|<null>|7|2020-01-01|AB",
+                           "2|<null>|predefinita|x|<null>|3|oggi|l'uno",
+                           "3|Ugo|n|x|<null>|8|2021-01-01|CD"}));
+    EXPECT_FALSE(to.isOpen());
+    EXPECT_FALSE(from.isOpen());
+    const migration::ImportSummary& s = module.lastSummary();
+    ASSERT_EQ(s.tables.size(), 1);
+    EXPECT_EQ(s.tables[0].table, "PERSONE");
+    EXPECT_EQ(s.tables[0].read, 3);
+    EXPECT_EQ(s.tables[0].stored, 3);
+    EXPECT_EQ(s.tables[0].refused, 0);
+}
+
+TEST_F(TableCopier, NewChartGetsModScontoZeroUnlessTheSourceHasOne) {
+    run(source.connection(),
+        {"create table cartelle (numero_cartella integer, mod_sconto varchar(2))",
+         "insert into cartelle values (1, null)", "insert into cartelle values (2, '5')"});
+    run(target.connection(), {"create table cartelle (numero_cartella integer not null primary key,"
+                              " mod_sconto varchar(2) default '9')"});
+
+    db::Query from(module.IBDatabaseKD, "select * from cartelle");
+    module.CopiaTabella(module.IBCart, from, QString());
+
+    EXPECT_EQ(rows(target.connection(), "select * from cartelle order by 1"),
+              QStringList({"1|0", "2|5"}));
+}
+
+TEST_F(TableCopier, EmptySourceStoresNothing) {
+    run(source.connection(), {"create table clinica (autoid integer)"});
+    // FATTO is missing: the correction is never reached without rows.
+    run(target.connection(), {"create table clinica (autoid integer)"});
+
+    db::Query to(module.IBDatabaseFile, "select * from clinica");
+    db::Query from(module.IBDatabaseKD, "select * from clinica");
+    module.CopiaTabella(to, from, "clinica");
+
+    EXPECT_TRUE(rows(target.connection(), "select * from clinica").isEmpty());
+    EXPECT_FALSE(to.isOpen());
+    EXPECT_FALSE(from.isOpen());
+    EXPECT_EQ(module.lastSummary().tables.at(0).read, 0);
+}
+
+struct FattoCase {
+    const char* tag;
+    const char* fatto; // nullptr: null
+    const char* expected;
+};
+
+TEST_F(TableCopier, ClinicaTurnsFattoTwoIntoZeroOnly) {
+    const std::vector<FattoCase> cases = {
+        {"clinica", "2", "0"},   {"clinica", "1", "1"},          {"clinica", "0", "0"},
+        {"clinica", "", ""},     {"clinica", nullptr, "<null>"}, {"clinica", " 2", " 2"},
+        {"clinica", "2 ", "2 "}, {"Clinica", "2", "2"},          {"", "2", "2"},
+        {"altro", "2", "2"},
+    };
+    run(source.connection(), {"create table clinica (autoid integer, fatto varchar(3))"});
+    run(target.connection(), {"create table clinica (autoid integer, fatto varchar(3))"});
+    for (const FattoCase& c : cases) {
+        SCOPED_TRACE(
+            QString("tag \"%1\", FATTO %2").arg(c.tag, c.fatto ? c.fatto : "null").toStdString());
+        source.connection().execute("delete from clinica");
+        db::Query ins(source.connection(), "insert into clinica values (1, :f)");
+        ins.setParam("f", c.fatto ? db::Value::fromBytes(c.fatto) : db::Value::null());
+        ins.execSql();
+        target.connection().execute("delete from clinica");
+
+        db::Query to(module.IBDatabaseFile, "select * from clinica");
+        db::Query from(module.IBDatabaseKD, "select * from clinica");
+        module.CopiaTabella(to, from, c.tag);
+        EXPECT_EQ(qvtest::one(target.connection(), "select fatto from clinica"), c.expected);
+    }
+}
+
+TEST_F(TableCopier, ContabMarksPaidWhenTipoIsOne) {
+    run(source.connection(),
+        {"create table contab (autoid integer, tipo integer, pagato varchar(1))",
+         "insert into contab values (1, 1, '0')", "insert into contab values (2, 1, null)",
+         "insert into contab values (3, null, '0')", "insert into contab values (4, 2, null)"});
+    // A null TIPO reads as 0 even where the target's default then stores 1.
+    run(target.connection(),
+        {"create table contab (autoid integer, tipo integer default 1, pagato varchar(1))"});
+    db::Query to(module.IBDatabaseFile, "select * from contab");
+    db::Query from(module.IBDatabaseKD, "select * from contab");
+    module.CopiaTabella(to, from, "contab");
+    EXPECT_EQ(rows(target.connection(), "select autoid, tipo, pagato from contab order by autoid"),
+              QStringList({"1|1|1", "2|1|1", "3|1|0", "4|2|<null>"}));
+}
+
+TEST_F(TableCopier, ImmaginiTakeTheFirstSourceChartOfThePatientAndANewKey) {
+    run(source.connection(),
+        {"create table cartelle (numero_cartella integer, codice_cliente integer)",
+         "insert into cartelle values (30, 7)", "insert into cartelle values (10, 7)",
+         "insert into cartelle values (20, 8)", "insert into cartelle values (40, -1)",
+         "create table immagini (autoid integer, codice_cliente integer,"
+         " numero_cartella integer, file varchar(20))",
+         "insert into immagini values (500, 7, 99, 'a.jpg')",
+         "insert into immagini values (501, 8, null, 'b.jpg')",
+         "insert into immagini values (502, 9, 5, 'c.jpg')",
+         "insert into immagini values (503, -1, 5, 'd.jpg')"});
+    run(target.connection(),
+        {"create generator img_id_gen",
+         "create table immagini (autoid integer, codice_cliente integer,"
+         " numero_cartella integer, file varchar(20))",
+         "create trigger immagini_bi for immagini before insert as begin"
+         " if (new.autoid is null) then new.autoid = gen_id(img_id_gen, 1); end"});
+    module.CopiaTabella(module.IBImg, module.IBImgKD, "immagini");
+    // Patient 9 has no chart: 0. Codes below 1 are looked up like any other.
+    EXPECT_EQ(rows(target.connection(),
+                   "select autoid, numero_cartella, file from immagini order by file"),
+              QStringList({"1|30|a.jpg", "2|20|b.jpg", "3|0|c.jpg", "4|40|d.jpg"}));
+}
+
+TEST_F(TableCopier, CodiciSetsPrezzoTotFromPrezzo) {
+    run(source.connection(),
+        {"create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))",
+         "insert into codici values (1, 12.3456, 99)", "insert into codici values (2, null, 5)",
+         "insert into codici values (3, -0.5, null)"});
+    run(target.connection(),
+        {"create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))"});
+    db::Query to(module.IBDatabaseFile, "select * from codici");
+    db::Query from(module.IBDatabaseKD, "select * from codici");
+    module.CopiaTabella(to, from, "codici");
+    EXPECT_EQ(rows(target.connection(), "select * from codici order by id_cod"),
+              QStringList({"1|12.3456|12.3456", "2|<null>|0.0000", "3|-0.5000|-0.5000"}));
+}
+
+TEST_F(TableCopier, RefusedRowsAreReportedAndTheOthersStored) {
+    run(source.connection(),
+        {"create table voci (id integer not null primary key, codice varchar(20))",
+         "insert into voci values (1, 'ok1')", "insert into voci values (2, 'troppolungo')",
+         "insert into voci values (3, 'ok3')", "insert into voci values (4, 'ok4')",
+         "insert into voci values (5, 'ok1')"});
+    run(target.connection(),
+        {"create table voci (id integer, codice varchar(5) not null primary key)"});
+    module.commitEvery = 2; // a refused row inside a group changes nothing else
+
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    module.CopiaTabella(to, from, QString());
+
+    // Read on another attachment: the stored rows are committed.
+    EXPECT_EQ(rows(target.connection(), "select id from voci order by id"),
+              QStringList({"1", "3", "4"}));
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_EQ(s.tables.at(0).read, 5);
+    EXPECT_EQ(s.tables.at(0).stored, 3);
+    EXPECT_EQ(s.tables.at(0).refused, 2);
+    ASSERT_EQ(s.refused.size(), 2);
+    EXPECT_EQ(s.refused[0].table, "VOCI");
+    EXPECT_EQ(s.refused[0].keyText(), "ID=2"); // the source's primary key
+    EXPECT_TRUE(s.refused[0].message.contains("truncation")) << s.refused[0].message.toStdString();
+    EXPECT_EQ(s.refused[1].keyText(), "ID=5");
+    EXPECT_TRUE(s.refused[1].message.contains("PRIMARY or UNIQUE KEY"))
+        << s.refused[1].message.toStdString();
+    EXPECT_FALSE(s.clean());
+}
+
+TEST_F(TableCopier, RefusedRowWithoutSourceKeyNamesItsFirstColumns) {
+    run(source.connection(),
+        {"create table voci (a integer, b varchar(10), c integer, d integer)",
+         "insert into voci values (1, 'x', 3, 4)", "insert into voci values (2, null, 3, 4)"});
+    run(target.connection(), {"create table voci (a integer, b varchar(10) not null)"});
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    module.CopiaTabella(to, from, QString());
+    ASSERT_EQ(module.lastSummary().refused.size(), 1);
+    EXPECT_EQ(module.lastSummary().refused[0].keyText(), "A=2, B=, C=3");
+    EXPECT_EQ(rows(target.connection(), "select a from voci"), QStringList({"1"}));
+}
+
+TEST_F(TableCopier, AValueTheColumnCannotTakeStopsTheCopyAndKeepsWhatWasStored) {
+    run(source.connection(),
+        {"create table voci (id integer, n varchar(10))", "insert into voci values (1, '10')",
+         "insert into voci values (2, 'dieci')", "insert into voci values (3, '30')"});
+    run(target.connection(), {"create table voci (id integer, n integer)"});
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    EXPECT_THROW(module.CopiaTabella(to, from, QString()), db::DbError);
+    EXPECT_EQ(rows(target.connection(), "select id, n from voci"), QStringList({"1|10"}));
+}
+
+TEST_F(TableCopier, ReportsProgressAndStopsWhenAsked) {
+    QStringList statements = {"create table voci (id integer)"};
+    for (int i = 1; i <= 300; ++i)
+        statements << QString("insert into voci values (%1)").arg(i);
+    run(source.connection(), statements);
+    run(target.connection(), {"create table voci (id integer)"});
+
+    std::vector<migration::ImportProgress> seen;
+    module.progress = [&](const migration::ImportProgress& p) { seen.push_back(p); };
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    module.CopiaTabella(to, from, QString());
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front().table, "VOCI");
+    EXPECT_EQ(seen.front().done, 0);
+    EXPECT_EQ(seen.front().total, 300);
+    EXPECT_EQ(seen.back().done, 300);
+    EXPECT_EQ(seen.back().total, 300);
+
+    target.connection().execute("delete from voci");
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (p.done == 0)
+            module.requestStop();
+    };
+    EXPECT_THROW(module.CopiaTabella(to, from, QString()), migration::ImportStopped);
+    EXPECT_TRUE(rows(target.connection(), "select id from voci").isEmpty());
+    EXPECT_FALSE(to.isOpen());
+}
+
+} // namespace
