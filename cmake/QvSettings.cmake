@@ -14,3 +14,8 @@ if(qv_passphrase_length GREATER 31)
   message(FATAL_ERROR "QV_CREDENTIAL_PASSPHRASE must be shorter than 32 characters")
 endif()
 list(APPEND QV_SETTINGS_DEFINITIONS QV_CREDENTIAL_PASSPHRASE="${QV_CREDENTIAL_PASSPHRASE}")
+
+# The database administrator's password: the login of a connection that no
+# open flow has set up yet, and the default of [Database] pwd in config.ini.
+set(QV_ADMIN_PASSWORD "quillbore" CACHE STRING "Default database administrator password")
+list(APPEND QV_SETTINGS_DEFINITIONS QV_ADMIN_PASSWORD="${QV_ADMIN_PASSWORD}")

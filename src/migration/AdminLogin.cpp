@@ -3,9 +3,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#ifndef QV_ADMIN_PASSWORD
-#define QV_ADMIN_PASSWORD "quillbore"
-#endif
 
 namespace migration {
 
