@@ -1,4 +1,5 @@
 #include "OpenFlowDriver.h"
+#include "QtPrinters.h"
 #include "ScriptedUiPrompts.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
