@@ -67,7 +67,6 @@ void TImportProgressDlg::closeEvent(QCloseEvent* event) {
 }
 
 void TImportProgressDlg::reject() {
-    // Esc does not leave an import half watched.
     if (finished_)
         QDialog::reject();
 }

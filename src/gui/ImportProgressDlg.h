@@ -22,10 +22,11 @@ public slots:
     void SetProgress(const QString& table, qint64 done, qint64 total);
     // The run is over: the dialog closes.
     void Finish();
+    // Ignored until Finish: Esc does not leave an import half watched.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     bool finished_ = false;
