@@ -23,6 +23,11 @@ QTableWidget* NewGrid(QWidget* parent, const char* name, const QStringList& head
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // One line per row: the whole text shows as a tip and in the saved file.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setFocusPolicy(Qt::NoFocus);
     return grid;
 }
 
@@ -52,8 +57,8 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary,
     lines << QStringLiteral("Righe non importate: %1")
                  .arg(locale.toString(qint64(summary_.refused.size())));
     if (!summary_.notesConverted.isEmpty() || !summary_.notesWithoutChart.isEmpty())
-        lines << QStringLiteral("Note convertite: %1 pazienti; non convertite (paziente senza "
-                                "cartella): %2 pazienti")
+        lines << QStringLiteral("Pazienti con note convertite: %1; con note non convertite "
+                                "(senza cartella): %2")
                      .arg(locale.toString(qint64(summary_.notesConverted.size())),
                           locale.toString(qint64(summary_.notesWithoutChart.size())));
     LabelSummary = Named(new QLabel(lines.join(QLatin1Char('\n')), this), "LabelSummary");
@@ -69,6 +74,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary,
     ButtonSave = Named(new QPushButton(QStringLiteral("Salva elenco..."), this), "ButtonSave");
     ButtonClose = Named(new QPushButton(QStringLiteral("Chiudi"), this), "ButtonClose");
     ButtonClose->setDefault(true);
+    ButtonClose->setFocus();
     connect(ButtonSave, &QPushButton::clicked, this, &TImportSummaryDlg::ButtonSaveClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -81,7 +87,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary,
     buttons->addWidget(ButtonClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelSummary);
-    layout->addWidget(GridTables, 1);
+    layout->addWidget(GridTables);
     layout->addWidget(LabelRefused);
     layout->addWidget(GridRefused, 2);
     layout->addLayout(buttons);
@@ -96,7 +102,12 @@ void TImportSummaryDlg::FillTables() {
         GridTables->setItem(r, 2, Number(t.stored));
         GridTables->setItem(r, 3, Number(t.refused));
     }
-    GridTables->resizeColumnsToContents();
+    // Every table in view: an import copies five at most.
+    const int rows = qMax(1, GridTables->rowCount());
+    GridTables->setFixedHeight(GridTables->horizontalHeader()->sizeHint().height() +
+                               rows * GridTables->verticalHeader()->defaultSectionSize() +
+                               2 * GridTables->frameWidth());
+    GridTables->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void TImportSummaryDlg::FillRefused() {

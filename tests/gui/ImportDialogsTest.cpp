@@ -157,7 +157,8 @@ TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
                      "truncation -expected length 20",
                      "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite"}));
     EXPECT_TRUE(d.LabelSummary->text().contains("Righe non importate: 1"));
-    EXPECT_TRUE(d.LabelSummary->text().contains("Note convertite: 2 pazienti"));
+    EXPECT_TRUE(d.LabelSummary->text().contains(
+        "Pazienti con note convertite: 2; con note non convertite (senza cartella): 1"));
     EXPECT_TRUE(d.ButtonSave->isEnabled());
 }
 
