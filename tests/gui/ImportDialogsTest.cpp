@@ -1,11 +1,11 @@
 #include "ModalDriver.h"
-#include "QtPrinters.h"
 #include "ScriptedUiPrompts.h"
 #include "db/DbError.h"
 #include "gui/BackgroundImport.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/RefusedRowsFile.h"
+#include "migration/MigrationTestSupport.h"
 
 #include <QApplication>
 #include <QFile>

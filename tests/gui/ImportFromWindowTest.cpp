@@ -1,10 +1,10 @@
 #include "OpenFlowDriver.h"
 #include "PracticeFiles.h"
-#include "QtPrinters.h"
 #include "ScriptedUiPrompts.h"
 #include "db/DateTimeFormat.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
+#include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
 
 #include <QAction>

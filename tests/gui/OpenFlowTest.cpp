@@ -1,5 +1,4 @@
 #include "OpenFlowDriver.h"
-#include "QtPrinters.h"
 #include "ScriptedUiPrompts.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
