@@ -1,10 +1,12 @@
 #include "OpenFlowDriver.h"
 #include "ScriptedUiPrompts.h"
+#include "addressing/DbParams.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,8 +103,11 @@ TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAsI
     ASSERT_TRUE(form.ActionAvvia->isEnabled());
     prompts->messages.clear();
 
-    const QString missing = folder.filePath("manca.fdb");
-    OpenAnswer answer{missing};
+    // A bare name is looked for in the database folder beside the executable.
+    const QString bare = "manca-" + QFileInfo(folder.path()).fileName() + ".fdb";
+    const QString missing = DefaultDatabaseFolder() + bare;
+    ASSERT_FALSE(QFile::exists(missing));
+    OpenAnswer answer{bare};
     answer.password = "Segreta-123";
     OpenThroughDialog(form, &TForm1::ActionChooseFileGdbExecute, answer);
 
