@@ -1,9 +1,15 @@
 #include "gui/MainWindow.h"
 
+#include "addressing/DbParams.h"
+#include "db/DateTimeFormat.h"
+#include "db/DbError.h"
 #include "gui/ActionBinding.h"
+#include "gui/BackgroundImport.h"
+#include "gui/ImportSummaryDlg.h"
+#include "gui/OpenDatabaseDlg.h"
 #include "gui/QtUiPrompts.h"
-#include "gui/TimeSeparator.h"
 #include "gui/WindowPlacement.h"
+#include "migration/AdminLogin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,6 +17,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -82,6 +89,8 @@ QFont Bold(QFont font) {
 TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      IBDatabaseFile(module_.IBDatabaseFile), IBDatabaseConfigQV(module_.IBDatabaseConfigQV),
+      IBDatabaseKD(module_.IBDatabaseKD), IBDatabaseCfgKD(module_.IBDatabaseCfgKD),
       prompts_(prompts ? std::move(prompts) : std::make_shared<QtUiPrompts>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Importazione dati da Kardelo verso Quelvar"));
@@ -255,19 +264,106 @@ void TForm1::showEvent(QShowEvent* event) {
     }
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::FormCreate() {
     // The notes conversion writes note times through this separator.
-    if (TimeSeparator() == QLatin1Char(':'))
-        SetTimeSeparator(QLatin1Char('.'));
+    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
+        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    ps = std::make_unique<TPrezziStruct>();
     PageControl1->setCurrentIndex(0);
 }
 
-// The open flows and both imports need the data-access layer and the import
-// engines; until they are linked in, these handlers do nothing.
-void TForm1::ActionChooseFilePdxExecute() {}
-void TForm1::ActionChooseFileGdbExecute() {}
-void TForm1::ToolButton3Click() {}
-void TForm1::ToolButton6Click() {}
-void TForm1::ActionAvviaExecute() {}
-void TForm1::ActionAvviaUpdate() {}
-void TForm1::Button2Click() {}
+void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolder, QLabel* label) {
+    const std::unique_ptr<ConfigFile> config = ConfigIni();
+    TOpenDatabaseDlg dialog(this, prompts_);
+    if (!browseFolder.isEmpty())
+        dialog.OpenDialog1.initialFolder = browseFolder;
+    const QString section = QStringLiteral("Database");
+    dialog.EditUt->setText(
+        config->ReadString(section, QStringLiteral("User"), QStringLiteral("SYSDBA")));
+    dialog.EditPwd->setText(
+        config->ReadString(section, QStringLiteral("pwd"), migration::adminPassword()));
+    if (dialog.exec() != TOpenDatabaseDlg::mrOK)
+        return;
+
+    try {
+        connection.disconnect();
+        connection.setParams(BuildDbLoginParams(dialog.EditHost->text(), dialog.EditFile->text(), 0,
+                                                dialog.EditUt->text(), dialog.EditPwd->text()));
+        ScopedWaitCursor wait(*prompts_);
+        connection.connect();
+    } catch (const db::DbError& e) {
+        ActionAvviaUpdate();
+        prompts_->ShowMessage(this, e.message());
+        return;
+    } catch (const std::exception& e) {
+        ActionAvviaUpdate();
+        prompts_->ShowMessage(this, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    ActionAvviaUpdate();
+    const QString path = connection.param(QStringLiteral("Database"));
+    prompts_->ShowMessage(this,
+                          QStringLiteral("File ") + path + QStringLiteral(" aperto correttamente"));
+    if (label)
+        label->setText(path);
+}
+
+void TForm1::ActionChooseFilePdxExecute() {
+    OpenDatabase(IBDatabaseKD, QStringLiteral("c:\\kardelo\\database"), LabelFile);
+}
+
+void TForm1::ActionChooseFileGdbExecute() {
+    OpenDatabase(IBDatabaseFile, QString(), LabelGdb);
+}
+
+void TForm1::ToolButton3Click() {
+    OpenDatabase(IBDatabaseCfgKD, QString(), nullptr);
+}
+
+void TForm1::ToolButton6Click() {
+    OpenDatabase(IBDatabaseConfigQV, QString(), nullptr);
+}
+
+void TForm1::ActionAvviaUpdate() {
+    ActionAvvia->setEnabled(IBDatabaseFile.connected() && IBDatabaseKD.connected());
+}
+
+void TForm1::ActionAvviaExecute() {
+    if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
+        return;
+    module_.convertNotes = CBNote->isChecked();
+    RunImport([this] { return module_.ImportaPazienti(); });
+}
+
+void TForm1::Button2Click() {
+    if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare l'importazione dei prezziari")))
+        return;
+    RunImport([this] { return module_.ImportaPrezziari(); });
+}
+
+void TForm1::RunImport(const std::function<migration::ImportSummary()>& import) {
+    migration::ImportSummary summary;
+    QString message;
+    {
+        ScopedWaitCursor wait(*prompts_);
+        try {
+            summary = RunImportWithProgress(this, module_.progress, import);
+            message = summary.finalMessage;
+        } catch (const db::DbError& e) {
+            // What was stored before the error stays; the summary tells what.
+            summary = module_.lastSummary();
+            message = e.message();
+        } catch (const std::exception& e) {
+            summary = module_.lastSummary();
+            message = QString::fromLocal8Bit(e.what());
+        }
+    }
+    ActionAvviaUpdate();
+    prompts_->ShowMessage(this, message);
+    if (!summary.clean()) {
+        TImportSummaryDlg dialog(std::move(summary), prompts_, this);
+        dialog.exec();
+    }
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "addressing/ConfigFile.h"
 #include "gui/UiPrompts.h"
+#include "migration/ImportModule.h"
+#include "pricing/TPrezziStruct.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -21,12 +25,30 @@ class QToolButton;
 class TForm1 : public QWidget {
     Q_OBJECT
 
+    // Before the references below, which point into it.
+    migration::ImportModule module_;
+
 public:
     // prompts: where messages, confirmations, the file browser and the hourglass
     // go, for this window and the dialogs it opens; null means real Qt ones.
     explicit TForm1(std::shared_ptr<UiPrompts> prompts = {}, QWidget* parent = nullptr);
 
+    ~TForm1() override;
+
     std::shared_ptr<UiPrompts> Prompts() const { return prompts_; }
+
+    // The connections and datasets the imports work on.
+    migration::ImportModule& Module() { return module_; }
+    db::Connection& IBDatabaseFile;     // target patient file
+    db::Connection& IBDatabaseConfigQV; // target configuration
+    db::Connection& IBDatabaseKD;       // source patient file
+    db::Connection& IBDatabaseCfgKD;    // source configuration
+
+    // The treatment price structure; made when the window is created.
+    std::unique_ptr<TPrezziStruct> ps;
+
+    // Where the open flows read the preset login; tests point it elsewhere.
+    std::function<std::unique_ptr<ConfigFile>()> ConfigIni = GetConfigIni;
 
     // Controls and actions, named as their objectName.
     QTabWidget* PageControl1;
@@ -77,6 +99,11 @@ private:
     void CreateAgendaPage();
     void PlacePatientFilePage();
     void PlacePriceListPage();
+
+    // The open procedure the four open flows share; label is set on success.
+    void OpenDatabase(db::Connection& connection, const QString& browseFolder, QLabel* label);
+    // Runs one import behind the progress dialog and tells the operator how it went.
+    void RunImport(const std::function<migration::ImportSummary()>& import);
 
     std::shared_ptr<UiPrompts> prompts_;
     bool centred_ = false;

@@ -41,6 +41,20 @@ std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+std::optional<QString> QtUiPrompts::BrowseSaveFile(QWidget* parent,
+                                                   const FileBrowseRequest& request) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(StartFolder(request.initialFolder));
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 void QtUiPrompts::SetWaitCursor(bool on) {
     if (on == waitCursorOn_)
         return;

@@ -11,6 +11,8 @@ public:
     bool Confirm(QWidget* parent, const QString& text) override;
     std::optional<QString> BrowseOpenFile(QWidget* parent,
                                           const FileBrowseRequest& request) override;
+    std::optional<QString> BrowseSaveFile(QWidget* parent,
+                                          const FileBrowseRequest& request) override;
     void SetWaitCursor(bool on) override;
 
     // The folder the browser really opens in: the requested one when it exists,

@@ -25,6 +25,10 @@ public:
     // A file-open browser; nothing when the operator cancels.
     virtual std::optional<QString> BrowseOpenFile(QWidget* parent,
                                                   const FileBrowseRequest& request) = 0;
+    // A file-save browser that asks before replacing a file; nothing when the
+    // operator cancels.
+    virtual std::optional<QString> BrowseSaveFile(QWidget* parent,
+                                                  const FileBrowseRequest& request) = 0;
     // The hourglass for the whole application.
     virtual void SetWaitCursor(bool on) = 0;
 };

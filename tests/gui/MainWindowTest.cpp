@@ -1,6 +1,9 @@
 #include "gui/MainWindow.h"
+#include "ModalDriver.h"
 #include "ScriptedUiPrompts.h"
-#include "gui/TimeSeparator.h"
+#include "db/DateTimeFormat.h"
+#include "db/Value.h"
+#include "gui/OpenDatabaseDlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -226,6 +229,9 @@ TEST_F(WindowFixture, StartState) {
 }
 
 TEST_F(WindowFixture, ButtonsTriggerTheirActionsAndFollowThem) {
+    // The open flows show their dialog: each is cancelled.
+    const auto cancel = [](TOpenDatabaseDlg& d) { d.CancelBtn->click(); };
+    qvtest::ModalWatch<TOpenDatabaseDlg> dialogs({cancel, cancel, cancel});
     struct Row {
         QAbstractButton* button;
         QAction* action;
@@ -250,15 +256,38 @@ TEST_F(WindowFixture, ButtonsTriggerTheirActionsAndFollowThem) {
     QSignalSpy pricesConfig(form.ToolButton11, &QToolButton::clicked);
     form.ToolButton11->click();
     EXPECT_EQ(pricesConfig.count(), 1);
+    EXPECT_EQ(dialogs.shown(), 3);
+    // The import's confirmation was answered Cancel.
+    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare la conversione"});
 }
 
 TEST(WindowStart, ColonTimeSeparatorBecomesADotOthersStay) {
-    const QChar before = TimeSeparator();
-    const std::pair<QChar, QChar> rows[] = {{':', '.'}, {'.', '.'}, {'-', '-'}};
-    for (const auto& [initial, expected] : rows) {
-        SetTimeSeparator(initial);
+    struct Row {
+        QChar initial;
+        QChar expected;
+        const char* noteTime; // a time as the notes conversion writes it
+    };
+    const Row rows[] = {{':', '.', "14.30.05"}, {'.', '.', "14.30.05"}, {'-', '-', "14-30-05"}};
+    for (const Row& row : rows) {
+        db::DateTimeFormat::setTimeFormat("HH:mm:ss");
+        db::DateTimeFormat::setTimeSeparator(row.initial);
         TForm1 form(std::make_shared<ScriptedUiPrompts>());
-        EXPECT_EQ(TimeSeparator(), expected) << QString(initial).toStdString();
+        EXPECT_EQ(db::DateTimeFormat::timeSeparator(), row.expected)
+            << QString(row.initial).toStdString();
+        EXPECT_EQ(db::Value::fromTime(QTime(14, 30, 5)).asText(), row.noteTime);
     }
-    SetTimeSeparator(before);
+    db::DateTimeFormat::reset();
+}
+
+TEST(WindowStart, OwnsThePriceStructureAndClosedConnections) {
+    TForm1 form(std::make_shared<ScriptedUiPrompts>());
+    ASSERT_NE(form.ps, nullptr);
+    EXPECT_EQ(form.ps->PrezzoFinale().raw(), 0);
+    for (db::Connection* c : {&form.IBDatabaseFile, &form.IBDatabaseConfigQV, &form.IBDatabaseKD,
+                              &form.IBDatabaseCfgKD})
+        EXPECT_FALSE(c->connected());
+    // Every connection logs in as the administrator until an open flow names a database.
+    EXPECT_EQ(form.IBDatabaseKD.param("user_name"), "sysdba");
+    EXPECT_TRUE(form.IBDatabaseKD.param("Database").isEmpty());
+    EXPECT_EQ(&form.IBDatabaseFile, &form.Module().IBDatabaseFile);
 }

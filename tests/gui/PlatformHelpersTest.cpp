@@ -2,11 +2,9 @@
 #include "common/ExecutableFolder.h"
 #include "gui/NetworkNames.h"
 #include "gui/QtUiPrompts.h"
-#include "gui/TimeSeparator.h"
 
 #include <QDir>
 #include <QHostInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -43,16 +41,6 @@ TEST(BrowserStartFolder, MissingFoldersFallBackToTheDatabaseFolderThenHome) {
     const QString chosen = QtUiPrompts::StartFolder("c:\\kardelo\\database");
     QDir(databaseFolder).removeRecursively();
     EXPECT_EQ(chosen, databaseFolder);
-}
-
-TEST(TimeSeparator, ReadFromTheLocaleTimeFormat) {
-    struct Row {
-        const char* locale;
-        QChar separator;
-    };
-    const Row rows[] = {{"it_IT", ':'}, {"en_US", ':'}, {"fi_FI", '.'}};
-    for (const Row& row : rows)
-        EXPECT_EQ(TimeSeparatorOf(QLocale(row.locale)), row.separator) << row.locale;
 }
 
 TEST(ScopedWaitCursor, HourglassGoesAwayOnEveryWayOut) {

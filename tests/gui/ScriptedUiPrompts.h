@@ -26,6 +26,15 @@ public:
         }
         return answer;
     }
+    std::optional<QString> BrowseSaveFile(QWidget*, const FileBrowseRequest& request) override {
+        saveRequests.push_back(request);
+        std::optional<QString> answer;
+        if (!saveAnswers.empty()) {
+            answer = saveAnswers.front();
+            saveAnswers.pop_front();
+        }
+        return answer;
+    }
     void SetWaitCursor(bool on) override { waitCursor.push_back(on); }
 
     QStringList messages;
@@ -33,5 +42,7 @@ public:
     std::deque<bool> confirmAnswers;                  // none left: Cancel
     std::deque<std::optional<QString>> browseAnswers; // none left: cancelled
     std::vector<FileBrowseRequest> browseRequests;
+    std::deque<std::optional<QString>> saveAnswers; // none left: cancelled
+    std::vector<FileBrowseRequest> saveRequests;
     std::vector<bool> waitCursor;
 };

@@ -1,0 +1,51 @@
+#include "gui/RefusedRowsFile.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+QString Cell(const QString& text) {
+    static const QString Special = QStringLiteral(";\"\r\n");
+    bool quote = false;
+    for (QChar c : text)
+        quote = quote || Special.contains(c);
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString Line(const QStringList& cells) {
+    QStringList out;
+    for (const QString& c : cells)
+        out << Cell(c);
+    return out.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+}
+} // namespace
+
+QString NotesWithoutChartMessage() {
+    return QStringLiteral("Il paziente non ha cartelle: note non convertite");
+}
+
+QByteArray RefusedRowsCsv(const migration::ImportSummary& summary) {
+    QString text = Line({QStringLiteral("Tabella"), QStringLiteral("Chiave"),
+                         QStringLiteral("Messaggio del database")});
+    for (const migration::RefusedRow& row : summary.refused)
+        text += Line({row.table, row.keyText(), row.message});
+    for (std::int64_t patient : summary.notesWithoutChart)
+        text += Line({QStringLiteral("note"),
+                      QStringLiteral("CODICE_CLIENTE=") + QString::number(patient),
+                      NotesWithoutChartMessage()});
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString SaveRefusedRows(const migration::ImportSummary& summary, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = RefusedRowsCsv(summary);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return QString();
+}

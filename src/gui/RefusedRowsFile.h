@@ -1,0 +1,18 @@
+#pragma once
+
+#include "migration/ImportSummary.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What an import left behind, one line each: the refused rows and the patients
+// whose notes found no chart. Semicolon-separated text with a header, quoted
+// where needed, UTF-8 with a byte-order mark so spreadsheets read accents.
+QByteArray RefusedRowsCsv(const migration::ImportSummary& summary);
+
+// Writes RefusedRowsCsv to path, replacing it only once the whole text is
+// written. Returns the system's reason on failure, else an empty text.
+QString SaveRefusedRows(const migration::ImportSummary& summary, const QString& path);
+
+// The text shown and saved for a patient whose notes were left unconverted.
+QString NotesWithoutChartMessage();

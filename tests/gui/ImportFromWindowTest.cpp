@@ -1,0 +1,258 @@
+#include "OpenFlowDriver.h"
+#include "PracticeFiles.h"
+#include "ScriptedUiPrompts.h"
+#include "db/DateTimeFormat.h"
+#include "gui/ImportProgressDlg.h"
+#include "gui/ImportSummaryDlg.h"
+#include "migration/MigrationTestSupport.h"
+#include "support/TempFirebird.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qvtest::one;
+using qvtest::OpenThroughDialog;
+using qvtest::rows;
+
+namespace {
+
+QStringList GridRows(const QTableWidget* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// What the summary dialog showed.
+struct SummarySeen {
+    QStringList tables;
+    QStringList refused;
+};
+
+struct WindowImport : ::testing::Test {
+    std::shared_ptr<ScriptedUiPrompts> prompts = std::make_shared<ScriptedUiPrompts>();
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    qvtest::TempFirebird sourceConfig;
+    qvtest::TempFirebird targetConfig;
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        db::DateTimeFormat::setDateFormat("dd/MM/yyyy");
+        db::DateTimeFormat::setTimeFormat("HH:mm:ss");
+        db::DateTimeFormat::setTimeSeparator(':');
+        form = std::make_unique<TForm1>(prompts);
+        const QString ini = folder.filePath("config.ini");
+        form->ConfigIni = [ini] { return std::make_unique<ConfigFile>(ini); };
+        qvtest::MakeSourcePatientFile(source.connection());
+        qvtest::MakeTargetPatientFile(target.connection());
+        qvtest::MakeSourceConfig(sourceConfig.connection());
+        qvtest::MakeTargetConfig(targetConfig.connection());
+        // A table another attachment has used cannot be dropped: the checks
+        // below attach again when they read.
+        for (qvtest::TempFirebird* file : {&source, &target, &sourceConfig, &targetConfig})
+            file->connection().disconnect();
+    }
+    void TearDown() override { db::DateTimeFormat::reset(); }
+
+    void OpenPatientFiles() {
+        OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
+        OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+        ASSERT_TRUE(form->ActionAvvia->isEnabled());
+        prompts->messages.clear();
+        prompts->waitCursor.clear();
+    }
+    void OpenConfigs() {
+        OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
+        OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
+        prompts->messages.clear();
+        prompts->waitCursor.clear();
+    }
+    // Reads the summary dialog and closes it.
+    qvtest::ModalWatch<TImportSummaryDlg>::Action ReadSummary(SummarySeen& seen) {
+        return [&seen](TImportSummaryDlg& d) {
+            seen = {GridRows(d.GridTables), GridRows(d.GridRefused)};
+            d.ButtonClose->click();
+        };
+    }
+    QString Generator(const QString& name) {
+        return one(target.connection(),
+                   QString("select gen_id(%1, 0) from rdb$database").arg(name));
+    }
+};
+
+} // namespace
+
+TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    SummarySeen summary;
+    const QString csv = folder.filePath("rifiutate.csv");
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({[&](TImportSummaryDlg& d) {
+        summary = {GridRows(d.GridTables), GridRows(d.GridRefused)};
+        prompts->saveAnswers = {csv};
+        d.ButtonSave->click();
+        d.ButtonClose->click();
+    }});
+
+    form->Button1->click();
+
+    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare la conversione"});
+    EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
+    ASSERT_GE(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
+
+    // The target file holds what the source gave, corrected.
+    EXPECT_EQ(
+        rows(target.connection(), "select codice_cliente, cognome from anagrafica order by 1"),
+        QStringList({"1|Rossi", "2|Bianchi", "3|Verdi"}));
+    EXPECT_EQ(
+        rows(target.connection(), "select numero_cartella, mod_sconto from cartelle order by 1"),
+        QStringList({"10|0", "11|5", "20|0"}));
+    EXPECT_EQ(rows(target.connection(), "select autoid, fatto from clinica order by 1"),
+              QStringList({"100|0", "101|1"}));
+    EXPECT_EQ(one(target.connection(), "select pagato from contab"), "1");
+    EXPECT_EQ(one(target.connection(), "select autoid, file from immagini"), "1|a.jpg");
+    // The note went to the latest chart, its time written with the window's '.'.
+    EXPECT_EQ(
+        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 11"),
+        "Diario X01/06/2023 14.30.05 Prima nota\r\n");
+    EXPECT_EQ(
+        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 10"),
+        "Vecchio diario");
+    EXPECT_EQ(Generator("cod_an_gen"), "3");
+    EXPECT_EQ(Generator("cod_clin_gen"), "101");
+    EXPECT_EQ(Generator("doc_id_gen"), "7");
+    EXPECT_TRUE(form->ActionAvvia->isEnabled());
+
+    // The refused patient and the notes without a chart are shown and saved.
+    ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0", "CLINICA|2|2|0",
+                                           "CONTAB|1|1|0", "IMMAGINI|1|1|0"}));
+    ASSERT_EQ(summary.refused.size(), 2);
+    EXPECT_TRUE(summary.refused[0].startsWith("ANAGRAFICA|CODICE_CLIENTE=4|"))
+        << summary.refused[0].toStdString();
+    EXPECT_TRUE(summary.refused[0].contains("truncation")) << summary.refused[0].toStdString();
+    EXPECT_EQ(summary.refused[1],
+              "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite");
+    QFile saved(csv);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains("ANAGRAFICA;CODICE_CLIENTE=4;")) << text.toStdString();
+    EXPECT_TRUE(text.contains("note;CODICE_CLIENTE=3;")) << text.toStdString();
+    EXPECT_EQ(prompts->messages.last(), "Elenco salvato nel file " + csv);
+}
+
+TEST_F(WindowImport, UntickedNotesLeaveEveryDiaryAlone) {
+    OpenPatientFiles();
+    form->CBNote->setChecked(false);
+    prompts->confirmAnswers = {true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    EXPECT_EQ(prompts->messages.value(0), "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(
+        rows(target.connection(), "select note_cliniche from cartelle order by numero_cartella"),
+        QStringList({"Vecchio diario", "Diario X", "<null>"}));
+    EXPECT_EQ(Generator("cod_an_gen"), "3");
+    // Only the refused patient is left to tell: no notes were looked at.
+    EXPECT_EQ(summary.refused.size(), 1);
+}
+
+TEST_F(WindowImport, PriceListImportFromTheWindow) {
+    OpenConfigs();
+    prompts->confirmAnswers = {true};
+    qvtest::ModalWatch<TImportSummaryDlg> summaries;
+
+    form->Button2->click();
+
+    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare l'importazione dei prezziari"});
+    EXPECT_EQ(prompts->messages, QStringList{"Importazione Prestazioni terminata con successo"});
+    EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(summaries.shown(), 0);
+    // The old table is replaced; PREZZOTOT follows PREZZO; a null CONVENZIONE arrives as "0".
+    EXPECT_EQ(
+        rows(targetConfig.connection(),
+             "select terapia, progressivo, id_cod, descrizione, prezzo, prezzotot,"
+             " convenzione from codici order by id_cod"),
+        QStringList({"CONS|0|1|Visita|40.0000|40.0000|0", "CONS|1|2|Igiene|70.5000|70.5000|1"}));
+    EXPECT_EQ(rows(targetConfig.connection(), "select terapia, prezzotot from codici2"),
+              QStringList({"ORT|1200.0000"}));
+    EXPECT_EQ(one(targetConfig.connection(), "select count(*) from codici_orto"), "0");
+    EXPECT_FALSE(form->IBDatabaseCfgKD.connected());
+    EXPECT_TRUE(form->IBDatabaseConfigQV.connected());
+}
+
+TEST_F(WindowImport, CancelOnTheConfirmationChangesNothing) {
+    OpenPatientFiles();
+    OpenConfigs();
+    struct Row {
+        const char* question;
+        qvtest::OpenFlow start;
+    };
+    const Row rowsToCancel[] = {
+        {"Desideri avviare la conversione", &TForm1::ActionAvviaExecute},
+        {"Desideri avviare l'importazione dei prezziari", &TForm1::Button2Click},
+    };
+    form->IBDatabaseCfgKD.disconnect();
+    for (const Row& row : rowsToCancel) {
+        SCOPED_TRACE(row.question);
+        prompts->confirmations.clear();
+        prompts->confirmAnswers = {false};
+        qvtest::ModalWatch<TImportProgressDlg> progress;
+
+        ((*form).*row.start)();
+
+        EXPECT_EQ(prompts->confirmations, QStringList{row.question});
+        EXPECT_EQ(progress.shown(), 0);
+    }
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_TRUE(prompts->waitCursor.empty());
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(one(targetConfig.connection(), "select terapia from codici"), "OLD");
+    EXPECT_FALSE(form->IBDatabaseCfgKD.connected());
+}
+
+TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
+    // The target lacks a table whose generator the import sets last.
+    target.connection().execute("drop table documenti");
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true, true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].contains("DOCUMENTI", Qt::CaseInsensitive))
+        << prompts->messages[0].toStdString();
+    EXPECT_NE(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
+    EXPECT_EQ(Generator("img_id_gen"), "1");
+    // What had been refused before the error is still told.
+    EXPECT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.refused.size(), 2);
+
+    // The window stays usable: the price-list import, never opened, fails with
+    // the layer's message and changes nothing.
+    prompts->messages.clear();
+    form->Button2Click();
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_NE(prompts->messages[0], "Importazione Prestazioni terminata con successo");
+    EXPECT_FALSE(prompts->messages[0].isEmpty());
+    EXPECT_TRUE(form->ActionAvvia->isEnabled());
+}

@@ -1,0 +1,81 @@
+// Pictures of the window and its dialogs for review, saved into the folder
+// that QV_SCREENSHOT_DIR names (scripts/screenshot sets it); skipped otherwise.
+#include "OpenFlowDriver.h"
+#include "PracticeFiles.h"
+#include "ScriptedUiPrompts.h"
+#include "gui/ImportProgressDlg.h"
+#include "gui/ImportSummaryDlg.h"
+#include "support/TempFirebird.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+void Save(QWidget& widget, const QString& folder, const QString& name, QStringList& saved) {
+    widget.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + ".png");
+    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+    saved << path;
+}
+} // namespace
+
+TEST(Screenshots, PagesAndDialogs) {
+    const QString folder = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList saved;
+
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    TForm1 form(prompts);
+    const char* pages[] = {"1-file-pazienti", "2-elenco-prestazioni", "3-agenda"};
+    for (int page = 0; page < 3; ++page) {
+        form.PageControl1->setCurrentIndex(page);
+        Save(form, folder, pages[page], saved);
+    }
+
+    // Both patient files open: their paths in the labels, the import enabled.
+    qvtest::TempFirebird source("", "Pazienti.fdb");
+    qvtest::TempFirebird target("", "Pazienti-nuovo.fdb");
+    qvtest::MakeSourcePatientFile(source.connection());
+    qvtest::MakeTargetPatientFile(target.connection());
+    source.connection().disconnect();
+    target.connection().disconnect();
+    qvtest::OpenThroughDialog(form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
+    qvtest::OpenThroughDialog(form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+    form.PageControl1->setCurrentIndex(0);
+    Save(form, folder, "4-file-pazienti-aperti", saved);
+
+    TOpenDatabaseDlg dialog(&form, prompts);
+    dialog.EditUt->setText("SYSDBA");
+    dialog.EditPwd->setText("quillbore");
+    dialog.EditFile->setText("c:\\kardelo\\database\\Pazienti.fdb");
+    Save(dialog, folder, "5-database", saved);
+    dialog.hide();
+
+    TImportProgressDlg progress(&form);
+    progress.SetProgress("CARTELLE", 1234, 5000);
+    Save(progress, folder, "6-importazione-in-corso", saved);
+    progress.Finish();
+
+    // The summary of a real run over the sample files, which leave one
+    // patient refused and one patient's notes without a chart.
+    prompts->confirmAnswers = {true};
+    qvtest::ModalWatch<TImportSummaryDlg> summary({[&](TImportSummaryDlg& d) {
+        Save(d, folder, "7-riepilogo", saved);
+        d.ButtonClose->click();
+    }});
+    form.ActionAvviaExecute();
+    EXPECT_EQ(summary.shown(), 1);
+
+    ASSERT_EQ(saved.size(), 7);
+    for (const QString& path : saved)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+}
