@@ -1,3 +1,4 @@
+#include "cloud/TDMCloud1.h"
 #include "gui/MainWindow.h"
 
 #include "common/LeakSuppressions.h"
@@ -7,6 +8,11 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TForm1 Form1;
+    // The cloud module lives from start to end, made after the main window.
+    TDMCloud1 cloud;
+    DMCloud1 = &cloud;
     Form1.show();
-    return app.exec();
+    const int status = app.exec();
+    DMCloud1 = nullptr;
+    return status;
 }
