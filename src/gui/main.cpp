@@ -1,10 +1,10 @@
+#include "gui/MainWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Importazione dati da Kardelo verso Quelvar"));
-    window.show();
+    TForm1 Form1;
+    Form1.show();
     return app.exec();
 }

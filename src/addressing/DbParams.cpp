@@ -1,0 +1,82 @@
+#include "addressing/DbParams.h"
+
+#include "common/ExecutableFolder.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString SchemaSuffix(int fileKind) {
+    switch (fileKind) {
+    case 0:
+        return QStringLiteral("_p_");
+    case 1:
+        return QStringLiteral("_c_");
+    case 2:
+        return QStringLiteral("_a_");
+    case 3:
+        return QStringLiteral("_m_");
+    default:
+        return {};
+    }
+}
+
+QString FirebirdParams(const QString& host, const QString& file) {
+    QString text;
+    if (!host.isEmpty())
+        text += QStringLiteral("Server=") + host + kCrLf;
+    // Both separators count, whatever the platform: the name may come from a Windows machine.
+    if (file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('/')))
+        text += QStringLiteral("Database=") + file;
+    else
+        text += QStringLiteral("Database=") + DefaultDatabaseFolder() + file;
+    text += kCrLf + QStringLiteral("DriverID=FB") + kCrLf;
+    return text;
+}
+
+QString MySqlParams(const QString& host, const QString& file, int dbKind, int fileKind,
+                    const QString& schema) {
+    QString text;
+    if (!host.isEmpty())
+        text += QStringLiteral("Server=") + host + kCrLf;
+    if (dbKind == 2 && !file.isEmpty() && !schema.isEmpty()) {
+        const QString suffix = SchemaSuffix(fileKind);
+        if (!suffix.isEmpty())
+            text += QStringLiteral("Database=") + schema + suffix + file;
+    } else if (!file.isEmpty()) {
+        text += QStringLiteral("Database=") + file;
+    }
+    if (!schema.isEmpty())
+        text += kCrLf + QStringLiteral("AliasName=") + file;
+    text += kCrLf + QStringLiteral("DriverID=MySQL") + kCrLf;
+    return text;
+}
+
+} // namespace
+
+QString DefaultDatabaseFolder() {
+    return ExecutableFolder() + QStringLiteral("database") + PathSeparator();
+}
+
+QString BuildDbParams(const QString& host, const QString& file, int dbKind, int fileKind,
+                      const QString& schema) {
+    switch (dbKind) {
+    case 0:
+        return FirebirdParams(host, file);
+    case 1:
+    case 2:
+        return MySqlParams(host, file, dbKind, fileKind, schema);
+    default:
+        return {};
+    }
+}
+
+QString BuildDbLoginParams(const QString& host, const QString& file, int dbKind,
+                           const QString& user, const QString& password) {
+    QString text = BuildDbParams(host, file, dbKind, 0, QString());
+    if (!user.isEmpty())
+        text += kCrLf + QStringLiteral("user_name=") + user;
+    if (!password.isEmpty())
+        text += kCrLf + QStringLiteral("password=") + password;
+    return text;
+}

@@ -1,0 +1,273 @@
+#include "gui/MainWindow.h"
+
+#include "gui/ActionBinding.h"
+#include "gui/QtUiPrompts.h"
+#include "gui/TimeSeparator.h"
+#include "gui/WindowPlacement.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int PatientPageBorder = 8;
+constexpr int CoolBarHeight = 27;
+
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QAction* NewAction(QObject* list, const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, list);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    return action;
+}
+
+QFrame* NewCoolBar(QWidget* page, const char* name) {
+    QFrame* bar = Named(new QFrame(page), name);
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setFrameShadow(QFrame::Raised);
+    return bar;
+}
+
+QToolBar* NewToolBar(QFrame* coolBar, const char* name) {
+    QToolBar* bar = Named(new QToolBar(coolBar), name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    auto* layout = new QVBoxLayout(coolBar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(bar);
+    return bar;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, int width) {
+    QToolButton* button = Named(new QToolButton(bar), name);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Wider than designed only when this platform's font needs it for the caption.
+    button->setMinimumSize(width, 21);
+    button->setMaximumHeight(21);
+    bar->addWidget(button);
+    return button;
+}
+
+QFrame* AddSeparator(QToolBar* bar, const char* name) {
+    QFrame* separator = Named(new QFrame(bar), name);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setFixedSize(8, 21);
+    bar->addWidget(separator);
+    return separator;
+}
+
+QFont Bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+} // namespace
+
+TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      prompts_(prompts ? std::move(prompts) : std::make_shared<QtUiPrompts>()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Importazione dati da Kardelo verso Quelvar"));
+    setFixedSize(582, 404);
+    // The positions were laid out for a small 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    CreateActions();
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+    CreatePatientFilePage();
+    CreatePriceListPage();
+    CreateAgendaPage();
+    FormCreate();
+}
+
+void TForm1::CreateActions() {
+    ActionList1 = new QObject(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    ActionChooseFilePdx =
+        NewAction(ActionList1, "ActionChooseFilePdx", QStringLiteral("File Kardelo"),
+                  QStringLiteral("Apri il file del gestionale Vindel"));
+    ActionChooseFileGdb =
+        NewAction(ActionList1, "ActionChooseFileGdb", QStringLiteral("Apri File Quelvar"),
+                  QStringLiteral("Importa in un file di Quelvar esistente"));
+    ActionAvvia =
+        NewAction(ActionList1, "ActionAvvia", QStringLiteral("Avvia Importazione Pazienti"),
+                  QStringLiteral("Avvia l'importazione dati"));
+    // Neither patient file is open yet.
+    ActionAvvia->setEnabled(false);
+
+    connect(ActionChooseFilePdx, &QAction::triggered, this, &TForm1::ActionChooseFilePdxExecute);
+    connect(ActionChooseFileGdb, &QAction::triggered, this, &TForm1::ActionChooseFileGdbExecute);
+    connect(ActionAvvia, &QAction::triggered, this, &TForm1::ActionAvviaExecute);
+}
+
+void TForm1::CreatePatientFilePage() {
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    PageControl1->addTab(TabSheet2, QStringLiteral("File Pazienti"));
+    TabSheet2->installEventFilter(this);
+
+    CoolBar1 = NewCoolBar(TabSheet2, "CoolBar1");
+    ToolBar1 = NewToolBar(CoolBar1, "ToolBar1");
+    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", 85);
+    BindButtonToAction(ToolButton1, ActionChooseFilePdx, QStringLiteral("Apri File Kardelo"));
+    ToolButton4 = AddSeparator(ToolBar1, "ToolButton4");
+    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 85);
+    BindButtonToAction(ToolButton2, ActionChooseFileGdb);
+    ToolButton5 = AddSeparator(ToolBar1, "ToolButton5");
+
+    LabelFile =
+        Named(new QLabel(QStringLiteral(
+                             "Selezionare il File di Kardelo tramite il bottone Apri File Kardelo"),
+                         TabSheet2),
+              "LabelFile");
+    LabelFile->setFont(Bold(LabelFile->font()));
+    LabelGdb =
+        Named(new QLabel(QStringLiteral(
+                             "Selezionare il File di Quelvar tramite il bottone Apri File Quelvar"),
+                         TabSheet2),
+              "LabelGdb");
+    LabelGdb->setFont(Bold(LabelGdb->font()));
+
+    Button1 = Named(new QPushButton(TabSheet2), "Button1");
+    Button1->setFont(Bold(Button1->font()));
+    Button1->setGeometry(PatientPageBorder + 0, PatientPageBorder + 84, 201, 25);
+    BindButtonToAction(Button1, ActionAvvia);
+
+    CBNote = Named(new QCheckBox(QStringLiteral("Converti le Note du Kardelo come Diario Clinico "
+                                                "dell'ultima cartella clinica"),
+                                 TabSheet2),
+                   "CBNote");
+    CBNote->move(PatientPageBorder + 8, PatientPageBorder + 120);
+    CBNote->adjustSize();
+    CBNote->setChecked(true);
+
+    RichEdit1 = Named(new QTextEdit(TabSheet2), "RichEdit1");
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setPlainText(QStringList{
+        QStringLiteral("Operazioni per l'importazione del File Pazienti 1 di Kardelo:"),
+        QStringLiteral("1) Da Quelvar creare un nuovo file pazienti"),
+        QStringLiteral("2) Aprire il file di Kardelo chiamato Pazienti.fdb"),
+        QStringLiteral("3) Aprire il file di Quelvar appena creato"),
+        QStringLiteral("4) Cliccare su Avvia importazione pazienti."),
+        QStringLiteral("5) Se sono state introdotti delle immagini copiare ed incollare la "
+                       "cartella immagini da c:\\Kardelo\\Database a c:\\Brenmar"),
+        QStringLiteral("\\Quelvar\\Database"),
+        QString(),
+        QStringLiteral("Operazioni per l'importazione del File Pazienti 2 di Kardelo:"),
+        QStringLiteral("1) Da Quelvar creare un nuovo file pazienti"),
+        QStringLiteral("2) Aprire il file di Kardelo chiamato Pazienti1.fdb"),
+        QStringLiteral("3) Aprire il file di Quelvar appena creato"),
+        QStringLiteral("4) Cliccare su Avvia importazione pazienti."),
+    }
+                                .join(QLatin1Char('\n')));
+}
+
+void TForm1::CreatePriceListPage() {
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    PageControl1->addTab(TabSheet1, QStringLiteral("Elenco Prestazioni"));
+    TabSheet1->installEventFilter(this);
+
+    CoolBar2 = NewCoolBar(TabSheet1, "CoolBar2");
+    ToolBar2 = NewToolBar(CoolBar2, "ToolBar2");
+    ToolButton10 = AddSeparator(ToolBar2, "ToolButton10");
+    ToolButton11 = AddToolButton(ToolBar2, "ToolButton11", 99);
+    ToolButton11->setText(QStringLiteral("Apri Config Kardelo"));
+    connect(ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
+    ToolButton12 = AddToolButton(ToolBar2, "ToolButton12", 99);
+    ToolButton12->setText(QStringLiteral("Apri Config Quelvar"));
+    connect(ToolButton12, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
+
+    Button2 =
+        Named(new QPushButton(QStringLiteral("Importa Elenco Prestazioni"), TabSheet1), "Button2");
+    Button2->setGeometry(16, 40, 161, 25);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+}
+
+void TForm1::CreateAgendaPage() {
+    TabSheet3 = Named(new QWidget, "TabSheet3");
+    PageControl1->addTab(TabSheet3, QStringLiteral("Agenda"));
+    Memo1 = Named(new QPlainTextEdit(TabSheet3), "Memo1");
+    Memo1->setPlainText(QStringList{
+        QStringLiteral("L'agenda non deve essere convertita."),
+        QStringLiteral("Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed "
+                       "incollarlo nella cartella c:\\brenmar\\quelvar\\database."),
+        QStringLiteral("Quindi aprire la configurazione di Quelvar e nel file agenda indicare "
+                       "il file agenda.fdb al posto di agenda.gdb"),
+        QString(),
+    }
+                            .join(QLatin1Char('\n')));
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+}
+
+void TForm1::PlacePatientFilePage() {
+    const int b = PatientPageBorder;
+    const int width = TabSheet2->width() - 2 * b;
+    CoolBar1->setGeometry(b, b, width, CoolBarHeight);
+    LabelFile->setGeometry(b, b + 39, width, LabelFile->sizeHint().height());
+    LabelGdb->setGeometry(b, b + 59, width, LabelGdb->sizeHint().height());
+    constexpr int RichEditHeight = 198;
+    RichEdit1->setGeometry(b, TabSheet2->height() - b - RichEditHeight, qMin(width, 558),
+                           RichEditHeight);
+}
+
+void TForm1::PlacePriceListPage() {
+    CoolBar2->setGeometry(0, 0, TabSheet1->width(), CoolBarHeight);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == TabSheet2)
+            PlacePatientFilePage();
+        else if (watched == TabSheet1)
+            PlacePriceListPage();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        CenterOnScreen(this);
+    }
+}
+
+void TForm1::FormCreate() {
+    // The notes conversion writes note times through this separator.
+    if (TimeSeparator() == QLatin1Char(':'))
+        SetTimeSeparator(QLatin1Char('.'));
+    PageControl1->setCurrentIndex(0);
+}
+
+// The open flows and both imports need the data-access layer and the import
+// engines; until they are linked in, these handlers do nothing.
+void TForm1::ActionChooseFilePdxExecute() {}
+void TForm1::ActionChooseFileGdbExecute() {}
+void TForm1::ToolButton3Click() {}
+void TForm1::ToolButton6Click() {}
+void TForm1::ActionAvviaExecute() {}
+void TForm1::ActionAvviaUpdate() {}
+void TForm1::Button2Click() {}

@@ -1,0 +1,224 @@
+#include "gui/OpenDatabaseDlg.h"
+
+#include "common/ExecutableFolder.h"
+#include "gui/NetworkDatabasePath.h"
+#include "gui/QtUiPrompts.h"
+#include "gui/WindowPlacement.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+} // namespace
+
+TOpenDatabaseDlg::TOpenDatabaseDlg(QWidget* owner, std::shared_ptr<UiPrompts> prompts)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      prompts_(prompts ? std::move(prompts) : std::make_shared<QtUiPrompts>()) {
+    setObjectName(QStringLiteral("OpenDatabaseDlg"));
+    setWindowTitle(QStringLiteral("Database"));
+    setFixedSize(362, 244);
+    // The positions were laid out for a small 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    setModal(true);
+    OpenDialog1.filter = QStringLiteral("Database Sql (*.gdb *.fdb)");
+    OpenDialog1.defaultSuffix = QStringLiteral("fdb");
+    BuildControls();
+}
+
+void TOpenDatabaseDlg::BuildControls() {
+    RadioGroup1 = Named(new QGroupBox(this), "RadioGroup1");
+    RadioGroup1->setGeometry(16, 16, 89, 57);
+    RadioGroup1Remoto =
+        Named(new QRadioButton(QStringLiteral("Remoto"), RadioGroup1), "RadioGroup1Remoto");
+    RadioGroup1Remoto->setGeometry(8, 10, 78, 20);
+    RadioGroup1Locale =
+        Named(new QRadioButton(QStringLiteral("Locale"), RadioGroup1), "RadioGroup1Locale");
+    RadioGroup1Locale->setGeometry(8, 32, 78, 20);
+    modeButtons_ = new QButtonGroup(this);
+    modeButtons_->addButton(RadioGroup1Remoto, Remoto);
+    modeButtons_->addButton(RadioGroup1Locale, Locale);
+    RadioGroup1Locale->setChecked(true);
+    connect(modeButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup1Click();
+    });
+
+    ComboBoxProt = Named(new QComboBox(this), "ComboBoxProt");
+    ComboBoxProt->setEditable(false);
+    ComboBoxProt->addItems(
+        {QStringLiteral("TCP/IP"), QStringLiteral("NetBeuie"), QStringLiteral("IPX/SPX")});
+    ComboBoxProt->setCurrentIndex(-1);
+    ComboBoxProt->setGeometry(120, 40, 73, 21);
+
+    Label4 = Named(new QLabel(QStringLiteral("Host remoto"), this), "Label4");
+    Label4->move(208, 20);
+    Label4->adjustSize();
+    EditHost = Named(new QLineEdit(this), "EditHost");
+    EditHost->setGeometry(208, 40, 113, 21);
+
+    Label1 = Named(new QLabel(QStringLiteral("File Database"), this), "Label1");
+    Label1->move(16, 72);
+    Label1->adjustSize();
+    EditFile = Named(new QLineEdit(this), "EditFile");
+    EditFile->setGeometry(16, 88, 305, 21);
+
+    GroupBox1 =
+        Named(new QGroupBox(QStringLiteral("Accesso al server database"), this), "GroupBox1");
+    GroupBox1->setGeometry(16, 112, 326, 73);
+    Label2 = Named(new QLabel(QStringLiteral("Utente"), GroupBox1), "Label2");
+    Label2->setGeometry(16, 16, 66, 21);
+    EditUt = Named(new QLineEdit(GroupBox1), "EditUt");
+    EditUt->setGeometry(88, 16, 169, 21);
+    // Letters typed in become capitals; text set by the caller stays as given.
+    connect(EditUt, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = EditUt->cursorPosition();
+        EditUt->setText(upper);
+        EditUt->setCursorPosition(cursor);
+    });
+    Label3 = Named(new QLabel(QStringLiteral("Password"), GroupBox1), "Label3");
+    Label3->setGeometry(16, 40, 66, 21);
+    EditPwd = Named(new QLineEdit(GroupBox1), "EditPwd");
+    EditPwd->setGeometry(88, 40, 169, 21);
+    EditPwd->setEchoMode(QLineEdit::Password);
+    EditPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    OKBtn = Named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
+    OKBtn->setGeometry(95, 196, 75, 25);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &TOpenDatabaseDlg::accept);
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Annulla"), this), "CancelBtn");
+    CancelBtn->setGeometry(175, 196, 75, 25);
+    CancelBtn->setAutoDefault(false);
+    connect(CancelBtn, &QPushButton::clicked, this, &TOpenDatabaseDlg::reject);
+
+    // Hints are off in this dialog: the texts stay for assistive tools only.
+    ButtonIp = Named(new QPushButton(QStringLiteral("..."), this), "ButtonIp");
+    ButtonIp->setGeometry(322, 40, 25, 21);
+    ButtonIp->setAutoDefault(false);
+    ButtonIp->setAccessibleDescription(QStringLiteral("Ricava indirizo IP"));
+    connect(ButtonIp, &QPushButton::clicked, this, &TOpenDatabaseDlg::ButtonIpClick);
+
+    SpeedButton1 = Named(new QToolButton(this), "SpeedButton1");
+    SpeedButton1->setGeometry(322, 88, 21, 21);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1->setAccessibleDescription(QStringLiteral("Seleziona il database da aprire"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TOpenDatabaseDlg::SpeedButton1Click);
+
+    setTabOrder(RadioGroup1Remoto, RadioGroup1Locale);
+    setTabOrder(RadioGroup1Locale, ComboBoxProt);
+    setTabOrder(ComboBoxProt, EditHost);
+    setTabOrder(EditHost, EditFile);
+    setTabOrder(EditFile, EditUt);
+    setTabOrder(EditUt, EditPwd);
+    setTabOrder(EditPwd, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, ButtonIp);
+}
+
+int TOpenDatabaseDlg::RadioGroup1ItemIndex() const {
+    return modeButtons_->checkedId();
+}
+
+void TOpenDatabaseDlg::SetRadioGroup1ItemIndex(int index) {
+    if (QAbstractButton* button = modeButtons_->button(index))
+        button->setChecked(true);
+}
+
+void TOpenDatabaseDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CenterOnScreen(this);
+    FormShow();
+}
+
+void TOpenDatabaseDlg::FormShow() {
+    const QString file = EditFile->text();
+    if (EditHost->text().isEmpty() && !file.isEmpty() && !file.contains(QLatin1Char('\\')) &&
+        !file.contains(QLatin1Char('/')))
+        EditFile->setText(ExecutableFolder() + QStringLiteral("database") + PathSeparator() + file);
+    if (!EditHost->text().isEmpty())
+        SetRadioGroup1ItemIndex(Remoto);
+    EditFile->setFocus();
+}
+
+void TOpenDatabaseDlg::RadioGroup1Click() {
+    if (RadioGroup1ItemIndex() == Locale)
+        EditHost->clear();
+}
+
+void TOpenDatabaseDlg::SpeedButton1Click() {
+    if (OpenDialog1.initialFolder.isEmpty())
+        OpenDialog1.initialFolder = ExecutableFolder() + QStringLiteral("database");
+    const std::optional<QString> chosen = prompts_->BrowseOpenFile(this, OpenDialog1);
+    if (!chosen)
+        return;
+    if (!IsNetworkPath(*chosen)) {
+        EditFile->setText(*chosen);
+        return;
+    }
+    SetRadioGroup1ItemIndex(Remoto);
+    const NetworkDatabasePath split = SplitNetworkPath(*chosen);
+    EditHost->setText(split.host);
+    EditFile->setText(split.file);
+}
+
+void TOpenDatabaseDlg::ButtonIpClick() {
+    // A failed look-up leaves what it already did; nothing is shown.
+    try {
+        const QString name = NameLookup.localComputerName();
+        EditHost->setText(NameLookup.firstIPv4Address(name));
+        SetRadioGroup1ItemIndex(Remoto);
+        ComboBoxProt->setCurrentIndex(0);
+    } catch (...) {
+    }
+}
+
+bool TOpenDatabaseDlg::FormCloseQuery(int result) {
+    if (result != mrOK)
+        return true;
+    if (RadioGroup1ItemIndex() == Remoto && EditHost->text().isEmpty()) {
+        prompts_->ShowMessage(this, QStringLiteral("Nome dell'Host non impostato"));
+        return false;
+    }
+    if (EditFile->text().isEmpty()) {
+        prompts_->ShowMessage(this, QStringLiteral("Nome del file Connection non impostato"));
+        return false;
+    }
+    return true;
+}
+
+void TOpenDatabaseDlg::done(int r) {
+    if (!FormCloseQuery(r))
+        return;
+    QDialog::done(r);
+}
+
+void TOpenDatabaseDlg::accept() {
+    done(mrOK);
+}
+
+void TOpenDatabaseDlg::reject() {
+    done(mrCancel);
+}

@@ -1,0 +1,61 @@
+#include "gui/QtUiPrompts.h"
+
+#include "common/ExecutableFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+QString Caption() {
+    return QApplication::applicationDisplayName();
+}
+} // namespace
+
+QtUiPrompts::~QtUiPrompts() {
+    SetWaitCursor(false);
+}
+
+void QtUiPrompts::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
+}
+
+bool QtUiPrompts::Confirm(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, Caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,
+                                                   const FileBrowseRequest& request) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(StartFolder(request.initialFolder));
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+void QtUiPrompts::SetWaitCursor(bool on) {
+    if (on == waitCursorOn_)
+        return;
+    waitCursorOn_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtUiPrompts::StartFolder(const QString& requested) {
+    if (!requested.isEmpty() && QFileInfo(requested).isDir())
+        return requested;
+    const QString databaseFolder = ExecutableFolder() + QStringLiteral("database");
+    if (QFileInfo(databaseFolder).isDir())
+        return databaseFolder;
+    return QDir::homePath();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// What the file browser is asked to show.
+struct FileBrowseRequest {
+    QString initialFolder; // as the caller gave it; may name a folder that does not exist
+    QString filter;        // Qt filter text, e.g. "Database Sql (*.gdb *.fdb)"
+    QString defaultSuffix; // added when the operator types a name without one
+};
+
+// Everything the window and its dialogs ask of the operator goes through here,
+// so that tests can answer instead of a person.
+class UiPrompts {
+public:
+    virtual ~UiPrompts() = default;
+
+    // A plain message box with an OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A confirmation with OK and Cancel; true for OK.
+    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // A file-open browser; nothing when the operator cancels.
+    virtual std::optional<QString> BrowseOpenFile(QWidget* parent,
+                                                  const FileBrowseRequest& request) = 0;
+    // The hourglass for the whole application.
+    virtual void SetWaitCursor(bool on) = 0;
+};
+
+// Shows the hourglass for the life of the object, whatever way the scope is left.
+class ScopedWaitCursor {
+public:
+    explicit ScopedWaitCursor(UiPrompts& prompts) : prompts_(prompts) {
+        prompts_.SetWaitCursor(true);
+    }
+    ~ScopedWaitCursor() { prompts_.SetWaitCursor(false); }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+private:
+    UiPrompts& prompts_;
+};

@@ -1,0 +1,264 @@
+#include "gui/MainWindow.h"
+#include "ScriptedUiPrompts.h"
+#include "gui/TimeSeparator.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+struct WindowFixture : ::testing::Test {
+    std::shared_ptr<ScriptedUiPrompts> prompts = std::make_shared<ScriptedUiPrompts>();
+    TForm1 form{prompts};
+
+    template <typename T = QObject> T* Find(const char* name) {
+        return form.findChild<T*>(QLatin1String(name));
+    }
+    QString TextOf(QObject* object) {
+        if (auto* label = qobject_cast<QLabel*>(object))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(object))
+            return button->text();
+        if (auto* action = qobject_cast<QAction*>(object))
+            return action->text();
+        return "(no text)";
+    }
+};
+} // namespace
+
+TEST_F(WindowFixture, EveryControlAndActionIsFoundByItsMemberName) {
+    struct Row {
+        const char* name;
+        const char* className;
+    };
+    const Row rows[] = {
+        {"PageControl1", "QTabWidget"},
+        {"TabSheet2", "QWidget"},
+        {"CoolBar1", "QFrame"},
+        {"ToolBar1", "QToolBar"},
+        {"ToolButton1", "QToolButton"},
+        {"ToolButton4", "QFrame"},
+        {"ToolButton2", "QToolButton"},
+        {"ToolButton5", "QFrame"},
+        {"LabelFile", "QLabel"},
+        {"LabelGdb", "QLabel"},
+        {"Button1", "QPushButton"},
+        {"CBNote", "QCheckBox"},
+        {"RichEdit1", "QTextEdit"},
+        {"TabSheet1", "QWidget"},
+        {"CoolBar2", "QFrame"},
+        {"ToolBar2", "QToolBar"},
+        {"ToolButton10", "QFrame"},
+        {"ToolButton11", "QToolButton"},
+        {"ToolButton12", "QToolButton"},
+        {"Button2", "QPushButton"},
+        {"TabSheet3", "QWidget"},
+        {"Memo1", "QPlainTextEdit"},
+        {"ActionList1", "QObject"},
+        {"ActionChooseFilePdx", "QAction"},
+        {"ActionChooseFileGdb", "QAction"},
+        {"ActionAvvia", "QAction"},
+    };
+    for (const Row& row : rows) {
+        const QList<QObject*> found = form.findChildren<QObject*>(QLatin1String(row.name));
+        ASSERT_EQ(found.size(), 1) << row.name;
+        EXPECT_TRUE(found[0]->inherits(row.className)) << row.name;
+    }
+    // Tool buttons sit in their tool bars, the bars in their cool bars, on their pages.
+    EXPECT_TRUE(form.TabSheet2->isAncestorOf(form.CoolBar1));
+    EXPECT_TRUE(form.CoolBar1->isAncestorOf(form.ToolBar1));
+    EXPECT_TRUE(form.ToolBar1->isAncestorOf(form.ToolButton1));
+    EXPECT_TRUE(form.TabSheet1->isAncestorOf(form.ToolBar2));
+    EXPECT_TRUE(form.ToolBar2->isAncestorOf(form.ToolButton12));
+    EXPECT_TRUE(form.TabSheet1->isAncestorOf(form.Button2));
+    EXPECT_TRUE(form.TabSheet3->isAncestorOf(form.Memo1));
+}
+
+TEST_F(WindowFixture, CaptionsTextsAndHints) {
+    struct Row {
+        const char* name;
+        QString text;
+    };
+    const Row rows[] = {
+        {"ToolButton1", "Apri File Kardelo"},
+        {"ActionChooseFilePdx", "File Kardelo"},
+        {"ToolButton2", "Apri File Quelvar"},
+        {"ActionChooseFileGdb", "Apri File Quelvar"},
+        {"Button1", "Avvia Importazione Pazienti"},
+        {"ActionAvvia", "Avvia Importazione Pazienti"},
+        {"LabelFile", "Selezionare il File di Kardelo tramite il bottone Apri File Kardelo"},
+        {"LabelGdb", "Selezionare il File di Quelvar tramite il bottone Apri File Quelvar"},
+        {"CBNote", "Converti le Note du Kardelo come Diario Clinico dell'ultima cartella clinica"},
+        {"ToolButton11", "Apri Config Kardelo"},
+        {"ToolButton12", "Apri Config Quelvar"},
+        {"Button2", "Importa Elenco Prestazioni"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TextOf(Find(row.name)), row.text) << row.name;
+
+    struct Hint {
+        QAction* action;
+        QAbstractButton* button;
+        QString hint;
+    };
+    const Hint hints[] = {
+        {form.ActionChooseFilePdx, form.ToolButton1, "Apri il file del gestionale Vindel"},
+        {form.ActionChooseFileGdb, form.ToolButton2, "Importa in un file di Quelvar esistente"},
+        {form.ActionAvvia, form.Button1, "Avvia l'importazione dati"},
+    };
+    for (const Hint& h : hints) {
+        EXPECT_EQ(h.action->toolTip(), h.hint);
+        EXPECT_EQ(h.button->toolTip(), h.hint);
+    }
+    EXPECT_EQ(form.windowTitle(), "Importazione dati da Kardelo verso Quelvar");
+    EXPECT_TRUE(form.LabelFile->font().bold());
+    EXPECT_TRUE(form.LabelGdb->font().bold());
+    EXPECT_TRUE(form.Button1->font().bold());
+}
+
+TEST_F(WindowFixture, PagesInOrderStartingOnPatientFiles) {
+    const std::pair<QWidget*, QString> pages[] = {
+        {form.TabSheet2, "File Pazienti"},
+        {form.TabSheet1, "Elenco Prestazioni"},
+        {form.TabSheet3, "Agenda"},
+    };
+    ASSERT_EQ(form.PageControl1->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form.PageControl1->widget(i), pages[i].first) << i;
+        EXPECT_EQ(form.PageControl1->tabText(i), pages[i].second) << i;
+    }
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    form.PageControl1->setCurrentIndex(2);
+    form.FormCreate();
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+}
+
+TEST_F(WindowFixture, FixedSizesAndPositions) {
+    form.show();
+    // A page is laid out once it has been shown.
+    for (int page : {2, 1, 0}) {
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(form.size(), QSize(582, 404));
+    EXPECT_EQ(form.minimumSize(), QSize(582, 404));
+    EXPECT_EQ(form.maximumSize(), QSize(582, 404));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.PageControl1->geometry(), form.rect());
+    const QPoint offCentre = form.geometry().center() - form.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
+
+    struct Row {
+        QWidget* widget;
+        QRect geometry; // in the page's coordinates
+    };
+    const Row rows[] = {
+        {form.Button1, {8, 92, 201, 25}},
+        {form.Button2, {16, 40, 161, 25}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
+    EXPECT_EQ(form.LabelFile->pos(), QPoint(8, 47));
+    EXPECT_EQ(form.LabelGdb->pos(), QPoint(8, 67));
+    // Tool buttons keep their designed size unless the caption needs more room.
+    const std::pair<QToolButton*, int> toolButtons[] = {{form.ToolButton1, 85},
+                                                        {form.ToolButton2, 85},
+                                                        {form.ToolButton11, 99},
+                                                        {form.ToolButton12, 99}};
+    for (const auto& [button, designed] : toolButtons) {
+        const std::string name = button->objectName().toStdString();
+        EXPECT_EQ(button->height(), 21) << name;
+        EXPECT_GE(button->width(), designed) << name;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
+        EXPECT_TRUE(form.rect().contains(
+            button->mapTo(&form, QRect(QPoint(0, 0), button->size()).bottomRight())))
+            << name;
+    }
+    // The instructions run along the bottom of the page, inside its border.
+    const QRect rich = form.RichEdit1->geometry();
+    EXPECT_EQ(rich.height(), 198);
+    EXPECT_EQ(rich.bottom() + 1 + 8, form.TabSheet2->height());
+    EXPECT_GE(rich.top(), form.CBNote->geometry().bottom());
+    EXPECT_EQ(form.Memo1->geometry(), form.TabSheet3->rect());
+    EXPECT_GT(form.Memo1->width(), 500);
+}
+
+TEST_F(WindowFixture, StartState) {
+    EXPECT_TRUE(form.CBNote->isChecked());
+    EXPECT_FALSE(form.ActionAvvia->isEnabled());
+    EXPECT_FALSE(form.Button1->isEnabled());
+    EXPECT_TRUE(form.ActionChooseFilePdx->isEnabled());
+    EXPECT_TRUE(form.ActionChooseFileGdb->isEnabled());
+    EXPECT_EQ(form.RichEdit1->document()->blockCount(), 13);
+    EXPECT_EQ(form.RichEdit1->toPlainText(),
+              "Operazioni per l'importazione del File Pazienti 1 di Kardelo:\n"
+              "1) Da Quelvar creare un nuovo file pazienti\n"
+              "2) Aprire il file di Kardelo chiamato Pazienti.fdb\n"
+              "3) Aprire il file di Quelvar appena creato\n"
+              "4) Cliccare su Avvia importazione pazienti.\n"
+              "5) Se sono state introdotti delle immagini copiare ed incollare la cartella "
+              "immagini da c:\\Kardelo\\Database a c:\\Brenmar\n"
+              "\\Quelvar\\Database\n"
+              "\n"
+              "Operazioni per l'importazione del File Pazienti 2 di Kardelo:\n"
+              "1) Da Quelvar creare un nuovo file pazienti\n"
+              "2) Aprire il file di Kardelo chiamato Pazienti1.fdb\n"
+              "3) Aprire il file di Quelvar appena creato\n"
+              "4) Cliccare su Avvia importazione pazienti.");
+    EXPECT_EQ(form.Memo1->document()->blockCount(), 4);
+    EXPECT_EQ(form.Memo1->toPlainText(),
+              "L'agenda non deve essere convertita.\n"
+              "Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
+              "nella cartella c:\\brenmar\\quelvar\\database.\n"
+              "Quindi aprire la configurazione di Quelvar e nel file agenda indicare il file "
+              "agenda.fdb al posto di agenda.gdb\n");
+    EXPECT_TRUE(prompts->messages.isEmpty());
+}
+
+TEST_F(WindowFixture, ButtonsTriggerTheirActionsAndFollowThem) {
+    struct Row {
+        QAbstractButton* button;
+        QAction* action;
+    };
+    const Row rows[] = {
+        {form.ToolButton1, form.ActionChooseFilePdx},
+        {form.ToolButton2, form.ActionChooseFileGdb},
+        {form.Button1, form.ActionAvvia},
+    };
+    for (const Row& row : rows) {
+        const QString caption = row.button->text();
+        row.action->setEnabled(true);
+        EXPECT_TRUE(row.button->isEnabled()) << caption.toStdString();
+        QSignalSpy triggered(row.action, &QAction::triggered);
+        row.button->click();
+        EXPECT_EQ(triggered.count(), 1) << caption.toStdString();
+        row.action->setEnabled(false);
+        EXPECT_FALSE(row.button->isEnabled()) << caption.toStdString();
+        // A change of the action keeps the button's own caption.
+        EXPECT_EQ(row.button->text(), caption);
+    }
+    QSignalSpy pricesConfig(form.ToolButton11, &QToolButton::clicked);
+    form.ToolButton11->click();
+    EXPECT_EQ(pricesConfig.count(), 1);
+}
+
+TEST(WindowStart, ColonTimeSeparatorBecomesADotOthersStay) {
+    const QChar before = TimeSeparator();
+    const std::pair<QChar, QChar> rows[] = {{':', '.'}, {'.', '.'}, {'-', '-'}};
+    for (const auto& [initial, expected] : rows) {
+        SetTimeSeparator(initial);
+        TForm1 form(std::make_shared<ScriptedUiPrompts>());
+        EXPECT_EQ(TimeSeparator(), expected) << QString(initial).toStdString();
+    }
+    SetTimeSeparator(before);
+}
