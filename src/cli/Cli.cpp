@@ -1,14 +1,17 @@
 #include "cli/Cli.h"
 
+#include "cli/SampleCommand.h"
+
 namespace {
 
-const char* const Usage = "Usage: qvimp COMMAND [OPTIONS]\n"
-                          "\n"
-                          "Moves a dental practice's data from Kardelo databases into Quelvar ones.\n"
-                          "\n"
-                          "Commands:\n"
-                          "  --help       show this text\n"
-                          "  --version    show the version\n";
+const char* const Usage =
+    "Usage: qvimp COMMAND [OPTIONS]\n"
+    "\n"
+    "Moves a dental practice's data from Kardelo databases into Quelvar ones.\n"
+    "\n"
+    "Commands:\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
 
 } // namespace
 
@@ -27,6 +30,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         out << "qvimp " << QV_VERSION << "\n";
         return 0;
     }
+    if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
+        return RunSampleCommand(args.mid(1), out, err);
     err << "qvimp: unknown command \"" << command << "\"\n\n" << Usage;
     return 2;
 }
