@@ -1,10 +1,125 @@
 # Test servers on loopback, sourced by scripts/test. qv_services_start exports
 # what the tests need to find them; qv_services_stop ends what it started.
+# Each run gets its own ports, folders and configuration, so runs side by side
+# and the system's own servers (running or not) do not matter.
+
+qv_free_port() {
+  local port
+  for _ in $(seq 1 200); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no free port found" >&2
+  return 1
+}
+
+qv_wait_port() { # port seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+qv_firebird_start() {
+  local root=$QV_SERVICES_DIR/firebird
+  mkdir -p "$root/conf" "$root/lock" "$root/data"
+  chmod 777 "$root/data"
+  cp /var/lib/firebird/3.0/system/security3.fdb "$root/conf/security3.fdb"
+  cp /etc/firebird/3.0/plugins.conf /etc/firebird/3.0/fbintl.conf "$root/conf/" 2>/dev/null || true
+  local port
+  port=$(qv_free_port)
+  cat >"$root/conf/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+ServerMode = Super
+IpcName = qvtest_fb_$port
+CONF
+  cat >"$root/conf/databases.conf" <<CONF
+security.db = $root/conf/security3.fdb
+{
+	RemoteAccess = false
+}
+CONF
+  # The administrator's password goes into the private copy of the user
+  # database, opened by the embedded engine.
+  printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" \
+    "$QV_TEST_FB_PASSWORD" |
+    FIREBIRD="$root/conf" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA \
+      "$root/conf/security3.fdb" >"$root/isql.log" 2>&1
+  FIREBIRD="$root/conf" FIREBIRD_LOCK="$root/lock" /usr/sbin/firebird >"$root/server.log" 2>&1 &
+  QV_FB_PID=$!
+  if ! qv_wait_port "$port" 30; then
+    echo "Firebird test server did not start:" >&2
+    cat "$root/server.log" >&2
+    return 1
+  fi
+  export QV_TEST_FB_SERVER="127.0.0.1/$port"
+  export QV_TEST_FB_DIR="$root/data"
+}
+
+qv_mariadb_start() {
+  local root=$QV_SERVICES_DIR/mariadb
+  mkdir -p "$root"
+  local port
+  port=$(qv_free_port)
+  if ! mariadb-install-db --no-defaults --datadir="$root/data" --user="$(id -un)" \
+    --auth-root-authentication-method=socket --skip-test-db >"$root/install.log" 2>&1; then
+    echo "mariadb-install-db failed:" >&2
+    cat "$root/install.log" >&2
+    return 1
+  fi
+  /usr/sbin/mariadbd --no-defaults --datadir="$root/data" --socket="$root/sock" --port="$port" \
+    --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$root/pid" \
+    --log-error="$root/error.log" --skip-name-resolve >/dev/null 2>&1 &
+  QV_MARIADB_PID=$!
+  if ! qv_wait_port "$port" 60; then
+    echo "MariaDB test server did not start:" >&2
+    cat "$root/error.log" >&2
+    return 1
+  fi
+  mariadb --no-defaults -S "$root/sock" -u root <<SQL
+create user '$QV_TEST_MYSQL_USER'@'127.0.0.1' identified by '$QV_TEST_MYSQL_PASSWORD';
+grant all on *.* to '$QV_TEST_MYSQL_USER'@'127.0.0.1';
+SQL
+  export QV_TEST_MYSQL_HOST=127.0.0.1
+  export QV_TEST_MYSQL_PORT=$port
+}
 
 qv_services_start() {
-  :
+  QV_SERVICES_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qv-services.XXXXXX")
+  export QV_TEST_FB_USER=SYSDBA
+  export QV_TEST_FB_PASSWORD=quillbore
+  export QV_TEST_MYSQL_USER=qvtest
+  export QV_TEST_MYSQL_PASSWORD=qvtest-pw
+  qv_firebird_start
+  qv_mariadb_start
+  echo "Test servers: Firebird $QV_TEST_FB_SERVER, MariaDB $QV_TEST_MYSQL_HOST:$QV_TEST_MYSQL_PORT"
 }
 
 qv_services_stop() {
-  :
+  local pid
+  for pid in ${QV_MARIADB_PID:-} ${QV_FB_PID:-}; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -9 "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  QV_MARIADB_PID=
+  QV_FB_PID=
+  if [ -n "${QV_SERVICES_DIR:-}" ] && [ -d "$QV_SERVICES_DIR" ]; then
+    rm -rf "$QV_SERVICES_DIR"
+  fi
+  QV_SERVICES_DIR=
 }

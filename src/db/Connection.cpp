@@ -2,6 +2,7 @@
 
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
+#include "db/Query.h"
 
 namespace db {
 
@@ -11,7 +12,11 @@ Connection::Connection(const QString& paramsText) {
     setParams(paramsText);
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() {
+    disconnect();
+    for (Query* q : queries_)
+        q->connection_ = nullptr;
+}
 
 void Connection::setParams(const QString& text) {
     paramsText_ = text;
@@ -54,6 +59,8 @@ void Connection::createDatabase(const QString& defaultCharSet) {
 }
 
 void Connection::disconnect() {
+    for (Query* q : queries_)
+        q->release();
     session_.reset();
 }
 
@@ -77,6 +84,7 @@ TextEncoding Connection::textEncoding() const {
 }
 
 void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {
+    connect();
     FbSession& s = session();
     try {
         s.write([&](Firebird::ITransaction* tx) {

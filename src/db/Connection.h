@@ -6,10 +6,12 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class FbSession;
+class Query;
 
 // A Firebird connection configured by the connection-parameter text
 // (DriverID=FB; no Server means the embedded engine). Every statement and
@@ -28,7 +30,8 @@ public:
     QString params() const;
     QString param(const QString& key) const;
 
-    // Does nothing when already connected.
+    // Does nothing when already connected. Disconnecting closes every query
+    // on the connection.
     void connect();
     // Creates the database the parameters name and connects to it.
     // defaultCharSet is the database's own character set (empty: NONE).
@@ -37,13 +40,15 @@ public:
     bool connected() const;
     void reconnect();
 
-    // Runs a statement that returns no rows and commits it. With the flag, an
+    // Runs a statement that returns no rows and commits it, connecting first
+    // when needed (as opening a query does). With the flag, an
     // error that only says an object does not exist counts as success.
     void execute(const QString& sql, bool ignoreObjectNotFound = false);
 
     // Groups stored rows and statements in one transaction until
     // commitBatch/endBatch. Firebird undoes a refused statement by itself, so
-    // the batch stays usable after one.
+    // the batch stays usable after one. Queries read committed data only, so
+    // they see the batch's rows once it commits.
     void beginBatch();
     void commitBatch(); // commits and carries on in a new batch transaction
     void endBatch();    // commits and goes back to committing every statement
@@ -55,7 +60,9 @@ public:
     FbSession& session();
 
 private:
+    friend class Query;
     void checkParams() const;
+    std::vector<Query*> queries_;
     ConnectionParams params_;
     QString paramsText_;
     std::unique_ptr<FbSession> session_;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -14,9 +15,19 @@ struct Settings {
     QChar separator = QLatin1Char(':');
 };
 
-Settings fromSystem() {
+// The character between hours and minutes of a time format.
+QChar separatorOf(const QString& format) {
+    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[Hh]")));
+    if (hour < 0)
+        return QLatin1Char(':');
+    qsizetype i = hour;
+    while (i < format.size() && (format[i] == QLatin1Char('H') || format[i] == QLatin1Char('h')))
+        ++i;
+    return i < format.size() && !format[i].isLetter() ? format[i] : QLatin1Char(':');
+}
+
+Settings fromLocale(const QLocale& locale) {
     Settings s;
-    const QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C) {
         s.date = QStringLiteral("dd/MM/yyyy");
         s.time = QStringLiteral("HH:mm:ss");
@@ -25,8 +36,16 @@ Settings fromSystem() {
         s.time = DateTimeFormat::withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
         if (s.date.isEmpty())
             s.date = QStringLiteral("dd/MM/yyyy");
+        // Short formats often carry a two-digit year; dates in stored text
+        // (a clinical diary) must not lose the century.
+        if (!s.date.contains(QStringLiteral("yyyy")))
+            s.date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
         if (s.time.isEmpty())
             s.time = QStringLiteral("HH:mm:ss");
+        // Kept with ':' so that the separator can be changed on its own.
+        s.separator = separatorOf(s.time);
+        if (s.separator != QLatin1Char(':'))
+            s.time.replace(s.separator, QLatin1Char(':'));
     }
     return s;
 }
@@ -37,7 +56,7 @@ QMutex& mutex() {
 }
 
 Settings& settings() {
-    static Settings s = fromSystem();
+    static Settings s = fromLocale(QLocale::system());
     return s;
 }
 
@@ -79,9 +98,13 @@ void DateTimeFormat::setTimeFormat(const QString& format) {
     settings().time = withoutTimeZone(format);
 }
 
-void DateTimeFormat::reset() {
+void DateTimeFormat::useLocale(const QLocale& locale) {
     QMutexLocker lock(&mutex());
-    settings() = fromSystem();
+    settings() = fromLocale(locale);
+}
+
+void DateTimeFormat::reset() {
+    useLocale(QLocale::system());
 }
 
 QString DateTimeFormat::formatDate(QDate d) {

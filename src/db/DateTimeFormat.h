@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -18,6 +19,9 @@ public:
     static void setTimeSeparator(QChar sep);
     static void setDateFormat(const QString& format);
     static void setTimeFormat(const QString& format); // written with ':'
+    // Formats of a locale: its short date and long time format without time
+    // zone, its time separator; a C locale gives dd/MM/yyyy and HH:mm:ss.
+    static void useLocale(const QLocale& locale);
     // Back to what the system locale gives.
     static void reset();
 

@@ -102,11 +102,150 @@ bool FbStatement::returnsRows() const {
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
+namespace {
+
+// Puts v into parameter i of a message laid out by metadata; v must fit the
+// parameter's type (integers may be narrower, text no longer than the field).
+void writeValue(FbSession& session, ITransaction* tx, IMessageMetadata* metadata,
+                unsigned char* buf, unsigned i, const Value& v) {
+    fb::Status st;
+    auto* nullFlag = reinterpret_cast<short*>(buf + metadata->getNullOffset(st.get(), i));
+    *nullFlag = v.isNull() ? -1 : 0;
+    if (v.isNull())
+        return;
+    unsigned char* p = buf + metadata->getOffset(st.get(), i);
+    const unsigned type = metadata->getType(st.get(), i) & ~1u;
+    switch (type) {
+    case SQL_SHORT: {
+        const auto n = static_cast<std::int16_t>(v.scaledValue());
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_LONG: {
+        const auto n = static_cast<std::int32_t>(v.scaledValue());
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_INT64: {
+        const std::int64_t n = v.scaledValue();
+        std::memcpy(p, &n, sizeof n);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double d = v.asDouble();
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case SQL_BLOB: {
+        const ISC_QUAD id = writeBlob(session, tx, v.asBytes());
+        std::memcpy(p, &id, sizeof id);
+        break;
+    }
+    case SQL_VARYING: {
+        const QByteArray bytes = v.asBytes();
+        const auto len = static_cast<unsigned short>(bytes.size());
+        std::memcpy(p, &len, 2);
+        std::memcpy(p + 2, bytes.constData(), len);
+        break;
+    }
+    case SQL_TEXT: {
+        const QByteArray bytes = v.asBytes();
+        const unsigned length = metadata->getLength(st.get(), i);
+        std::memset(p, ' ', length);
+        std::memcpy(p, bytes.constData(), qMin<std::size_t>(length, bytes.size()));
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const ISC_DATE d = encodeDate(v.asDate());
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const ISC_TIME t = encodeTime(v.asTime());
+        std::memcpy(p, &t, sizeof t);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.asDateTime();
+        ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
+        std::memcpy(p, &ts, sizeof ts);
+        break;
+    }
+    case SQL_BOOLEAN:
+        *p = v.asBool() ? 1 : 0;
+        break;
+    default:
+        throw DbError(QStringLiteral("Parameter %1 has a type this program cannot write (%2)")
+                          .arg(i + 1)
+                          .arg(type));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Writes v as the parameter's described type when it fits that type exactly,
+// so that the common case needs no metadata of its own. False when it does not.
+bool fitsDescribed(const Value& v, unsigned type, int scale, unsigned length) {
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        return true;
+    case Value::Kind::Int:
+        if (scale != 0)
+            return false;
+        if (type == SQL_INT64)
+            return true;
+        if (type == SQL_LONG)
+            return v.asInt() >= INT32_MIN && v.asInt() <= INT32_MAX;
+        if (type == SQL_SHORT)
+            return v.asInt() >= INT16_MIN && v.asInt() <= INT16_MAX;
+        return false;
+    case Value::Kind::Scaled:
+        return type == SQL_INT64 && scale == -v.scale();
+    case Value::Kind::Double:
+        return type == SQL_DOUBLE;
+    case Value::Kind::Text:
+        return (type == SQL_VARYING || type == SQL_TEXT) && v.asBytes().size() <= length;
+    case Value::Kind::Blob:
+        return type == SQL_BLOB;
+    case Value::Kind::Date:
+        return type == SQL_TYPE_DATE;
+    case Value::Kind::Time:
+        return type == SQL_TYPE_TIME;
+    case Value::Kind::DateTime:
+        return type == SQL_TIMESTAMP;
+    case Value::Kind::Bool:
+        return type == SQL_BOOLEAN;
+    }
+    return false;
+}
+
+} // namespace
+
 FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* described,
                    const std::vector<Value>& values) {
     fb::Status st;
     FbInput in;
     const unsigned count = described->getCount(st.get());
+    bool allFit = true;
+    for (unsigned i = 0; i < count && allFit; ++i) {
+        const Value v = i < values.size() ? values[i] : Value::null();
+        const unsigned type = described->getType(st.get(), i) & ~1u;
+        allFit = (v.kind() == Value::Kind::Text && type == SQL_BLOB) ||
+                 fitsDescribed(v, type, described->getScale(st.get(), i),
+                               described->getLength(st.get(), i));
+    }
+    if (allFit) {
+        described->addRef();
+        in.metadata.reset(described);
+        in.buffer.assign(described->getMessageLength(st.get()), 0);
+        for (unsigned i = 0; i < count; ++i)
+            writeValue(session, tx, described, in.buffer.data(), i,
+                       i < values.size() ? values[i] : Value::null());
+        st.check(QStringLiteral("Cannot describe parameters"));
+        return in;
+    }
     fb::Ref<IMetadataBuilder> builder(described->getBuilder(st.get()));
     st.check(QStringLiteral("Cannot describe parameters"));
     for (unsigned i = 0; i < count && i < values.size(); ++i) {
@@ -161,61 +300,9 @@ FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* descr
     in.metadata.reset(builder->getMetadata(st.get()));
     st.check(QStringLiteral("Cannot describe parameters"));
     in.buffer.assign(in.metadata->getMessageLength(st.get()), 0);
-    unsigned char* buf = in.buffer.data();
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned offset = in.metadata->getOffset(st.get(), i);
-        auto* nullFlag = reinterpret_cast<short*>(buf + in.metadata->getNullOffset(st.get(), i));
-        const Value v = i < values.size() ? values[i] : Value::null();
-        *nullFlag = v.isNull() ? -1 : 0;
-        unsigned char* p = buf + offset;
-        switch (v.kind()) {
-        case Value::Kind::Null:
-            break;
-        case Value::Kind::Int:
-        case Value::Kind::Scaled: {
-            const std::int64_t n = v.scaledValue();
-            std::memcpy(p, &n, 8);
-            break;
-        }
-        case Value::Kind::Double: {
-            const double d = v.asDouble();
-            std::memcpy(p, &d, 8);
-            break;
-        }
-        case Value::Kind::Text:
-        case Value::Kind::Blob: {
-            const QByteArray bytes = v.asBytes();
-            if ((in.metadata->getType(st.get(), i) & ~1u) == SQL_BLOB) {
-                const ISC_QUAD id = writeBlob(session, tx, bytes);
-                std::memcpy(p, &id, sizeof id);
-            } else {
-                const auto len = static_cast<unsigned short>(bytes.size());
-                std::memcpy(p, &len, 2);
-                std::memcpy(p + 2, bytes.constData(), len);
-            }
-            break;
-        }
-        case Value::Kind::Date: {
-            const ISC_DATE d = encodeDate(v.asDate());
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case Value::Kind::Time: {
-            const ISC_TIME t = encodeTime(v.asTime());
-            std::memcpy(p, &t, sizeof t);
-            break;
-        }
-        case Value::Kind::DateTime: {
-            const QDateTime dt = v.asDateTime();
-            ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
-            std::memcpy(p, &ts, sizeof ts);
-            break;
-        }
-        case Value::Kind::Bool:
-            *p = v.asBool() ? 1 : 0;
-            break;
-        }
-    }
+    for (unsigned i = 0; i < count; ++i)
+        writeValue(session, tx, in.metadata.get(), in.buffer.data(), i,
+                   i < values.size() ? values[i] : Value::null());
     return in;
 }
 

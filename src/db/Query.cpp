@@ -59,13 +59,19 @@ QString tableFromSql(const QString& sql) {
 
 } // namespace
 
-Query::Query(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {}
+Query::Query(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {
+    connection_->queries_.push_back(this);
+}
 
 Query::~Query() {
-    try {
-        close();
-    } catch (...) {
-    }
+    release();
+    if (connection_)
+        std::erase(connection_->queries_, this);
+}
+
+void Query::release() {
+    close();
+    writer_.reset();
 }
 
 void Query::setSql(const QString& sql) {
@@ -74,6 +80,7 @@ void Query::setSql(const QString& sql) {
     writer_.reset();
     fields_.clear();
     table_.clear();
+    keyTable_.clear();
     // Values of parameters that the new text still names are kept.
     const QStringList names = SqlParameters::parse(sql).names();
     std::erase_if(params_,
@@ -107,7 +114,8 @@ Value Query::param(const QString& name) const {
 void Query::open() {
     if (isOpen())
         return;
-    FbSession& session = connection_->session();
+    conn().connect();
+    FbSession& session = conn().session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
     for (const QString& marker : parsed.markers)
@@ -195,7 +203,9 @@ void Query::next() {
 }
 
 void Query::first() {
-    if (isOpen() && cursor_->rowNumber <= 1 && state_ == State::Browse)
+    // Still on the first row, or the result is empty: nothing to run again.
+    if (isOpen() && state_ == State::Browse &&
+        ((cursor_->rowNumber == 1 && !eof_) || cursor_->rowNumber == 0))
         return;
     close();
     open();
@@ -203,7 +213,8 @@ void Query::first() {
 
 void Query::execSql() {
     close();
-    FbSession& session = connection_->session();
+    conn().connect();
+    FbSession& session = conn().session();
     const SqlParameters parsed = SqlParameters::parse(sql_);
     std::vector<Value> values;
     for (const QString& marker : parsed.markers)
@@ -248,10 +259,10 @@ QString Query::tableName() const {
 
 Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
     try {
-        return convertToColumn(column, v, connection_->textEncoding());
+        return convertToColumn(column, v, conn().textEncoding());
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Cannot assign \"%1\" to column %2.%3: %4")
-                          .arg(v.asText(connection_->textEncoding()),
+                          .arg(v.asText(conn().textEncoding()),
                                table_.isEmpty() ? QStringLiteral("?") : table_, column.name,
                                e.message()));
     }
@@ -312,7 +323,7 @@ void Query::post() {
 }
 
 void Query::postInsert() {
-    FbSession& session = connection_->session();
+    FbSession& session = conn().session();
     QStringList columns;
     std::vector<Value> values;
     for (const Field& f : fields_) {
@@ -349,13 +360,19 @@ void Query::postInsert() {
         throw DbError(QStringLiteral("Cannot store the row in %1:\n%2").arg(table_, e.message()),
                       e.codes(), e.sqlState());
     }
-    for (Field& f : fields_)
+    // The stored row is the current one now; columns the database filled
+    // itself read as null until the query is opened again.
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
         f.assigned_ = false;
+    }
     state_ = State::Browse;
 }
 
 QStringList Query::primaryKey() {
-    FbSession& session = connection_->session();
+    if (keyTable_ == table_ && !table_.isEmpty())
+        return keyColumns_;
+    FbSession& session = conn().session();
     QStringList key;
     const QString sql =
         QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
@@ -380,11 +397,13 @@ QStringList Query::primaryKey() {
         if (!st.failed())
             rs.release();
     });
+    keyTable_ = table_;
+    keyColumns_ = key;
     return key;
 }
 
 void Query::postUpdate() {
-    FbSession& session = connection_->session();
+    FbSession& session = conn().session();
     QStringList sets;
     std::vector<Value> values;
     for (const Field& f : fields_) {
@@ -452,6 +471,13 @@ void Query::postUpdate() {
         f.assigned_ = false;
     }
     state_ = State::Browse;
+}
+
+Connection& Query::conn() const {
+    if (!connection_)
+        throw DbError(
+            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+    return *connection_;
 }
 
 } // namespace db

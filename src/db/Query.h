@@ -26,7 +26,7 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    Connection& connection() const { return *connection_; }
+    Connection& connection() const { return conn(); }
 
     // Setting the text closes the query.
     void setSql(const QString& sql);
@@ -73,6 +73,10 @@ public:
 
 private:
     friend class Field;
+    friend class Connection;
+    Connection& conn() const;
+    // Lets go of everything that lives in the connection's session.
+    void release();
     Value convertForColumn(const ColumnInfo& column, const Value& v) const;
     void fetchRow();
     void postInsert();
@@ -88,6 +92,8 @@ private:
     std::unique_ptr<QueryCursor> cursor_;
     std::unique_ptr<RowWriter> writer_;
     QString table_;
+    QString keyTable_; // primaryKey() of this table is known
+    QStringList keyColumns_;
 };
 
 } // namespace db

@@ -1,0 +1,68 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TempFirebird.h"
+
+#include <QDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString serverParams(const QString& file, const QString& password) {
+    return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
+        .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"),
+             QDir(qvtest::serverSetting("QV_TEST_FB_DIR")).filePath(file),
+             qvtest::serverSetting("QV_TEST_FB_USER"), password);
+}
+
+QString uniqueFile() {
+    return QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+}
+
+} // namespace
+
+TEST(FirebirdServer, StatementsAndMissingObjectsOverTheNetwork) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    db::Connection c(serverParams(uniqueFile(), qvtest::serverSetting("QV_TEST_FB_PASSWORD")));
+    c.createDatabase();
+    c.execute("drop table codici", true);
+    try {
+        c.execute("drop tabel codici", true);
+        FAIL() << "syntax error ignored";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.isObjectNotFound()) << e.what();
+    }
+    c.execute("create table codici (id integer, testo varchar(10))");
+    db::Query q(c, "select * from codici");
+    q.append();
+    q.fieldByName("id").setInt(3);
+    q.fieldByName("testo").setValue(db::Value::fromBytes("\x80 caff\xE8"));
+    q.post();
+    q.close();
+    c.reconnect();
+    q.open();
+    EXPECT_EQ(q.fieldByName("ID").asInt(), 3);
+    EXPECT_EQ(q.fieldByName("TESTO").asBytes(), QByteArray("\x80 caff\xE8"));
+    q.close();
+    c.execute("drop table codici", true);
+    EXPECT_THROW(q.open(), db::DbError);
+}
+
+TEST(FirebirdServer, WrongPasswordIsAClearErrorWithoutThePassword) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    const QString file = uniqueFile();
+    db::Connection(serverParams(file, qvtest::serverSetting("QV_TEST_FB_PASSWORD")))
+        .createDatabase();
+    db::Connection c(serverParams(file, "Sbagliata-123"));
+    try {
+        c.connect();
+        FAIL() << "wrong password accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(file)) << e.what();
+        EXPECT_TRUE(e.hasCode(335544472)) << e.what(); // login refused
+        EXPECT_EQ(e.sqlState(), "28000") << e.what();
+        EXPECT_FALSE(e.message().contains("Sbagliata-123")) << e.what();
+    }
+    EXPECT_FALSE(c.connected());
+}
