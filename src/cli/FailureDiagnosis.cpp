@@ -43,7 +43,8 @@ std::optional<MissingObject> missingObjectOf(const QString& message) {
         return MissingObject{
             QStringLiteral("column"), unquoted(name),
             captured(message, R"re(Cannot prepare "[^"]*?\bfrom\s+("[^"]+"|[\w$]+))re")};
-    name = captured(message, R"re(Generator\s+([\w$]+)\s+(?:is not defined|not found))re");
+    name = captured(message,
+                    R"re((?:Generator|Sequence)\s+([\w$]+)\s+(?:is not defined|not found))re");
     if (!name.isEmpty())
         return MissingObject{QStringLiteral("generator"), name, {}};
     name = captured(message, R"re(domain or source column\s+([\w$]+)\s+does not exist)re");
@@ -102,4 +103,14 @@ QString diagnoseMissingObject(const db::DbError& error,
             return QStringLiteral("the %1 has no %2").arg(d.description, what);
     }
     return {};
+}
+
+QString diagnoseUndroppedTable(const db::DbError& error, const QString& targetDescription) {
+    const QString table = captured(
+        error.message(), R"re(CREATE TABLE\s+("[^"]+"|[\w$]+)\s+failed[\s\S]*already exists)re");
+    if (table.isEmpty())
+        return {};
+    return QStringLiteral("the table %1 of the %2 could not be dropped: another connection is "
+                          "probably using it")
+        .arg(unquoted(table), targetDescription);
 }

@@ -21,3 +21,9 @@ struct NamedDatabase {
 // empty text when the error is of another kind or every database has it.
 QString diagnoseMissingObject(const db::DbError& error,
                               const std::vector<NamedDatabase>& databases);
+
+// The price-list import drops a table and creates it again, swallowing a
+// failed drop; the create then only says that the table exists. Returns
+// e.g. "the table CODICI2 of the target configuration database \"x.fdb\"
+// could not be dropped: another connection is probably using it", or empty.
+QString diagnoseUndroppedTable(const db::DbError& error, const QString& targetDescription);

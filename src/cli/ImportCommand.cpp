@@ -159,15 +159,16 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         } catch (const db::DbError& e) {
             printer.finish();
             summary = module.lastSummary();
-            const QString diagnosis = diagnoseMissingObject(
-                e, {{QStringLiteral("%1 %2").arg(
-                         QLatin1String(roles.target),
-                         databaseName(options->targetHost, options->targetFile)),
-                     &target},
-                    {QStringLiteral("%1 %2").arg(
-                         QLatin1String(roles.source),
-                         databaseName(options->sourceHost, options->sourceFile)),
-                     &source}});
+            const QString targetName =
+                QStringLiteral("%1 %2").arg(QLatin1String(roles.target),
+                                            databaseName(options->targetHost, options->targetFile));
+            const QString sourceName =
+                QStringLiteral("%1 %2").arg(QLatin1String(roles.source),
+                                            databaseName(options->sourceHost, options->sourceFile));
+            QString diagnosis =
+                diagnoseMissingObject(e, {{targetName, &target}, {sourceName, &source}});
+            if (diagnosis.isEmpty() && !patientFile)
+                diagnosis = diagnoseUndroppedTable(e, targetName);
             QStringList done;
             for (const migration::TableCount& t : summary.tables)
                 done << t.table;

@@ -42,7 +42,7 @@ QString ProgressPrinter::describe(const migration::ImportProgress& p) const {
         text += QLatin1Char('/') + groupedNumber(p.total);
     text += QStringLiteral(" rows");
     const qint64 ms = tableClock_.elapsed();
-    if (ms >= 200 && p.done > 0) {
+    if (ms > 0 && p.done > 0) {
         const double rate = p.done * 1000.0 / static_cast<double>(ms);
         text += QStringLiteral(", %1 rows/s").arg(groupedNumber(static_cast<qint64>(rate)));
         if (p.total > p.done)
