@@ -71,7 +71,12 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
         out << '\n';
         for (int i = 0; i < summary.refused.size() && i < RefusedRowsShown; ++i) {
             const migration::RefusedRow& r = summary.refused[i];
-            out << "  " << r.table << "  " << r.keyText() << "  " << oneLine(r.message) << '\n';
+            // The table is on the line already; the report keeps the whole message.
+            QString message = oneLine(r.message);
+            const QString lead = QStringLiteral("Cannot store the row in %1: / ").arg(r.table);
+            if (message.startsWith(lead))
+                message = message.mid(lead.size());
+            out << "  " << r.table << "  " << r.keyText() << "  " << message << '\n';
         }
     }
 }
