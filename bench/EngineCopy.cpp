@@ -8,8 +8,16 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <chrono>
+#include <sys/resource.h>
 
 namespace {
+
+double processCpuSeconds() {
+    struct rusage u = {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+}
 
 const QStringList CopiedTables = {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"};
 
@@ -144,6 +152,7 @@ EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused) {
     statements << QLatin1String(NotesStatement);
 
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     for (const QString& s : statements)
         c.execute(s);
     const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"),
@@ -157,6 +166,7 @@ EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused) {
         c.execute(g.setSql + QString::number(key));
     }
     EngineCopyResult result;
+    result.cpuSeconds = processCpuSeconds() - cpuStart;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const QString& table : CopiedTables) {

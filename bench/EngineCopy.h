@@ -13,6 +13,7 @@
 // set.
 struct EngineCopyResult {
     double seconds = 0;
+    double cpuSeconds = 0;        // this process's user and system time, engine threads included
     QMap<QString, qint64> stored; // rows per target table
 };
 

@@ -144,30 +144,37 @@ int main(int argc, char** argv) {
         err << "qvbench: " << QString::fromLocal8Bit(e.what()) << "\n";
         return 1;
     }
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-               .arg(QStringLiteral("patients"), 9)
-               .arg(QStringLiteral("rows"), 9)
-               .arg(QStringLiteral("import s"), 9)
-               .arg(QStringLiteral("rows/s"), 9)
-               .arg(QStringLiteral("engine s"), 9)
-               .arg(QStringLiteral("rows/s"), 9)
-               .arg(QStringLiteral("ratio"), 6)
-               .arg(QStringLiteral("peak MB"), 8);
+    out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8 | %9 %10 | %11\n")
+               .arg(QStringLiteral("patients"), 8)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("import s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("rows/s"), 7)
+               .arg(QStringLiteral("engine s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("rows/s"), 7)
+               .arg(QStringLiteral("ratio"), 5)
+               .arg(QStringLiteral("cpu"), 5)
+               .arg(QStringLiteral("peak MB"), 7);
     for (const SizeResult& r : results) {
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-                   .arg(r.patients, 9)
-                   .arg(r.rowsRead, 9)
-                   .arg(r.import.seconds, 9, 'f', 2)
-                   .arg(static_cast<qint64>(r.rowsRead / r.import.seconds), 9)
-                   .arg(r.engine.seconds, 9, 'f', 2)
-                   .arg(static_cast<qint64>(r.rowsStored / r.engine.seconds), 9)
-                   .arg(r.import.seconds / r.engine.seconds, 6, 'f', 2)
-                   .arg(r.import.peakKb / 1024.0, 8, 'f', 1);
+        out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8 | %9 %10 | %11\n")
+                   .arg(r.patients, 8)
+                   .arg(r.rowsRead, 7)
+                   .arg(r.import.seconds, 8, 'f', 2)
+                   .arg(r.import.cpuSeconds, 6, 'f', 2)
+                   .arg(static_cast<qint64>(r.rowsRead / r.import.seconds), 7)
+                   .arg(r.engine.seconds, 8, 'f', 2)
+                   .arg(r.engine.cpuSeconds, 6, 'f', 2)
+                   .arg(static_cast<qint64>(r.rowsStored / r.engine.seconds), 7)
+                   .arg(r.import.seconds / r.engine.seconds, 5, 'f', 2)
+                   .arg(r.import.cpuSeconds / r.engine.cpuSeconds, 5, 'f', 2)
+                   .arg(r.import.peakKb / 1024.0, 7, 'f', 1);
     }
-    out << "\nrows: source rows of the five tables the import read; import: the whole "
-           "qvimp pazienti\n(five tables, notes, generators) in a child process; engine: "
+    out << "\nrows: source rows of the five tables the import read. import: the whole "
+           "qvimp pazienti\n(five tables, notes, generators) in a child process. engine: "
            "INSERT ... SELECT of\nthe rows it stored, the notes UPDATE and the generators, "
-           "inside one database;\nratio: import / engine; peak MB: the import's maximum "
-           "resident memory.\n";
+           "inside one database.\ns: wall-clock seconds; cpu s: user and system seconds. "
+           "ratio: import / engine, by\nwall clock and by processor time. peak MB: the "
+           "import's maximum resident memory.\n";
     return 0;
 }
