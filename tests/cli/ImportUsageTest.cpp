@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using qvtest::CliRun;
@@ -80,4 +81,37 @@ TEST(ImportCommand, PasswordNeverShows) {
     const QByteArray json = f.readAll();
     EXPECT_TRUE(json.contains("\"status\": 3"));
     EXPECT_FALSE(json.contains(secret.toUtf8()));
+}
+
+// A copy of qvimp with a config.ini of its own: the login comes from it
+// unless --user names another, and its password is never shown.
+TEST(ImportCommand, LoginComesFromConfigIniBesideTheExecutable) {
+    Practice p;
+    const QString qvimp = p.path("qvimp");
+    ASSERT_TRUE(QFile::copy(QV_QVIMP_PATH, qvimp));
+    QFile::setPermissions(qvimp, QFile::permissions(QV_QVIMP_PATH));
+    p.writeFile("config.ini", "[Database]\r\nUser=ALTRO\r\npwd=Segreto-ini\r\n");
+    const auto run = [&](const QStringList& extra) {
+        QProcess process;
+        process.start(qvimp, QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
+                                         p.targetPatients()} +
+                                 extra);
+        process.waitForFinished(120000);
+        return qvtest::CliRun{process.exitCode(),
+                              QString::fromUtf8(process.readAllStandardOutput()),
+                              QString::fromUtf8(process.readAllStandardError())};
+    };
+    // The embedded engine takes the user at its word, and ALTRO, unlike
+    // SYSDBA, may read nothing.
+    const CliRun asAltro = run({});
+    EXPECT_EQ(asAltro.status, 1);
+    EXPECT_TRUE(asAltro.err.contains("no permission for SELECT access to TABLE ANAGRAFICA"))
+        << asAltro.err.toStdString();
+    EXPECT_FALSE(asAltro.err.contains("Segreto-ini"));
+    EXPECT_EQ(p.count(p.targetPatients(), "select count(*) from anagrafica"), 0);
+
+    const CliRun asSysdba = run({"--user", "SYSDBA"});
+    EXPECT_EQ(asSysdba.status, 3) << asSysdba.err.toStdString();
+    EXPECT_FALSE(asSysdba.out.contains("Segreto-ini"));
+    EXPECT_FALSE(asSysdba.err.contains("Segreto-ini"));
 }
