@@ -94,7 +94,7 @@ void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {
     } catch (const DbError& e) {
         if (ignoreObjectNotFound && e.isObjectNotFound())
             return;
-        throw;
+        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql.simplified()));
     }
 }
 

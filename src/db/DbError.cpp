@@ -13,6 +13,10 @@ bool DbError::hasCode(std::int64_t code) const {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
+DbError DbError::withContext(const QString& context) const {
+    return DbError(context + QStringLiteral(":\n") + message_, codes_, sqlState_);
+}
+
 bool DbError::isObjectNotFound() const {
     // 335544351 ("unsuccessful metadata update") heads many unrelated errors,
     // so it says nothing by itself; only the specific codes count.

@@ -18,6 +18,8 @@ public:
     const std::vector<std::int64_t>& codes() const { return codes_; }
     QString sqlState() const { return sqlState_; }
     bool hasCode(std::int64_t code) const;
+    // The same error, its text led by what was being done.
+    DbError withContext(const QString& context) const;
     // A table, view, generator or similar object that the statement names
     // does not exist (Firebird or MySQL codes).
     bool isObjectNotFound() const;

@@ -87,13 +87,13 @@ FbStatement FbStatement::prepare(FbSession& session, ITransaction* tx, const QSt
     s.statement.reset(
         session.attachment()->prepare(st.get(), tx, static_cast<unsigned>(text.size()),
                                       text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
-    st.check(QStringLiteral("Cannot prepare \"%1\"").arg(sql.simplified()));
+    st.check(QString()); // callers say what they were doing
     s.type = s.statement->getType(st.get());
     s.input.reset(s.statement->getInputMetadata(st.get()));
-    st.check(QStringLiteral("Cannot describe \"%1\"").arg(sql.simplified()));
+    st.check(QString());
     if (s.returnsRows()) {
         s.output.reset(s.statement->getOutputMetadata(st.get()));
-        st.check(QStringLiteral("Cannot describe \"%1\"").arg(sql.simplified()));
+        st.check(QString());
     }
     return s;
 }

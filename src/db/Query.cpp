@@ -125,15 +125,18 @@ void Query::open() {
     session.cursorOpened();
     cursor->session = &session;
     ITransaction* tx = session.readTransaction();
-    cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
-    if (!cursor->statement.returnsRows())
-        throw DbError(
-            QStringLiteral("\"%1\" returns no rows and cannot be opened").arg(sql_.simplified()));
-    FbInput in = buildInput(session, tx, cursor->statement.input.get(), values);
     fb::Status st;
-    cursor->results.reset(cursor->statement.statement->openCursor(
-        st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
-    st.check(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    try {
+        cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
+        if (!cursor->statement.returnsRows())
+            throw DbError(QStringLiteral("the statement returns no rows"));
+        FbInput in = buildInput(session, tx, cursor->statement.input.get(), values);
+        cursor->results.reset(cursor->statement.statement->openCursor(
+            st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
+        st.check(QString());
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    }
     cursor->row.assign(cursor->statement.output->getMessageLength(st.get()), 0);
 
     const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
@@ -219,10 +222,14 @@ void Query::execSql() {
     std::vector<Value> values;
     for (const QString& marker : parsed.markers)
         values.push_back(param(marker));
-    session.write([&](ITransaction* tx) {
-        const FbStatement statement = FbStatement::prepare(session, tx, parsed.sql);
-        executeStatement(session, tx, statement, values);
-    });
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(session, tx, parsed.sql);
+            executeStatement(session, tx, statement, values);
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql_.simplified()));
+    }
 }
 
 std::int64_t Query::firstInt() {
@@ -357,8 +364,7 @@ void Query::postInsert() {
             executeStatement(session, tx, writer_->insert, values);
         });
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Cannot store the row in %1:\n%2").arg(table_, e.message()),
-                      e.codes(), e.sqlState());
+        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
     }
     // The stored row is the current one now; columns the database filled
     // itself read as null until the query is opened again.
@@ -379,24 +385,28 @@ QStringList Query::primaryKey() {
                        "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
                        "where c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
                        "order by s.rdb$field_position");
-    session.write([&](ITransaction* tx) {
-        const FbStatement statement = FbStatement::prepare(session, tx, sql);
-        FbInput in = buildInput(session, tx, statement.input.get(),
-                                {Value::fromText(table_, session.encoding())});
-        fb::Status st;
-        fb::Ref<IResultSet> rs(statement.statement->openCursor(
-            st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
-        st.check(QStringLiteral("Cannot read the primary key of %1").arg(table_));
-        std::vector<unsigned char> row(statement.output->getMessageLength(st.get()));
-        while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
-            key << readColumn(session, tx, statement.output.get(), row.data(), 0)
-                       .asText()
-                       .trimmed();
-        st.check(QStringLiteral("Cannot read the primary key of %1").arg(table_));
-        rs->close(st.get());
-        if (!st.failed())
-            rs.release();
-    });
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement statement = FbStatement::prepare(session, tx, sql);
+            FbInput in = buildInput(session, tx, statement.input.get(),
+                                    {Value::fromText(table_, session.encoding())});
+            fb::Status st;
+            fb::Ref<IResultSet> rs(statement.statement->openCursor(
+                st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
+            st.check(QString());
+            std::vector<unsigned char> row(statement.output->getMessageLength(st.get()));
+            while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
+                key << readColumn(session, tx, statement.output.get(), row.data(), 0)
+                           .asText()
+                           .trimmed();
+            st.check(QString());
+            rs->close(st.get());
+            if (!st.failed())
+                rs.release();
+        });
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot read the primary key of %1").arg(table_));
+    }
     keyTable_ = table_;
     keyColumns_ = key;
     return key;
@@ -437,10 +447,9 @@ void Query::postUpdate() {
             keyValues.push_back(f->original_);
         }
         if (byKey) {
-            for (std::size_t i = 0; i < key.size(); ++i) {
-                where << quoted(key[static_cast<qsizetype>(i)]) +
-                             QStringLiteral(" is not distinct from ?");
-                values.push_back(keyValues[i]);
+            for (qsizetype i = 0; i < key.size(); ++i) {
+                where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
+                values.push_back(keyValues[static_cast<std::size_t>(i)]);
             }
         }
     }
@@ -463,8 +472,7 @@ void Query::postUpdate() {
             executeStatement(session, tx, statement, values);
         });
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Cannot store the row in %1:\n%2").arg(table_, e.message()),
-                      e.codes(), e.sqlState());
+        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
     }
     for (Field& f : fields_) {
         f.original_ = f.value_;

@@ -7,7 +7,8 @@
 #include "migration/PriceListTable.h"
 #include "migration/TableCopier.h"
 
-#include <QSet>
+#include <QHash>
+#include <vector>
 
 namespace migration {
 
@@ -98,75 +99,92 @@ void ImportModule::ConvertiNote() {
         return;
     const QString noteTable = QStringLiteral("note");
 
-    // Only patients with notes are looked at: for the others the diary
-    // stays as it is, so one pass over the notes saves two queries each.
-    QSet<std::int64_t> withNotes;
-    {
-        db::Query q(IBNote.connection(),
-                    QStringLiteral("select distinct codice_cliente from note"));
-        for (q.open(); !q.eof(); q.next())
-            withNotes.insert(q.field(0).asInt());
-    }
-    std::int64_t total = 0;
-    if (progress) {
-        db::Query count(IBAN.connection(),
-                        QStringLiteral("select count(*) from (%1)").arg(IBAN.sql()));
-        total = count.firstInt();
-    }
-    reportProgress(noteTable, 0, total);
-
+    // Every patient of the target file, those copied and those it held
+    // before. A code listed twice gets its notes twice, once for each row.
+    QHash<std::int64_t, int> patients;
+    std::vector<std::int64_t> patientOrder;
     IBAN.close();
     IBAN.open();
     IBAN.first();
-    db::Field& patientCode = IBAN.fieldByName(QStringLiteral("codice_cliente"));
+    {
+        db::Field& code = IBAN.fieldByName(QStringLiteral("codice_cliente"));
+        for (; !IBAN.eof(); IBAN.next()) {
+            if (patients[code.asInt()]++ == 0)
+                patientOrder.push_back(code.asInt());
+        }
+    }
+    IBAN.close();
+    if (patients.isEmpty())
+        return;
+
+    // The notes text of each of these patients, in the order the source
+    // returns its notes: one pass instead of a query per patient.
+    QHash<std::int64_t, QString> notes;
+    {
+        db::Query q(IBNote.connection(),
+                    QStringLiteral("select codice_cliente, data, testo from note"));
+        q.open();
+        db::Field& code = q.fieldByName(QStringLiteral("codice_cliente"));
+        db::Field& data = q.fieldByName(QStringLiteral("data"));
+        db::Field& testo = q.fieldByName(QStringLiteral("testo"));
+        for (; !q.eof(); q.next()) {
+            if (stop_.load(std::memory_order_relaxed))
+                throw ImportStopped();
+            const std::int64_t patient = code.asInt();
+            if (!code.isNull() && patients.contains(patient))
+                notes[patient] +=
+                    data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
+        }
+    }
+    const std::int64_t total = notes.size();
     std::int64_t done = 0;
-    db::BatchGuard batch(IBLastCart.connection());
-    for (; !IBAN.eof(); IBAN.next(), ++done) {
+    reportProgress(noteTable, 0, total);
+
+    // The first chart of each patient in this order is the latest one, as a
+    // query for the patient's first chart by descending opening date finds.
+    db::Query charts(IBLastCart.connection(),
+                     QStringLiteral("select * from cartelle order by codice_cliente, "
+                                    "data_apertura desc"));
+    charts.open();
+    db::Field& chartPatient = charts.fieldByName(QStringLiteral("codice_cliente"));
+    db::Field* diary =
+        notes.isEmpty() ? nullptr : &charts.fieldByName(QStringLiteral("NOTE_CLINICHE"));
+    db::BatchGuard batch(charts.connection());
+    bool first = true;
+    std::int64_t previous = 0;
+    for (; !charts.eof() && !notes.isEmpty(); charts.next()) {
         if (stop_.load(std::memory_order_relaxed))
             throw ImportStopped();
+        if (chartPatient.isNull())
+            continue;
+        const std::int64_t patient = chartPatient.asInt();
+        if (!first && patient == previous)
+            continue;
+        first = false;
+        previous = patient;
+        const auto it = notes.find(patient);
+        if (it == notes.end())
+            continue;
+        const QString text = it.value().repeated(patients.value(patient));
+        const QString current = diary->asText();
+        charts.edit();
+        diary->setText(current.isEmpty() ? text : current + text);
+        charts.post();
+        notes.erase(it);
+        summary_.notesConverted.append(patient);
+        if (++done % qMax(1, commitEvery) == 0)
+            batch.commit();
         if ((done & 63) == 0)
             reportProgress(noteTable, done, total);
-        const std::int64_t code = patientCode.asInt();
-        if (!withNotes.contains(code))
-            continue;
-
-        IBLastCart.close();
-        IBLastCart.setParam(QStringLiteral("codice_cliente"), code);
-        IBLastCart.open();
-
-        IBNote.close();
-        IBNote.setParam(QStringLiteral("codice_cliente"), code);
-        IBNote.open();
-        QString notes;
-        if (!IBNote.eof()) {
-            db::Field& data = IBNote.fieldByName(QStringLiteral("data"));
-            db::Field& testo = IBNote.fieldByName(QStringLiteral("testo"));
-            for (; !IBNote.eof(); IBNote.next())
-                notes += data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
-        }
-        IBNote.close();
-        if (notes.isEmpty())
-            continue;
-
-        // A patient without a chart gets none made up: the notes wait.
-        if (IBLastCart.eof()) {
-            IBLastCart.close();
-            summary_.notesWithoutChart.append(code);
-            continue;
-        }
-        db::Field& diary = IBLastCart.fieldByName(QStringLiteral("NOTE_CLINICHE"));
-        const QString current = diary.asText();
-        IBLastCart.edit();
-        diary.setText(current.isEmpty() ? notes : current + notes);
-        IBLastCart.post();
-        IBLastCart.close();
-        summary_.notesConverted.append(code);
-        if (summary_.notesConverted.size() % qMax(1, commitEvery) == 0)
-            batch.commit();
     }
     batch.commit();
-    reportProgress(noteTable, done, total);
-    IBAN.close();
+    charts.close();
+
+    // A patient with notes but no chart gets none made up: the notes wait.
+    for (const std::int64_t patient : patientOrder)
+        if (notes.contains(patient))
+            summary_.notesWithoutChart.append(patient);
+    reportProgress(noteTable, total, total);
 }
 
 void ImportModule::AllineaGeneratori() {

@@ -17,9 +17,12 @@ namespace {
 struct ColumnPair {
     db::Field* target;
     db::Field* source;
-    // Null may be written explicitly: the column has no default of its own,
-    // so one prepared insert serves every row whatever its nulls.
-    bool writeNull;
+    // What a null source value becomes. Leaving a column out stores its
+    // default; writing null or the default's literal instead stores the same
+    // and keeps the columns of every insert alike, so that one prepared
+    // statement serves the whole table.
+    enum class OnNull { LeaveOut, WriteNull, WriteConstant } onNull;
+    QString constant;
 };
 
 // Source columns that identify a row in a report.
@@ -103,15 +106,24 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     const std::int64_t total = countSource();
     report(0, total, true);
 
-    const QSet<QString> filled = columnsFilledByDatabase(target_.connection(), count.table);
+    const ColumnDefaults defaults = columnDefaults(target_.connection(), count.table);
     std::vector<ColumnPair> pairs;
     for (int i = 0; i < target_.fieldCount(); ++i) {
         db::Field& t = target_.field(i);
-        if (db::Field* s = source_.findField(t.name())) {
-            const QString column = t.info().column.isEmpty() ? t.name() : t.info().column;
-            const bool ownColumn = t.info().relation == count.table;
-            pairs.push_back({&t, s, ownColumn && !filled.contains(column.toUpper())});
+        db::Field* s = source_.findField(t.name());
+        if (!s)
+            continue;
+        ColumnPair pair{&t, s, ColumnPair::OnNull::LeaveOut, {}};
+        const QString column = (t.info().column.isEmpty() ? t.name() : t.info().column).toUpper();
+        if (t.info().relation == count.table) {
+            if (!defaults.filled.contains(column)) {
+                pair.onNull = ColumnPair::OnNull::WriteNull;
+            } else if (defaults.constants.contains(column)) {
+                pair.onNull = ColumnPair::OnNull::WriteConstant;
+                pair.constant = defaults.constants.value(column);
+            }
         }
+        pairs.push_back(pair);
     }
     std::vector<db::Field*> key;
     bool keyKnown = false;
@@ -149,8 +161,6 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
             const db::Value& v = p.source->asValue();
             if (!v.isNull())
                 p.target->setValue(v);
-            else if (p.writeNull && !p.target->assigned())
-                p.target->clear();
         }
 
         if (clinica) {
@@ -178,6 +188,18 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
                 prezzo = &target_.fieldByName(QStringLiteral("PREZZO"));
             }
             prezzoTot->setCurrency(prezzo->asCurrency());
+        }
+
+        // Only now, so that the corrections above still read null where the
+        // source had null.
+        for (const ColumnPair& p : pairs) {
+            if (p.onNull == ColumnPair::OnNull::LeaveOut || p.target->assigned() ||
+                !p.source->isNull())
+                continue;
+            if (p.onNull == ColumnPair::OnNull::WriteNull)
+                p.target->clear();
+            else
+                p.target->setText(p.constant);
         }
 
         ++count.read;

@@ -2,7 +2,47 @@
 
 #include "db/Query.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 namespace migration {
+
+namespace {
+
+// Field types as the system tables number them.
+bool isTextType(std::int64_t type, std::int64_t subType) {
+    return type == 14 || type == 37 || (type == 261 && subType == 1);
+}
+bool isNumberType(std::int64_t type) {
+    return type == 7 || type == 8 || type == 16 || type == 10 || type == 27;
+}
+
+// The literal of a default clause, when it is one that fits the column type.
+std::optional<QString> literalDefault(QString source, bool text, bool number) {
+    source = source.trimmed();
+    if (source.startsWith(QLatin1String("default"), Qt::CaseInsensitive))
+        source = source.mid(7).trimmed();
+    if (text && source.size() >= 2 && source.startsWith(QLatin1Char('\'')) &&
+        source.endsWith(QLatin1Char('\''))) {
+        QString inner = source.mid(1, source.size() - 2);
+        if (QString(inner).remove(QStringLiteral("''")).contains(QLatin1Char('\'')))
+            return std::nullopt; // an expression that joins texts
+        return inner.replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    static const QRegularExpression numeral(QStringLiteral(R"(^-?\d+(\.\d+)?$)"));
+    if (number && numeral.match(source).hasMatch())
+        return source;
+    return std::nullopt;
+}
+
+bool isNullDefault(const QString& source) {
+    QString s = source.trimmed();
+    if (s.startsWith(QLatin1String("default"), Qt::CaseInsensitive))
+        s = s.mid(7).trimmed();
+    return s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 QStringList primaryKeyColumns(db::Connection& connection, const QString& table) {
     db::Query q(connection,
@@ -19,21 +59,33 @@ QStringList primaryKeyColumns(db::Connection& connection, const QString& table) 
     return key;
 }
 
-QSet<QString> columnsFilledByDatabase(db::Connection& connection, const QString& table) {
+ColumnDefaults columnDefaults(db::Connection& connection, const QString& table) {
     db::Query q(connection,
-                QStringLiteral("select rf.rdb$field_name from rdb$relation_fields rf "
+                QStringLiteral("select rf.rdb$field_name, rf.rdb$default_source, "
+                               "f.rdb$default_source, "
+                               "iif(f.rdb$computed_blr is null and rf.rdb$identity_type is null,"
+                               " 0, 1), f.rdb$field_type, f.rdb$field_sub_type "
+                               "from rdb$relation_fields rf "
                                "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                               "where rf.rdb$relation_name = :t "
-                               "and (rf.rdb$default_source is not null "
-                               "or f.rdb$default_source is not null "
-                               "or f.rdb$computed_blr is not null "
-                               "or rf.rdb$identity_type is not null)"));
+                               "where rf.rdb$relation_name = :t"));
     q.setParam(QStringLiteral("t"), db::Value::fromText(table));
-    q.open();
-    QSet<QString> columns;
-    for (; !q.eof(); q.next())
-        columns.insert(q.field(0).asText().trimmed().toUpper());
-    return columns;
+    ColumnDefaults defaults;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString column = q.field(0).asText().trimmed().toUpper();
+        // The column's own default wins over its domain's.
+        const QString source = q.field(1).isNull() ? q.field(2).asText() : q.field(1).asText();
+        const bool computed = q.field(3).asInt() != 0;
+        if (!computed && (source.trimmed().isEmpty() || isNullDefault(source)))
+            continue;
+        defaults.filled.insert(column);
+        if (computed)
+            continue;
+        const std::int64_t type = q.field(4).asInt();
+        if (const auto literal =
+                literalDefault(source, isTextType(type, q.field(5).asInt()), isNumberType(type)))
+            defaults.constants.insert(column, *literal);
+    }
+    return defaults;
 }
 
 } // namespace migration

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -13,10 +14,17 @@ namespace migration {
 // The primary-key columns of a table in key order; empty when it has none.
 QStringList primaryKeyColumns(db::Connection& connection, const QString& table);
 
-// Columns (upper case) that the database fills itself when an insert leaves
-// them out: a default of the column or its domain, a computed column, an
-// identity. Every other column gets null when left out, so writing null there
-// explicitly changes nothing.
-QSet<QString> columnsFilledByDatabase(db::Connection& connection, const QString& table);
+// What the database puts into columns that an insert leaves out. Any column
+// not named here gets null, so writing null there explicitly stores the same.
+struct ColumnDefaults {
+    // Upper-case names of columns the database fills itself: a default of the
+    // column or its domain, a computed column, an identity.
+    QSet<QString> filled;
+    // Of those, the ones whose default is a plain literal, with the literal's
+    // text: writing that text stores what leaving the column out stores.
+    QHash<QString, QString> constants;
+};
+
+ColumnDefaults columnDefaults(db::Connection& connection, const QString& table);
 
 } // namespace migration

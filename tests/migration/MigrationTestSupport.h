@@ -5,6 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Readable failures: texts print as texts, not as arrays of characters.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace qvtest {
 

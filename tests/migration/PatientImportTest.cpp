@@ -5,6 +5,7 @@
 #include "support/TempFirebird.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using migration::ImportModule;
 using qvtest::one;
@@ -203,6 +204,41 @@ TEST_F(PatientImport, AMissingGeneratorStopsTheRealignmentAtItsKind) {
     EXPECT_EQ(generator("img_id_gen"), "2"); // set by the trigger, not realigned
     EXPECT_EQ(module.lastSummary().generators.size(), 3);
     EXPECT_EQ(module.lastSummary().notesConverted.size(), 3);
+}
+
+TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
+    run(target.connection(),
+        {"insert into anagrafica values (8, 'Esistente', null, null)",
+         "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
+    run(source.connection(), {"insert into note values (7, 8, '2023-03-04', 'Nota')"});
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(
+        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 80"),
+        "Vecchio04/03/2023 Nota\r\n");
+    EXPECT_TRUE(s.notesConverted.contains(8));
+    EXPECT_EQ(generator("cod_an_gen"), "8");
+}
+
+TEST_F(PatientImport, RunsInAWorkerThreadAndReportsFromIt) {
+    std::thread::id reportedFrom;
+    module.progress = [&](const migration::ImportProgress&) {
+        reportedFrom = std::this_thread::get_id();
+    };
+    migration::ImportSummary s;
+    QString error;
+    std::thread worker([&] {
+        try {
+            s = module.ImportaPazienti();
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+    });
+    const std::thread::id workerId = worker.get_id();
+    worker.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_TRUE(s.completed());
+    EXPECT_EQ(reportedFrom, workerId);
+    EXPECT_EQ(rows(target.connection(), "select count(*) from cartelle"), QStringList({"5"}));
 }
 
 } // namespace

@@ -31,30 +31,36 @@ protected:
 TEST_F(TableCopier, PairsColumnsByNameCarriesEmptyTextButNotNull) {
     run(source.connection(),
         {"create table persone (ID integer, \"Nome\" varchar(20), nota varchar(20),"
-         " solo_sorgente integer)",
-         "insert into persone values (1, 'Anna', '', 5)",
-         "insert into persone values (2, null, null, 6)"});
+         " solo_sorgente integer, quota integer, creato date, sigla varchar(10))",
+         "insert into persone values (1, 'Anna', '', 5, 7, '2020-01-01', 'AB')",
+         "insert into persone values (2, null, null, 6, null, null, null)",
+         "insert into persone values (3, 'Ugo', 'n', 7, 8, '2021-01-01', 'CD')"});
     run(target.connection(),
         {"create table PERSONE (nota varchar(20) default 'predefinita', nome varchar(20),"
          " id integer not null primary key, solo_target varchar(10) default 'x',"
-         " senza_default varchar(5))"});
+         " senza_default varchar(5), quota integer default 3 not null,"
+         " creato date default current_date, sigla varchar(10) default 'l''uno')"});
 
     db::Query to(module.IBDatabaseFile, "select * from persone");
     db::Query from(module.IBDatabaseKD, "select * from persone");
     module.CopiaTabella(to, from, QString());
 
-    // "Nome" pairs with NOME; a null NOTA leaves the column to its default,
-    // the empty text is stored as it is; SOLO_SORGENTE has nowhere to go.
+    // "Nome" pairs with NOME; a null source value leaves the column to its
+    // default (or null), the empty text is stored as it is; SOLO_SORGENTE has
+    // nowhere to go.
     EXPECT_EQ(rows(target.connection(),
-                   "select id, nome, nota, solo_target, senza_default from persone order by id"),
-              QStringList({"1|Anna||x|<null>", "2|<null>|predefinita|x|<null>"}));
+                   "select id, nome, nota, solo_target, senza_default, quota,"
+                   " iif(creato = current_date, 'oggi', creato), sigla from persone order by id"),
+              QStringList({"1|Anna||x|<null>|7|2020-01-01|AB",
+                           "2|<null>|predefinita|x|<null>|3|oggi|l'uno",
+                           "3|Ugo|n|x|<null>|8|2021-01-01|CD"}));
     EXPECT_FALSE(to.isOpen());
     EXPECT_FALSE(from.isOpen());
     const migration::ImportSummary& s = module.lastSummary();
     ASSERT_EQ(s.tables.size(), 1);
     EXPECT_EQ(s.tables[0].table, "PERSONE");
-    EXPECT_EQ(s.tables[0].read, 2);
-    EXPECT_EQ(s.tables[0].stored, 2);
+    EXPECT_EQ(s.tables[0].read, 3);
+    EXPECT_EQ(s.tables[0].stored, 3);
     EXPECT_EQ(s.tables[0].refused, 0);
 }
 
@@ -123,13 +129,14 @@ TEST_F(TableCopier, ContabMarksPaidWhenTipoIsOne) {
         {"create table contab (autoid integer, tipo integer, pagato varchar(1))",
          "insert into contab values (1, 1, '0')", "insert into contab values (2, 1, null)",
          "insert into contab values (3, null, '0')", "insert into contab values (4, 2, null)"});
+    // A null TIPO reads as 0 even where the target's default then stores 1.
     run(target.connection(),
-        {"create table contab (autoid integer, tipo integer, pagato varchar(1))"});
+        {"create table contab (autoid integer, tipo integer default 1, pagato varchar(1))"});
     db::Query to(module.IBDatabaseFile, "select * from contab");
     db::Query from(module.IBDatabaseKD, "select * from contab");
     module.CopiaTabella(to, from, "contab");
-    EXPECT_EQ(rows(target.connection(), "select autoid, pagato from contab order by autoid"),
-              QStringList({"1|1", "2|1", "3|0", "4|<null>"}));
+    EXPECT_EQ(rows(target.connection(), "select autoid, tipo, pagato from contab order by autoid"),
+              QStringList({"1|1|1", "2|1|1", "3|1|0", "4|2|<null>"}));
 }
 
 TEST_F(TableCopier, ImmaginiTakeTheFirstSourceChartOfThePatientAndANewKey) {

@@ -1,0 +1,134 @@
+#include "MigrationTestSupport.h"
+#include "db/DbError.h"
+#include "migration/AdminLogin.h"
+#include "migration/ImportModule.h"
+#include "support/TempFirebird.h"
+
+#include <gtest/gtest.h>
+
+using migration::ImportModule;
+using qvtest::rows;
+using qvtest::run;
+
+namespace {
+
+QString sourceTable(const QString& name) {
+    return QString("create table %1 (TERAPIA varchar(10) not null, PROGRESSIVO smallint not null,"
+                   " ID_COD integer not null, DESCRIZIONE varchar(80), PREZZO numeric(18,4),"
+                   " PREZZOTOT numeric(18,4), CONVENZIONE char(1), VECCHIA varchar(10),"
+                   " primary key (TERAPIA, PROGRESSIVO, ID_COD))")
+        .arg(name);
+}
+
+// Source and target configuration databases. The target already has CODICI
+// and CODICI_ORTO in an older layout, with rows; CODICI2 is missing.
+class PriceListImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run(source.connection(),
+            {sourceTable("CODICI"), sourceTable("CODICI2"), sourceTable("CODICI_ORTO"),
+             "insert into CODICI values ('ORT', 0, 1, 'Visita', 50, 999, null, 'x')",
+             "insert into CODICI values ('ORT', 1, 2, 'Igiene', 70.5, null, '1', 'y')",
+             "insert into CODICI values ('CON', 0, 3, 'Descrizione molto lunga che supera i"
+             " sessanta caratteri della colonna', 10, 10, '0', null)",
+             "insert into CODICI values ('PAR', 0, 4, 'Fuori dominio', 5, 5, '7', null)",
+             "insert into CODICI2 values ('IMP', 0, 1, 'Impianto', 1200, 0, null, null)",
+             "insert into CODICI_ORTO values ('ORTO', 0, 1, 'Apparecchio', 800, 1, '1', null)"});
+        run(target.connection(),
+            {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as varchar(1)",
+             "create domain BOOL as char(1) check (value in ('0', '1'))",
+             "create table CODICI (CODICE integer, DESCR varchar(10))",
+             "insert into CODICI values (1, 'vecchio')",
+             "create table CODICI_ORTO (CODICE integer, DESCR varchar(10))",
+             "insert into CODICI_ORTO values (9, 'vecchio')"});
+        // Another attachment that has used a table keeps it in use, and a
+        // table in use cannot be dropped.
+        target.connection().disconnect();
+        source.connection().disconnect();
+        module.IBDatabaseCfgKD.setParams(source.params());
+        module.IBDatabaseConfigQV.setParams(target.params());
+        module.IBDatabaseConfigQV.connect();
+    }
+
+    db::Connection& targetDb() {
+        target.connection().connect();
+        return target.connection();
+    }
+
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    ImportModule module;
+};
+
+const char* const priceColumns = "select TERAPIA, PROGRESSIVO, ID_COD, DESCRIZIONE, PREZZO,"
+                                 " PREZZOTOT, CONVENZIONE from %1 order by ID_COD";
+
+TEST_F(PriceListImport, ReplacesTheThreeTablesWithTheAcceptedSourceRows) {
+    const migration::ImportSummary s = module.ImportaPrezziari();
+    EXPECT_EQ(s.finalMessage, "Importazione Prestazioni terminata con successo");
+
+    // PREZZOTOT follows PREZZO; a null CONVENZIONE arrives as "0".
+    EXPECT_EQ(
+        rows(targetDb(), QString(priceColumns).arg("CODICI")),
+        QStringList({"ORT|0|1|Visita|50.0000|50.0000|0", "ORT|1|2|Igiene|70.5000|70.5000|1"}));
+    EXPECT_EQ(rows(targetDb(), QString(priceColumns).arg("CODICI2")),
+              QStringList({"IMP|0|1|Impianto|1200.0000|1200.0000|0"}));
+    EXPECT_EQ(rows(targetDb(), QString(priceColumns).arg("CODICI_ORTO")),
+              QStringList({"ORTO|0|1|Apparecchio|800.0000|800.0000|1"}));
+
+    // The table has the fixed layout, whatever it had before.
+    EXPECT_EQ(rows(targetDb(), "select trim(rdb$field_name) from rdb$relation_fields"
+                               " where rdb$relation_name = 'CODICI' order by rdb$field_position")
+                  .join(' '),
+              "TERAPIA PROGRESSIVO ID_COD DESCRIZIONE PREZZO TEMPO TIPO CONVENZIONE DOTTORE "
+              "PREZZOTOT ICONA SCONV SIGLACONV NOTE COSTOLAB COSTOMAT TIPOPERCOP PERCOP "
+              "TEMPOTOT PREZZO1 PREZZO2 ID_DOC1 ID_DOC2 ID_SIMB PREZZO_CONV ID_DOC3 FTIVA ID_DOC4");
+
+    ASSERT_EQ(s.tables.size(), 3);
+    EXPECT_EQ(s.tables[0].table, "CODICI");
+    EXPECT_EQ(s.tables[0].read, 4);
+    EXPECT_EQ(s.tables[0].stored, 2);
+    EXPECT_EQ(s.tables[0].refused, 2);
+    EXPECT_EQ(s.tables[1].table, "CODICI2");
+    EXPECT_EQ(s.tables[2].table, "CODICI_ORTO");
+    ASSERT_EQ(s.refused.size(), 2);
+    EXPECT_EQ(s.refused[0].keyText(), "TERAPIA=CON, PROGRESSIVO=0, ID_COD=3");
+    EXPECT_TRUE(s.refused[0].message.contains("truncation")) << s.refused[0].message.toStdString();
+    EXPECT_EQ(s.refused[1].keyText(), "TERAPIA=PAR, PROGRESSIVO=0, ID_COD=4");
+    EXPECT_TRUE(s.refused[1].message.contains("validation error"))
+        << s.refused[1].message.toStdString();
+
+    EXPECT_FALSE(module.IBDatabaseCfgKD.connected());
+    EXPECT_TRUE(module.IBDatabaseConfigQV.connected());
+    EXPECT_FALSE(module.IBImpConf.isOpen());
+    EXPECT_EQ(module.IBImpConf.sql(), "select * from CODICI_ORTO");
+
+    // A second run starts again from scratch.
+    target.connection().disconnect();
+    module.ImportaPrezziari();
+    EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
+}
+
+TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
+    source.connection().connect();
+    source.connection().execute("drop table CODICI2");
+    source.connection().disconnect();
+    try {
+        module.ImportaPrezziari();
+        FAIL() << "the import went on without CODICI2 in the source";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("CODICI2")) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
+    EXPECT_EQ(rows(targetDb(), "select * from CODICI_ORTO"), QStringList({"9|vecchio"}));
+    EXPECT_TRUE(module.IBDatabaseCfgKD.connected());
+    EXPECT_FALSE(module.lastSummary().completed());
+}
+
+TEST_F(PriceListImport, WithoutTheSourceOpenedNothingChanges) {
+    module.IBDatabaseCfgKD.setParams(migration::designTimeParams());
+    EXPECT_THROW(module.ImportaPrezziari(), db::DbError);
+    EXPECT_EQ(rows(targetDb(), "select * from CODICI"), QStringList({"1|vecchio"}));
+}
+
+} // namespace
