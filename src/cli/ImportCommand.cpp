@@ -74,6 +74,31 @@ bool sameDatabase(const ImportOptions& o) {
     return local(o.sourceFile) == local(o.targetFile);
 }
 
+// Which database lacks what, when the error tells.
+QString describeFailure(const db::DbError& e, const NamedDatabase& target,
+                        const NamedDatabase& source, bool priceLists) {
+    QString diagnosis = diagnoseMissingObject(e, {target, source});
+    if (diagnosis.isEmpty() && priceLists)
+        diagnosis = diagnoseUndroppedTable(e, target.description);
+    return diagnosis;
+}
+
+// The databases (or the one at fault), how far the run got, the server's text.
+QString failureMessage(const QString& serverText, const migration::ImportSummary& summary,
+                       const QString& diagnosis, const NamedDatabase& source,
+                       const NamedDatabase& target) {
+    QStringList done;
+    for (const migration::TableCount& t : summary.tables)
+        done << t.table;
+    QString text = diagnosis.isEmpty() ? QStringLiteral("importing from the %1 into the %2: ")
+                                             .arg(source.description, target.description)
+                                       : diagnosis + QStringLiteral(": ");
+    text += done.isEmpty()
+                ? QStringLiteral("stopped before any table was copied: ")
+                : QStringLiteral("stopped after copying %1: ").arg(done.join(QStringLiteral(", ")));
+    return text + oneLine(serverText);
+}
+
 // Connects one database, naming it when that fails.
 bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
                      const QString& file, QString* error) {
@@ -157,32 +182,21 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const db::DbError& e) {
-            printer.finish();
             summary = module.lastSummary();
-            const QString targetName =
+            const NamedDatabase targetDb{
                 QStringLiteral("%1 %2").arg(QLatin1String(roles.target),
-                                            databaseName(options->targetHost, options->targetFile));
-            const QString sourceName =
+                                            databaseName(options->targetHost, options->targetFile)),
+                &target};
+            const NamedDatabase sourceDb{
                 QStringLiteral("%1 %2").arg(QLatin1String(roles.source),
-                                            databaseName(options->sourceHost, options->sourceFile));
-            QString diagnosis =
-                diagnoseMissingObject(e, {{targetName, &target}, {sourceName, &source}});
-            if (diagnosis.isEmpty() && !patientFile)
-                diagnosis = diagnoseUndroppedTable(e, targetName);
-            QStringList done;
-            for (const migration::TableCount& t : summary.tables)
-                done << t.table;
-            error = diagnosis.isEmpty()
-                        ? QStringLiteral("importing from the %1 %2 into the %3 %4: ")
-                              .arg(QLatin1String(roles.source),
-                                   databaseName(options->sourceHost, options->sourceFile),
-                                   QLatin1String(roles.target),
-                                   databaseName(options->targetHost, options->targetFile))
-                        : diagnosis + QStringLiteral(": ");
-            error += (done.isEmpty() ? QStringLiteral("stopped before any table was copied: ")
-                                     : QStringLiteral("stopped after copying %1: ")
-                                           .arg(done.join(QStringLiteral(", ")))) +
-                     oneLine(e.message());
+                                            databaseName(options->sourceHost, options->sourceFile)),
+                &source};
+            error = failureMessage(e.message(), summary,
+                                   describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
+                                   targetDb);
+        } catch (const std::exception& e) {
+            summary = module.lastSummary();
+            error = QString::fromLocal8Bit(e.what());
         }
         printer.finish();
         PrintSummary(summary, out);
