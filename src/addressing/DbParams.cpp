@@ -6,21 +6,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString SchemaSuffix(int fileKind) {
-    switch (fileKind) {
-    case 0:
-        return QStringLiteral("_p_");
-    case 1:
-        return QStringLiteral("_c_");
-    case 2:
-        return QStringLiteral("_a_");
-    case 3:
-        return QStringLiteral("_m_");
-    default:
-        return {};
-    }
-}
-
 QString FirebirdParams(const QString& host, const QString& file) {
     QString text;
     if (!host.isEmpty())
@@ -79,4 +64,19 @@ QString BuildDbLoginParams(const QString& host, const QString& file, int dbKind,
     if (!password.isEmpty())
         text += kCrLf + QStringLiteral("password=") + password;
     return text;
+}
+
+QString SchemaSuffix(int fileKind) {
+    switch (fileKind) {
+    case 0:
+        return QStringLiteral("_p_");
+    case 1:
+        return QStringLiteral("_c_");
+    case 2:
+        return QStringLiteral("_a_");
+    case 3:
+        return QStringLiteral("_m_");
+    default:
+        return {};
+    }
 }

@@ -13,5 +13,9 @@ QString BuildDbParams(const QString& host, const QString& file, int dbKind, int 
 QString BuildDbLoginParams(const QString& host, const QString& file, int dbKind,
                            const QString& user, const QString& password);
 
+// The infix between a cloud account's schema prefix and a file name for a
+// file kind: 0 "_p_", 1 "_c_", 2 "_a_", 3 "_m_"; empty for any other kind.
+QString SchemaSuffix(int fileKind);
+
 // Folder where a Firebird file named without any folder is looked for.
 QString DefaultDatabaseFolder();

@@ -1,5 +1,7 @@
 #include "cloud/TDMCloud1.h"
 
+#include "addressing/DbParams.h"
+
 #include "addressing/CredentialCodec.h"
 #include "addressing/IntegerText.h"
 #include "cloud/AccountDescription.h"
@@ -17,21 +19,6 @@ namespace {
 
 const QString kCloud = QStringLiteral("Cloud");
 const QString kListingSql = QStringLiteral("show schemas where `Database` like binary\n:P");
-
-QString FileKindInfix(int tipofile) {
-    switch (tipofile) {
-    case 0:
-        return QStringLiteral("_p_");
-    case 1:
-        return QStringLiteral("_c_");
-    case 2:
-        return QStringLiteral("_a_");
-    case 3:
-        return QStringLiteral("_m_");
-    default:
-        return {};
-    }
-}
 
 QString AccountTypeText(std::int32_t tipo) {
     switch (tipo) {
@@ -233,7 +220,7 @@ void TDMCloud1::DropSchema(const QString& schemafile, int tipofile) {
 }
 
 QString TDMCloud1::getschemaname(const QString& nfile, int tipofile) const {
-    return FrecOpen.schema + FileKindInfix(tipofile) + nfile;
+    return FrecOpen.schema + SchemaSuffix(tipofile) + nfile;
 }
 
 void TDMCloud1::Setfilename(const QString& fname) {
