@@ -130,14 +130,14 @@ void Query::open() {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
         if (!cursor->statement.returnsRows())
             throw DbError(QStringLiteral("the statement returns no rows"));
-        FbInput in = buildInput(session, tx, cursor->statement.input.get(), values);
+        FbInput in = buildInput(session, tx, cursor->statement, values);
         cursor->results.reset(cursor->statement.statement->openCursor(
             st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
         st.check(QString());
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
-    cursor->row.assign(cursor->statement.output->getMessageLength(st.get()), 0);
+    cursor->row.assign(cursor->statement.outputLayout.length, 0);
 
     const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
     bool same = columns.size() == fields_.size();
@@ -168,14 +168,15 @@ void Query::open() {
 void Query::fetchRow() {
     fb::Status st;
     const int result = cursor_->results->fetchNext(st.get(), cursor_->row.data());
-    st.check(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
+    if (st.failed())
+        throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
     eof_ = result != IStatus::RESULT_OK;
     ITransaction* tx = cursor_->session->readTransaction();
     for (unsigned i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        f.value_ = eof_ ? Value::null()
-                        : readColumn(*cursor_->session, tx, cursor_->statement.output.get(),
-                                     cursor_->row.data(), i);
+        f.value_ =
+            eof_ ? Value::null()
+                 : readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
         f.original_ = f.value_;
         f.assigned_ = false;
     }
@@ -388,17 +389,15 @@ QStringList Query::primaryKey() {
     try {
         session.write([&](ITransaction* tx) {
             const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            FbInput in = buildInput(session, tx, statement.input.get(),
-                                    {Value::fromText(table_, session.encoding())});
+            FbInput in =
+                buildInput(session, tx, statement, {Value::fromText(table_, session.encoding())});
             fb::Status st;
             fb::Ref<IResultSet> rs(statement.statement->openCursor(
                 st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
             st.check(QString());
-            std::vector<unsigned char> row(statement.output->getMessageLength(st.get()));
+            std::vector<unsigned char> row(statement.outputLayout.length);
             while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
-                key << readColumn(session, tx, statement.output.get(), row.data(), 0)
-                           .asText()
-                           .trimmed();
+                key << readColumn(session, tx, statement, row.data(), 0).asText().trimmed();
             st.check(QString());
             rs->close(st.get());
             if (!st.failed())
