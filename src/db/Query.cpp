@@ -8,6 +8,7 @@
 #include "db/ValueConversion.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Firebird;
 
@@ -30,10 +31,28 @@ struct QueryCursor {
     }
 };
 
-// The prepared INSERT, kept while the same columns are assigned.
+// The statements that stored rows lately, kept while the text of the query
+// stays: preparing costs the database far more than running.
 struct RowWriter {
-    QStringList columns;
-    FbStatement insert;
+    static constexpr std::size_t kept = 8;
+    std::vector<std::pair<QString, FbStatement>> statements; // the last used first
+    QStringList insertColumns;                               // of insertSql
+    QString insertSql;
+
+    const FbStatement& statement(FbSession& session, ITransaction* tx, const QString& sql) {
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (statements[i].first == sql) {
+                std::rotate(statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(i),
+                            statements.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return statements.front().second;
+            }
+        }
+        FbStatement prepared = FbStatement::prepare(session, tx, sql);
+        if (statements.size() == kept)
+            statements.pop_back();
+        statements.insert(statements.begin(), {sql, std::move(prepared)});
+        return statements.front().second;
+    }
 };
 
 namespace {
@@ -340,29 +359,28 @@ void Query::postInsert() {
             values.push_back(f.value_);
         }
     }
+    if (!writer_)
+        writer_ = std::make_unique<RowWriter>();
+    if (writer_->insertSql.isEmpty() || writer_->insertColumns != columns) {
+        QString sql = QStringLiteral("insert into ") + quoted(table_);
+        if (columns.isEmpty()) {
+            sql += QStringLiteral(" default values");
+        } else {
+            QStringList names, markers;
+            for (const QString& c : columns) {
+                names << quoted(c);
+                markers << QStringLiteral("?");
+            }
+            sql += QStringLiteral(" (%1) values (%2)")
+                       .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+        }
+        writer_->insertColumns = columns;
+        writer_->insertSql = sql;
+    }
     try {
         session.write([&](ITransaction* tx) {
-            if (!writer_ || writer_->columns != columns) {
-                writer_.reset();
-                QString sql = QStringLiteral("insert into ") + quoted(table_);
-                if (columns.isEmpty()) {
-                    sql += QStringLiteral(" default values");
-                } else {
-                    QStringList names, markers;
-                    for (const QString& c : columns) {
-                        names << quoted(c);
-                        markers << QStringLiteral("?");
-                    }
-                    sql += QStringLiteral(" (%1) values (%2)")
-                               .arg(names.join(QStringLiteral(", ")),
-                                    markers.join(QStringLiteral(", ")));
-                }
-                auto writer = std::make_unique<RowWriter>();
-                writer->columns = columns;
-                writer->insert = FbStatement::prepare(session, tx, sql);
-                writer_ = std::move(writer);
-            }
-            executeStatement(session, tx, writer_->insert, values);
+            executeStatement(session, tx, writer_->statement(session, tx, writer_->insertSql),
+                             values);
         });
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
@@ -466,9 +484,10 @@ void Query::postUpdate() {
     if (!byKey)
         sql += QStringLiteral(" rows 1");
     try {
+        if (!writer_)
+            writer_ = std::make_unique<RowWriter>();
         session.write([&](ITransaction* tx) {
-            const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            executeStatement(session, tx, statement, values);
+            executeStatement(session, tx, writer_->statement(session, tx, sql), values);
         });
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
