@@ -36,8 +36,11 @@ struct QueryCursor {
 struct RowWriter {
     static constexpr std::size_t kept = 8;
     std::vector<std::pair<QString, FbStatement>> statements; // the last used first
-    QStringList insertColumns;                               // of insertSql
+    std::vector<std::size_t> insertFields; // the assigned fields that insertSql names
     QString insertSql;
+    // The row being stored; kept to spare allocations for each row.
+    std::vector<std::size_t> assigned;
+    std::vector<Value> values;
 
     const FbStatement& statement(FbSession& session, ITransaction* tx, const QString& sql) {
         for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -164,6 +167,8 @@ void Query::open() {
         same = fields_[i].info_.name == columns[i].name &&
                fields_[i].info_.sqlType == columns[i].sqlType;
     if (!same) {
+        if (writer_)
+            writer_->insertSql.clear(); // it names fields by their place
         fields_.clear();
         fields_.reserve(columns.size());
         for (const ColumnInfo& c : columns)
@@ -305,7 +310,7 @@ void Query::append() {
             QStringLiteral("Cannot append to \"%1\": no table to write to").arg(sql_.simplified()));
     cursor_->browseValues.clear();
     for (Field& f : fields_) {
-        cursor_->browseValues.push_back(f.value_);
+        cursor_->browseValues.push_back(std::move(f.value_));
         f.value_ = Value::null();
         f.assigned_ = false;
     }
@@ -351,36 +356,37 @@ void Query::post() {
 
 void Query::postInsert() {
     FbSession& session = conn().session();
-    QStringList columns;
-    std::vector<Value> values;
-    for (const Field& f : fields_) {
-        if (f.assigned_) {
-            columns << (f.info_.column.isEmpty() ? f.info_.name : f.info_.column);
-            values.push_back(f.value_);
-        }
-    }
     if (!writer_)
         writer_ = std::make_unique<RowWriter>();
-    if (writer_->insertSql.isEmpty() || writer_->insertColumns != columns) {
+    RowWriter& w = *writer_;
+    w.assigned.clear();
+    w.values.clear();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].assigned_) {
+            w.assigned.push_back(i);
+            w.values.push_back(fields_[i].value_);
+        }
+    }
+    if (w.insertSql.isEmpty() || w.insertFields != w.assigned) {
         QString sql = QStringLiteral("insert into ") + quoted(table_);
-        if (columns.isEmpty()) {
+        if (w.assigned.empty()) {
             sql += QStringLiteral(" default values");
         } else {
             QStringList names, markers;
-            for (const QString& c : columns) {
-                names << quoted(c);
+            for (const std::size_t i : w.assigned) {
+                const ColumnInfo& c = fields_[i].info_;
+                names << quoted(c.column.isEmpty() ? c.name : c.column);
                 markers << QStringLiteral("?");
             }
             sql += QStringLiteral(" (%1) values (%2)")
                        .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
         }
-        writer_->insertColumns = columns;
-        writer_->insertSql = sql;
+        w.insertFields = w.assigned;
+        w.insertSql = sql;
     }
     try {
         session.write([&](ITransaction* tx) {
-            executeStatement(session, tx, writer_->statement(session, tx, writer_->insertSql),
-                             values);
+            executeStatement(session, tx, w.statement(session, tx, w.insertSql), w.values);
         });
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
