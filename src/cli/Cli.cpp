@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
 
 namespace {
@@ -10,6 +11,9 @@ const char* const Usage =
     "Moves a dental practice's data from Kardelo databases into Quelvar ones.\n"
     "\n"
     "Commands:\n"
+    "  pazienti     import a patient file (qvimp pazienti --help)\n"
+    "  prezzi       import the price lists (qvimp prezzi --help)\n"
+    "  esempio      make sample databases (also \"sample\"; qvimp esempio --help)\n"
     "  --help       show this text\n"
     "  --version    show the version\n";
 
@@ -30,6 +34,10 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         out << "qvimp " << QV_VERSION << "\n";
         return 0;
     }
+    if (command == QLatin1String("pazienti"))
+        return RunImportCommand(ImportOptions::Kind::PatientFile, args.mid(1), out, err);
+    if (command == QLatin1String("prezzi"))
+        return RunImportCommand(ImportOptions::Kind::PriceLists, args.mid(1), out, err);
     if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
         return RunSampleCommand(args.mid(1), out, err);
     err << "qvimp: unknown command \"" << command << "\"\n\n" << Usage;

@@ -1,34 +1,24 @@
-#include "cli/Cli.h"
+#include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-struct CliRun {
-    int status;
-    QString out, err;
-};
-CliRun run(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    int status = RunCli(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
-} // namespace
+using qvtest::CliRun;
+using qvtest::runCli;
 
 TEST(Cli, HelpVersionAndUnknownCommand) {
-    CliRun help = run({"--help"});
+    CliRun help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("Usage: qvimp"));
+    EXPECT_TRUE(help.out.contains("pazienti"));
+    EXPECT_TRUE(help.out.contains("prezzi"));
 
-    CliRun version = run({"--version"});
+    CliRun version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("qvimp " QV_VERSION));
 
-    CliRun unknown = run({"frobnicate"});
+    CliRun unknown = runCli({"frobnicate"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.contains("unknown command \"frobnicate\""));
 
-    EXPECT_EQ(run({}).status, 2);
+    EXPECT_EQ(runCli({}).status, 2);
 }

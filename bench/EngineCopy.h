@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QMap>
+#include <QString>
+
+// The engine alone doing the patient-file import's work inside one database:
+// a copy of the source patient file gets empty tables shaped as the target's
+// (named Q_ANAGRAFICA and so on, with the target's constraints, triggers,
+// generators and domain), then INSERT ... SELECT fills them with the rows
+// the import stored, with the same corrections, one statement per table;
+// an UPDATE appends the notes to the latest charts and the generators are
+// set.
+struct EngineCopyResult {
+    double seconds = 0;
+    double cpuSeconds = 0;        // this process's user and system time, engine threads included
+    QMap<QString, qint64> stored; // rows per target table
+};
+
+// Adds the target-shaped tables to the database at path (not timed).
+void prepareEngineCopy(const QString& path);
+
+// Runs the copy, leaving out the rows that the import's report lists as
+// refused (its "refused" array), and times it.
+EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused);

@@ -1,0 +1,222 @@
+#include "cli/ImportCommand.h"
+
+#include "addressing/DbParams.h"
+#include "cli/FailureDiagnosis.h"
+#include "cli/LoginSettings.h"
+#include "cli/ProgressPrinter.h"
+#include "cli/ReportFile.h"
+#include "cli/StopOnInterrupt.h"
+#include "cli/SummaryPrinter.h"
+#include "db/DateTimeFormat.h"
+#include "db/DbError.h"
+#include "migration/ImportModule.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+const char* const PatientUsage =
+    "Usage: qvimp pazienti --source FILE [--source-host HOST] --target FILE\n"
+    "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
+    "                      [--no-note] [--report FILE] [--commit-every N]\n"
+    "\n"
+    "Copies the patient file (patients, charts, treatments, accounting entries,\n"
+    "images), turns the source's notes into the diary of each patient's latest\n"
+    "chart and realigns the target's generators. A FILE without a folder is looked\n"
+    "for in the folder \"database\" beside qvimp; with a HOST it names the file on\n"
+    "that Firebird server. USER and the password (first line of the password file)\n"
+    "default to config.ini, section Database. --no-note leaves the diaries alone;\n"
+    "--report writes a JSON report with every refused row; --commit-every groups\n"
+    "stored rows N to a transaction (default 1000).\n"
+    "\n"
+    "Exit status: 0 every row stored, 3 rows refused or notes left unconverted,\n"
+    "1 stopped by an error, 2 wrong usage.\n";
+
+const char* const PriceListUsage =
+    "Usage: qvimp prezzi --source FILE [--source-host HOST] --target FILE\n"
+    "                    [--target-host HOST] [--user USER] [--password-file FILE]\n"
+    "                    [--report FILE]\n"
+    "\n"
+    "Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target\n"
+    "configuration database with those of the source. Names, login, report and\n"
+    "exit status as for \"qvimp pazienti\".\n";
+
+// The database names an operator reads in messages.
+struct Roles {
+    const char* source;
+    const char* target;
+};
+
+Roles rolesOf(ImportOptions::Kind kind) {
+    if (kind == ImportOptions::Kind::PatientFile)
+        return {"source patient file", "target patient file"};
+    return {"source configuration database", "target configuration database"};
+}
+
+QString databaseName(const QString& host, const QString& file) {
+    return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
+                          : QStringLiteral("\"%1\" on %2").arg(file, host);
+}
+
+// Two names for one local file would make the import read what it writes.
+bool sameDatabase(const ImportOptions& o) {
+    if (o.sourceHost != o.targetHost)
+        return false;
+    if (!o.sourceHost.isEmpty())
+        return o.sourceFile == o.targetFile;
+    const auto local = [](const QString& file) {
+        const QString params = BuildDbParams(QString(), file, 0, 0, QString());
+        const QString path = params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
+        const QFileInfo info(path);
+        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    };
+    return local(o.sourceFile) == local(o.targetFile);
+}
+
+// Which database lacks what, when the error tells.
+QString describeFailure(const db::DbError& e, const NamedDatabase& target,
+                        const NamedDatabase& source, bool priceLists) {
+    QString diagnosis = diagnoseMissingObject(e, {target, source});
+    if (diagnosis.isEmpty() && priceLists)
+        diagnosis = diagnoseUndroppedTable(e, target.description);
+    return diagnosis;
+}
+
+// The databases (or the one at fault), how far the run got, the server's text.
+QString failureMessage(const QString& serverText, const migration::ImportSummary& summary,
+                       const QString& diagnosis, const NamedDatabase& source,
+                       const NamedDatabase& target) {
+    QStringList done;
+    for (const migration::TableCount& t : summary.tables)
+        done << t.table;
+    QString text = diagnosis.isEmpty() ? QStringLiteral("importing from the %1 into the %2: ")
+                                             .arg(source.description, target.description)
+                                       : diagnosis + QStringLiteral(": ");
+    text += done.isEmpty()
+                ? QStringLiteral("stopped before any table was copied: ")
+                : QStringLiteral("stopped after copying %1: ").arg(done.join(QStringLiteral(", ")));
+    return text + oneLine(serverText);
+}
+
+// Connects one database, naming it when that fails.
+bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
+                     const QString& file, QString* error) {
+    try {
+        connection.connect();
+        return true;
+    } catch (const db::DbError& e) {
+        *error = QStringLiteral("cannot open the %1 %2: %3")
+                     .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
+        return false;
+    }
+}
+
+} // namespace
+
+int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStream& out,
+                     QTextStream& err) {
+    const bool patientFile = kind == ImportOptions::Kind::PatientFile;
+    const QString name = patientFile ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
+    const QString prefix = QStringLiteral("qvimp ") + name + QStringLiteral(": ");
+    const char* usage = patientFile ? PatientUsage : PriceListUsage;
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << usage;
+        return AllStored;
+    }
+    QString error;
+    const std::optional<ImportOptions> options = ParseImportOptions(kind, args, &error);
+    if (!options) {
+        err << prefix << error << "\n\n" << usage;
+        return WrongUsage;
+    }
+    if (sameDatabase(*options)) {
+        err << prefix << "the source and the target are the same database\n";
+        return WrongUsage;
+    }
+    const std::optional<LoginSettings> login =
+        ResolveLogin(options->user, options->passwordFile, &error);
+    if (!login) {
+        err << prefix << error << '\n';
+        return WrongUsage;
+    }
+    std::unique_ptr<ReportFile> report;
+    if (!options->reportFile.isEmpty()) {
+        report = std::make_unique<ReportFile>(options->reportFile);
+        if (!report->open(&error)) {
+            err << prefix << error << '\n';
+            return WrongUsage;
+        }
+    }
+
+    // As the window does at start: note dates become text with this separator.
+    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
+        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+
+    const Roles roles = rolesOf(kind);
+    migration::ImportModule module;
+    module.convertNotes = options->convertNotes;
+    module.commitEvery = options->commitEvery;
+    db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
+    db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
+    source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
+                                        login->password));
+    target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
+                                        login->password));
+
+    ReportRun run;
+    run.command = name;
+    run.sourceHost = options->sourceHost;
+    run.sourceFile = options->sourceFile;
+    run.targetHost = options->targetHost;
+    run.targetFile = options->targetFile;
+
+    bool connected =
+        connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
+        connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
+    migration::ImportSummary summary;
+    if (connected) {
+        ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
+        module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
+        StopOnInterrupt stopOnInterrupt(module);
+        try {
+            summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
+        } catch (const db::DbError& e) {
+            summary = module.lastSummary();
+            const NamedDatabase targetDb{
+                QStringLiteral("%1 %2").arg(QLatin1String(roles.target),
+                                            databaseName(options->targetHost, options->targetFile)),
+                &target};
+            const NamedDatabase sourceDb{
+                QStringLiteral("%1 %2").arg(QLatin1String(roles.source),
+                                            databaseName(options->sourceHost, options->sourceFile)),
+                &source};
+            error = failureMessage(e.message(), summary,
+                                   describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
+                                   targetDb);
+        } catch (const std::exception& e) {
+            summary = module.lastSummary();
+            error = QString::fromLocal8Bit(e.what());
+        }
+        printer.finish();
+        PrintSummary(summary, out);
+    }
+
+    if (summary.completed()) {
+        out << '\n' << summary.finalMessage << '\n';
+        run.status = summary.clean() ? AllStored : SomeRefused;
+    } else {
+        run.status = Stopped;
+        run.error = error;
+        out.flush();
+        err << prefix << error << '\n';
+        if (connected)
+            err << prefix << "what was stored before the error stays in the " << roles.target
+                << '\n';
+    }
+    if (report && !report->write(reportJson(run, summary), &error)) {
+        err << prefix << error << '\n';
+        return Stopped;
+    }
+    return run.status;
+}

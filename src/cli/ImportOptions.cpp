@@ -1,0 +1,93 @@
+#include "cli/ImportOptions.h"
+
+namespace {
+
+bool takesValue(ImportOptions::Kind kind, const QString& option) {
+    static const QStringList common = {
+        QStringLiteral("--source"), QStringLiteral("--source-host"),
+        QStringLiteral("--target"), QStringLiteral("--target-host"),
+        QStringLiteral("--user"),   QStringLiteral("--password-file"),
+        QStringLiteral("--report"),
+    };
+    if (common.contains(option))
+        return true;
+    return kind == ImportOptions::Kind::PatientFile && option == QLatin1String("--commit-every");
+}
+
+} // namespace
+
+std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const QStringList& args,
+                                                QString* error) {
+    ImportOptions options;
+    options.kind = kind;
+    const bool patientFile = kind == ImportOptions::Kind::PatientFile;
+    for (int i = 0; i < args.size(); ++i) {
+        QString option = args[i];
+        QString value;
+        bool inlineValue = false;
+        if (option.startsWith(QLatin1String("--")) && option.contains(QLatin1Char('='))) {
+            value = option.mid(option.indexOf(QLatin1Char('=')) + 1);
+            option = option.left(option.indexOf(QLatin1Char('=')));
+            inlineValue = true;
+        }
+        if (patientFile && option == QLatin1String("--no-note") && !inlineValue) {
+            options.convertNotes = false;
+            continue;
+        }
+        if (option == QLatin1String("--password") || option == QLatin1String("-p")) {
+            *error = QStringLiteral("no password on the command line: put it on the first line "
+                                    "of a file and name it with --password-file");
+            return std::nullopt;
+        }
+        if (!takesValue(kind, option)) {
+            // The value of an unknown --x=value may be a secret: name the option only.
+            *error = QStringLiteral("unknown option \"%1\"").arg(option);
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("%1 needs a value").arg(option);
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (option == QLatin1String("--source")) {
+            options.sourceFile = value;
+        } else if (option == QLatin1String("--source-host")) {
+            options.sourceHost = value;
+        } else if (option == QLatin1String("--target")) {
+            options.targetFile = value;
+        } else if (option == QLatin1String("--target-host")) {
+            options.targetHost = value;
+        } else if (option == QLatin1String("--user")) {
+            options.user = value;
+        } else if (option == QLatin1String("--password-file")) {
+            options.passwordFile = value;
+        } else if (option == QLatin1String("--report")) {
+            options.reportFile = value;
+        } else {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1) {
+                *error = QStringLiteral("--commit-every wants a whole number from 1, not \"%1\"")
+                             .arg(value);
+                return std::nullopt;
+            }
+            options.commitEvery = n;
+        }
+        if (value.isEmpty() && option != QLatin1String("--source-host") &&
+            option != QLatin1String("--target-host")) {
+            *error = QStringLiteral("%1 needs a value").arg(option);
+            return std::nullopt;
+        }
+    }
+    if (options.sourceFile.isEmpty()) {
+        *error = QStringLiteral("--source is required");
+        return std::nullopt;
+    }
+    if (options.targetFile.isEmpty()) {
+        *error = QStringLiteral("--target is required");
+        return std::nullopt;
+    }
+    return options;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The user and password every connection of a run logs in with.
+struct LoginSettings {
+    QString user;
+    QString password;
+};
+
+// The user given on the command line, else config.ini (section Database,
+// key User, default "SYSDBA"); the first line of passwordFile when named,
+// else config.ini (key pwd, default "quillbore"). nullopt with *error set
+// when the password file cannot be read; the error never holds the password.
+std::optional<LoginSettings> ResolveLogin(const std::optional<QString>& user,
+                                          const QString& passwordFile, QString* error);

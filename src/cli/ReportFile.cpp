@@ -1,0 +1,64 @@
+#include "cli/ReportFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& summary) {
+    QJsonArray tables;
+    for (const migration::TableCount& t : summary.tables)
+        tables.append(QJsonObject{{QStringLiteral("table"), t.table},
+                                  {QStringLiteral("read"), static_cast<qint64>(t.read)},
+                                  {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
+                                  {QStringLiteral("refused"), static_cast<qint64>(t.refused)}});
+    QJsonArray refused;
+    for (const migration::RefusedRow& r : summary.refused) {
+        QJsonArray key;
+        for (const auto& [column, value] : r.key)
+            key.append(
+                QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
+        refused.append(QJsonObject{{QStringLiteral("table"), r.table},
+                                   {QStringLiteral("key"), key},
+                                   {QStringLiteral("message"), r.message}});
+    }
+    QJsonArray withoutChart;
+    for (std::int64_t code : summary.notesWithoutChart)
+        withoutChart.append(static_cast<qint64>(code));
+    QJsonArray generators;
+    for (const migration::GeneratorValue& g : summary.generators)
+        generators.append(QJsonObject{{QStringLiteral("generator"), g.generator},
+                                      {QStringLiteral("value"), static_cast<qint64>(g.value)}});
+    const auto database = [](const QString& host, const QString& file) {
+        return QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("file"), file}};
+    };
+    return QJsonObject{
+        {QStringLiteral("command"), run.command},
+        {QStringLiteral("source"), database(run.sourceHost, run.sourceFile)},
+        {QStringLiteral("target"), database(run.targetHost, run.targetFile)},
+        {QStringLiteral("status"), run.status},
+        {QStringLiteral("completed"), summary.completed()},
+        {QStringLiteral("finalMessage"), summary.finalMessage},
+        {QStringLiteral("error"), run.error.isEmpty() ? QJsonValue() : QJsonValue(run.error)},
+        {QStringLiteral("tables"), tables},
+        {QStringLiteral("notesConverted"), static_cast<qint64>(summary.notesConverted.size())},
+        {QStringLiteral("notesWithoutChart"), withoutChart},
+        {QStringLiteral("generators"), generators},
+        {QStringLiteral("refused"), refused},
+    };
+}
+
+bool ReportFile::open(QString* error) {
+    if (file_.open(QIODevice::WriteOnly))
+        return true;
+    *error = QStringLiteral("cannot write the report file \"%1\": %2")
+                 .arg(file_.fileName(), file_.errorString());
+    return false;
+}
+
+bool ReportFile::write(const QJsonObject& report, QString* error) {
+    file_.write(QJsonDocument(report).toJson(QJsonDocument::Indented));
+    if (file_.commit())
+        return true;
+    *error = QStringLiteral("cannot write the report file \"%1\": %2")
+                 .arg(file_.fileName(), file_.errorString());
+    return false;
+}

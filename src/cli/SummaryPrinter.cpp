@@ -1,0 +1,82 @@
+#include "cli/SummaryPrinter.h"
+
+#include "cli/NumberText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString codeList(const QList<std::int64_t>& codes, int shown) {
+    QStringList parts;
+    for (int i = 0; i < codes.size() && i < shown; ++i)
+        parts << QString::number(codes[i]);
+    if (codes.size() > shown)
+        parts << QStringLiteral("... (%1 in all)").arg(codes.size());
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString oneLine(const QString& message) {
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return message.trimmed().replace(breaks, QStringLiteral(" / "));
+}
+
+void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
+    int width = 5;
+    for (const migration::TableCount& t : summary.tables)
+        width = qMax(width, static_cast<int>(t.table.size()));
+    const auto row = [&](const QString& name, const QString& read, const QString& stored,
+                         const QString& refused) {
+        out << QStringLiteral("%1  %2  %3  %4\n")
+                   .arg(name, -width)
+                   .arg(read, 10)
+                   .arg(stored, 10)
+                   .arg(refused, 10);
+    };
+    row(QStringLiteral("Table"), QStringLiteral("Read"), QStringLiteral("Stored"),
+        QStringLiteral("Refused"));
+    std::int64_t read = 0, stored = 0, refused = 0;
+    for (const migration::TableCount& t : summary.tables) {
+        row(t.table, groupedNumber(t.read), groupedNumber(t.stored), groupedNumber(t.refused));
+        read += t.read;
+        stored += t.stored;
+        refused += t.refused;
+    }
+    row(QStringLiteral("Total"), groupedNumber(read), groupedNumber(stored),
+        groupedNumber(refused));
+
+    if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty())
+        out << QStringLiteral("\nNotes: converted for %1 patients")
+                   .arg(groupedNumber(summary.notesConverted.size()));
+    if (!summary.notesWithoutChart.isEmpty())
+        out << QStringLiteral("; left unconverted, no chart in the target, for %1 patients: %2")
+                   .arg(groupedNumber(summary.notesWithoutChart.size()))
+                   .arg(codeList(summary.notesWithoutChart, 10));
+    if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty())
+        out << '\n';
+
+    if (!summary.generators.isEmpty()) {
+        out << "\nGenerators:";
+        for (const migration::GeneratorValue& g : summary.generators)
+            out << ' ' << g.generator << '=' << g.value;
+        out << '\n';
+    }
+
+    if (!summary.refused.isEmpty()) {
+        out << QStringLiteral("\nRefused rows: %1").arg(groupedNumber(summary.refused.size()));
+        if (summary.refused.size() > RefusedRowsShown)
+            out << QStringLiteral(" (the first %1 here, all in the report file)")
+                       .arg(RefusedRowsShown);
+        out << '\n';
+        for (int i = 0; i < summary.refused.size() && i < RefusedRowsShown; ++i) {
+            const migration::RefusedRow& r = summary.refused[i];
+            // The table is on the line already; the report keeps the whole message.
+            QString message = oneLine(r.message);
+            const QString lead = QStringLiteral("Cannot store the row in %1: / ").arg(r.table);
+            if (message.startsWith(lead))
+                message = message.mid(lead.size());
+            out << "  " << r.table << "  " << r.keyText() << "  " << message << '\n';
+        }
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "migration/ImportSummary.h"
+
+#include <QTextStream>
+
+// Writes what an import did as a table of rows read, stored and refused per
+// table, the notes and generators, and the first refused rows (all of them
+// go to the report file).
+void PrintSummary(const migration::ImportSummary& summary, QTextStream& out);
+
+// How many refused rows standard output shows at most.
+inline constexpr int RefusedRowsShown = 20;
+
+// A database message on one line, for a table cell or a log line.
+QString oneLine(const QString& message);

@@ -1,0 +1,106 @@
+#include "CliTestSupport.h"
+
+#include <QRandomGenerator>
+#include <functional>
+#include <gtest/gtest.h>
+
+using qvtest::CliRun;
+using qvtest::Practice;
+using qvtest::runCli;
+
+namespace {
+
+struct BadInput {
+    const char* name;
+    // Spoils the practice; returns the source and target to name.
+    std::function<QPair<QString, QString>(Practice&)> spoil;
+    QStringList expected; // in standard error
+    bool somethingStored; // the run got past the first table
+};
+
+QByteArray noise(int size) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator gen(11);
+    for (char& c : bytes)
+        c = static_cast<char>(gen.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+TEST(PatientImportCommand, BadInputStopsWithTheDatabaseAndTheObjectNamed) {
+    const std::vector<BadInput> cases = {
+        {"missing source",
+         [](Practice& p) { return qMakePair(p.path("assente.fdb"), p.targetPatients()); },
+         {"cannot open the source patient file", "assente.fdb", "No such file"},
+         false},
+        {"source not a database",
+         [](Practice& p) {
+             return qMakePair(p.writeFile("rumore.fdb", noise(65536)), p.targetPatients());
+         },
+         {"cannot open the source patient file", "rumore.fdb", "not a valid database"},
+         false},
+        {"target a short text file",
+         [](Practice& p) {
+             return qMakePair(p.sourcePatients(), p.writeFile("testo.fdb", "non un database\n"));
+         },
+         {"cannot open the target patient file", "testo.fdb"},
+         false},
+        {"target without a table",
+         [](Practice& p) {
+             p.execute(p.targetPatients(), {"drop table clinica"});
+             return qMakePair(p.sourcePatients(), p.targetPatients());
+         },
+         {"the target patient file", "has no table CLINICA",
+          "stopped after copying ANAGRAFICA, CARTELLE"},
+         true},
+        {"source without the notes",
+         [](Practice& p) {
+             p.execute(p.sourcePatients(), {"drop table note"});
+             return qMakePair(p.sourcePatients(), p.targetPatients());
+         },
+         {"the source patient file", "has no table NOTE"},
+         true},
+        {"target without a column",
+         [](Practice& p) {
+             p.execute(p.targetPatients(), {"alter table contab drop tipo"});
+             return qMakePair(p.sourcePatients(), p.targetPatients());
+         },
+         {"the target patient file", "has no column TIPO in table contab"},
+         true},
+        {"target without a generator",
+         [](Practice& p) {
+             p.execute(p.targetPatients(), {"drop generator cod_an_gen"});
+             return qMakePair(p.sourcePatients(), p.targetPatients());
+         },
+         {"the target patient file", "has no generator", "COD_AN_GEN"},
+         true},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        Practice p;
+        const auto [source, target] = c.spoil(p);
+        const std::int64_t sourceCharts =
+            QFile::exists(p.sourcePatients())
+                ? p.count(p.sourcePatients(), "select count(*) from cartelle")
+                : 0;
+        const CliRun r = runCli(
+            {"pazienti", "--source", source, "--target", target, "--report", p.path("r.json")});
+        EXPECT_EQ(r.status, 1);
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(r.err.contains(e, Qt::CaseInsensitive))
+                << e.toStdString() << " not in: " << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("terminata con successo"));
+        EXPECT_EQ(p.count(p.sourcePatients(), "select count(*) from cartelle"), sourceCharts);
+        if (c.somethingStored) {
+            // What was stored before the error stays, and the report says how far it got.
+            EXPECT_GT(p.count(p.targetPatients(), "select count(*) from anagrafica"), 0);
+            EXPECT_TRUE(r.err.contains("what was stored before the error stays"));
+        }
+        QFile report(p.path("r.json"));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        const QByteArray json = report.readAll();
+        EXPECT_TRUE(json.contains("\"status\": 1"));
+        EXPECT_TRUE(json.contains("\"completed\": false"));
+    }
+}

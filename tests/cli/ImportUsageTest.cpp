@@ -1,0 +1,117 @@
+#include "CliTestSupport.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using qvtest::CliRun;
+using qvtest::Practice;
+using qvtest::runCli;
+
+TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
+    Practice p;
+    const QString a = p.path("a.fdb"), b = p.path("b.fdb");
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {{"pazienti"}, "--source is required"},
+        {{"prezzi", "--source", a}, "--target is required"},
+        {{"pazienti", "--source"}, "--source needs a value"},
+        {{"pazienti", "--source", a, "--target", b, "--frob"}, "unknown option \"--frob\""},
+        {{"pazienti", "--source", a, "--target", b, "--commit-every", "0"},
+         "--commit-every wants a whole number from 1"},
+        {{"pazienti", "--source", a, "--target", b, "--commit-every", "mille"},
+         "--commit-every wants a whole number from 1"},
+        {{"prezzi", "--source", a, "--target", b, "--no-note"}, "unknown option \"--no-note\""},
+        {{"prezzi", "--source", a, "--target", b, "--commit-every", "5"},
+         "unknown option \"--commit-every\""},
+        {{"pazienti", "--source", a, "--target", b, "--password", "x"},
+         "no password on the command line"},
+        {{"pazienti", "--source", a, "--target", p.path("./a.fdb")},
+         "the source and the target are the same database"},
+        {{"pazienti", "--source", a, "--target", b, "--password-file", p.path("nessuno.txt")},
+         "cannot read the password file"},
+        {{"pazienti", "--source", a, "--target", b, "--report", p.path("manca/r.json")},
+         "cannot write the report file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+}
+
+TEST(ImportCommand, HelpOfEachCommand) {
+    for (const char* command : {"pazienti", "prezzi"}) {
+        const CliRun r = runCli({command, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: qvimp ") + command));
+    }
+}
+
+TEST(ImportCommand, PasswordNeverShows) {
+    Practice p;
+    const QString secret = "Segreto-Zq9";
+    const QString passwordFile = p.writeFile("pw.txt", secret.toUtf8() + "\r\nsecond line\n");
+    const QString report = p.path("r.json");
+    const QList<QStringList> runs = {
+        {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients(),
+         "--password-file", passwordFile, "--report", report},
+        {"pazienti", "--source", p.path("assente.fdb"), "--target", p.targetPatients(),
+         "--password-file", passwordFile},
+        {"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--password-file",
+         passwordFile},
+        {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients(),
+         "--password=" + secret},
+        {"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--pwd=" + secret},
+    };
+    for (const QStringList& args : runs) {
+        const CliRun r = runCli(args);
+        EXPECT_FALSE(r.out.contains(secret)) << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains(secret)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("quillbore"));
+        EXPECT_FALSE(r.err.contains("quillbore"));
+    }
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray json = f.readAll();
+    EXPECT_TRUE(json.contains("\"status\": 3"));
+    EXPECT_FALSE(json.contains(secret.toUtf8()));
+}
+
+// A copy of qvimp with a config.ini of its own: the login comes from it
+// unless --user names another, and its password is never shown.
+TEST(ImportCommand, LoginComesFromConfigIniBesideTheExecutable) {
+    Practice p;
+    const QString qvimp = p.path("qvimp");
+    ASSERT_TRUE(QFile::copy(QV_QVIMP_PATH, qvimp));
+    QFile::setPermissions(qvimp, QFile::permissions(QV_QVIMP_PATH));
+    p.writeFile("config.ini", "[Database]\r\nUser=ALTRO\r\npwd=Segreto-ini\r\n");
+    const auto run = [&](const QStringList& extra) {
+        QProcess process;
+        process.start(qvimp, QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
+                                         p.targetPatients()} +
+                                 extra);
+        process.waitForFinished(120000);
+        return qvtest::CliRun{process.exitCode(),
+                              QString::fromUtf8(process.readAllStandardOutput()),
+                              QString::fromUtf8(process.readAllStandardError())};
+    };
+    // The embedded engine takes the user at its word, and ALTRO, unlike
+    // SYSDBA, may read nothing.
+    const CliRun asAltro = run({});
+    EXPECT_EQ(asAltro.status, 1);
+    EXPECT_TRUE(asAltro.err.contains("no permission for SELECT access to TABLE ANAGRAFICA"))
+        << asAltro.err.toStdString();
+    EXPECT_FALSE(asAltro.err.contains("Segreto-ini"));
+    EXPECT_EQ(p.count(p.targetPatients(), "select count(*) from anagrafica"), 0);
+
+    const CliRun asSysdba = run({"--user", "SYSDBA"});
+    EXPECT_EQ(asSysdba.status, 3) << asSysdba.err.toStdString();
+    EXPECT_FALSE(asSysdba.out.contains("Segreto-ini"));
+    EXPECT_FALSE(asSysdba.err.contains("Segreto-ini"));
+}

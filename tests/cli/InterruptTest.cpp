@@ -1,0 +1,51 @@
+#include "CliTestSupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <gtest/gtest.h>
+
+// Ctrl-C stops the import between two rows: the rows stored so far stay,
+// the summary says how far it got, and the exit status is 1.
+TEST(ImportCommand, InterruptStopsBetweenRowsAndKeepsWhatWasStored) {
+    QTemporaryDir dir;
+    sample::SampleSettings settings;
+    settings.folder = dir.path();
+    settings.patients = 4000; // enough rows to be still copying when the signal comes
+    sample::createSampleDatabases(settings);
+    const QString source = QDir(dir.path()).filePath("kardelo_pazienti.fdb");
+    const QString target = QDir(dir.path()).filePath("quelvar_pazienti.fdb");
+
+    QProcess qvimp;
+    qvimp.start(QV_QVIMP_PATH, {"pazienti", "--source", source, "--target", target});
+    ASSERT_TRUE(qvimp.waitForStarted());
+    QByteArray err;
+    while (!err.contains("CARTELLE: 0/") && qvimp.state() == QProcess::Running) {
+        qvimp.waitForReadyRead(1000);
+        err += qvimp.readAllStandardError();
+    }
+    ASSERT_EQ(qvimp.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(qvimp.processId()), SIGINT);
+    ASSERT_TRUE(qvimp.waitForFinished(60000));
+    err += qvimp.readAllStandardError();
+    const QString out = QString::fromUtf8(qvimp.readAllStandardOutput());
+
+    EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvimp.exitCode(), 1);
+    EXPECT_TRUE(err.contains("Importazione interrotta.")) << err.toStdString();
+    EXPECT_FALSE(out.contains("terminata con successo"));
+
+    // Each table the summary lists as copied is in the target as it says.
+    db::Connection c(QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(target));
+    const QRegularExpression line(
+        "^(ANAGRAFICA|CARTELLE|CLINICA|CONTAB|IMMAGINI) +[0-9,]+ +([0-9,]+) ",
+        QRegularExpression::MultilineOption);
+    int tables = 0;
+    for (const QRegularExpressionMatch& m : line.globalMatch(out)) {
+        db::Query q(c, "select count(*) from " + m.captured(1));
+        EXPECT_EQ(q.firstInt(), m.captured(2).remove(',').toLongLong())
+            << m.captured(1).toStdString();
+        ++tables;
+    }
+    EXPECT_GE(tables, 1) << out.toStdString();
+}

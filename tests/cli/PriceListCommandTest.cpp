@@ -1,0 +1,114 @@
+#include "CliTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <gtest/gtest.h>
+
+using qvtest::CliRun;
+using qvtest::Practice;
+using qvtest::runCli;
+
+namespace {
+
+const QStringList PriceLists = {"CODICI", "CODICI2", "CODICI_ORTO"};
+
+QJsonObject readJson(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+} // namespace
+
+TEST(PriceListCommand, SamplePriceListsReplaceTheTargetOnes) {
+    Practice p;
+    const QString report = p.path("prezzi.json");
+    const CliRun r = runCli(
+        {"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--report", report});
+    ASSERT_EQ(r.status, 3) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith("Importazione Prestazioni terminata con successo"));
+
+    const QJsonObject json = readJson(report);
+    const QJsonArray tables = json["tables"].toArray();
+    ASSERT_EQ(tables.size(), 3);
+    qint64 refused = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject t = tables[i].toObject();
+        EXPECT_EQ(t["table"].toString(), PriceLists[i]);
+        EXPECT_EQ(p.count(p.targetConfig(), "select count(*) from " + PriceLists[i]),
+                  t["stored"].toInteger());
+        EXPECT_EQ(p.count(p.sourceConfig(), "select count(*) from " + PriceLists[i]),
+                  t["read"].toInteger());
+        EXPECT_EQ(p.count(p.targetConfig(), "select count(*) from " + PriceLists[i] +
+                                                " where prezzotot is distinct from prezzo"),
+                  0);
+        refused += t["refused"].toInteger();
+    }
+    // Standard output shows the first refused rows; the report holds them all.
+    EXPECT_GT(refused, 20);
+    EXPECT_EQ(json["refused"].toArray().size(), refused);
+    EXPECT_TRUE(r.out.contains("(the first 20 here, all in the report file)"));
+    EXPECT_TRUE(r.err.contains("CODICI_ORTO: "));
+}
+
+TEST(PriceListCommand, BadInputStopsWithTheTableNamedAndEarlierTablesKept) {
+    struct Case {
+        const char* name;
+        std::function<void(Practice&)> spoil;
+        QStringList expected;
+        int tablesDone; // price lists already replaced when it stops
+    };
+    const std::vector<Case> cases = {
+        {"source without the second list",
+         [](Practice& p) { p.execute(p.sourceConfig(), {"drop table codici2"}); },
+         {"the source configuration database", "has no table CODICI2",
+          "stopped after copying CODICI"},
+         1},
+        {"target without the domains",
+         [](Practice& p) {
+             QFile::remove(p.targetConfig());
+             db::Connection(QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA")
+                                .arg(p.targetConfig()))
+                 .createDatabase();
+         },
+         {"the target configuration database", "has no domain"},
+         0},
+        {"missing source",
+         [](Practice& p) { QFile::remove(p.sourceConfig()); },
+         {"cannot open the source configuration database", "kardelo_config.fdb"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Practice p;
+        c.spoil(p);
+        const CliRun r =
+            runCli({"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig()});
+        EXPECT_EQ(r.status, 1);
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(r.err.contains(e)) << e.toStdString() << " not in: " << r.err.toStdString();
+        if (c.tablesDone > 0) {
+            EXPECT_GT(
+                p.count(p.targetConfig(), "select count(*) from codici where prezzotot = prezzo"),
+                0);
+        }
+    }
+}
+
+TEST(PriceListCommand, TargetTableInUseStopsTheRunNamingIt) {
+    Practice p;
+    auto other = p.open(p.targetConfig());
+    db::Query reading(*other, "select * from codici2");
+    reading.open(); // keeps CODICI2 in use
+    const CliRun r = runCli({"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig()});
+    reading.close();
+    EXPECT_EQ(r.status, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("the table CODICI2 of the target configuration database"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("could not be dropped")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("stopped after copying CODICI")) << r.err.toStdString();
+    EXPECT_GT(p.count(p.targetConfig(), "select count(*) from codici where prezzotot = prezzo"), 0);
+}
