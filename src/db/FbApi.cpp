@@ -13,10 +13,35 @@ Firebird::IUtil* util() {
     return master()->getUtilInterface();
 }
 
-Status::Status() : wrapper_(master()->getStatus()) {}
+namespace {
+
+// Status objects of this thread not in use: every call through the
+// interface takes one, and making a new one each time costs more than a
+// fetched row's values.
+struct StatusPool {
+    std::vector<Firebird::IStatus*> free;
+    ~StatusPool() {
+        for (Firebird::IStatus* s : free)
+            s->dispose();
+    }
+};
+thread_local StatusPool statusPool;
+
+Firebird::IStatus* takeStatus() {
+    if (statusPool.free.empty())
+        return master()->getStatus();
+    Firebird::IStatus* s = statusPool.free.back();
+    statusPool.free.pop_back();
+    return s;
+}
+
+} // namespace
+
+Status::Status() : status_(takeStatus()), wrapper_(status_) {}
 
 Status::~Status() {
-    wrapper_.dispose();
+    status_->init();
+    statusPool.free.push_back(status_);
 }
 
 bool Status::failed() const {

@@ -34,6 +34,7 @@ public:
     }
 
 private:
+    Firebird::IStatus* status_; // borrowed from this thread's spare ones
     Firebird::CheckStatusWrapper wrapper_;
 };
 

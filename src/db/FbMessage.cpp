@@ -74,6 +74,11 @@ QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
     return bytes;
 }
 
+const Value& nullValue() {
+    static const Value null;
+    return null;
+}
+
 bool isTextType(unsigned t) {
     return t == SQL_TEXT || t == SQL_VARYING;
 }
@@ -91,11 +96,33 @@ FbStatement FbStatement::prepare(FbSession& session, ITransaction* tx, const QSt
     s.type = s.statement->getType(st.get());
     s.input.reset(s.statement->getInputMetadata(st.get()));
     st.check(QString());
+    s.inputLayout = FbLayout::of(s.input.get());
     if (s.returnsRows()) {
         s.output.reset(s.statement->getOutputMetadata(st.get()));
         st.check(QString());
+        s.outputLayout = FbLayout::of(s.output.get());
     }
     return s;
+}
+
+FbLayout FbLayout::of(IMessageMetadata* metadata) {
+    fb::Status st;
+    FbLayout layout;
+    const unsigned count = metadata->getCount(st.get());
+    layout.entries.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+        FbSlot& slot = layout.entries[i];
+        slot.type = metadata->getType(st.get(), i) & ~1u;
+        slot.subType = metadata->getSubType(st.get(), i);
+        slot.scale = metadata->getScale(st.get(), i);
+        slot.length = metadata->getLength(st.get(), i);
+        slot.charSet = metadata->getCharSet(st.get(), i);
+        slot.offset = metadata->getOffset(st.get(), i);
+        slot.nullOffset = metadata->getNullOffset(st.get(), i);
+    }
+    layout.length = metadata->getMessageLength(st.get());
+    st.check(QStringLiteral("Cannot describe a message"));
+    return layout;
 }
 
 bool FbStatement::returnsRows() const {
@@ -106,15 +133,14 @@ namespace {
 
 // Puts v into parameter i of a message laid out by metadata; v must fit the
 // parameter's type (integers may be narrower, text no longer than the field).
-void writeValue(FbSession& session, ITransaction* tx, IMessageMetadata* metadata,
-                unsigned char* buf, unsigned i, const Value& v) {
-    fb::Status st;
-    auto* nullFlag = reinterpret_cast<short*>(buf + metadata->getNullOffset(st.get(), i));
-    *nullFlag = v.isNull() ? -1 : 0;
+void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsigned char* buf,
+                unsigned i, const Value& v) {
+    const short nullFlag = v.isNull() ? -1 : 0;
+    std::memcpy(buf + slot.nullOffset, &nullFlag, sizeof nullFlag);
     if (v.isNull())
         return;
-    unsigned char* p = buf + metadata->getOffset(st.get(), i);
-    const unsigned type = metadata->getType(st.get(), i) & ~1u;
+    unsigned char* p = buf + slot.offset;
+    const unsigned type = slot.type;
     switch (type) {
     case SQL_SHORT: {
         const auto n = static_cast<std::int16_t>(v.scaledValue());
@@ -150,7 +176,7 @@ void writeValue(FbSession& session, ITransaction* tx, IMessageMetadata* metadata
     }
     case SQL_TEXT: {
         const QByteArray bytes = v.asBytes();
-        const unsigned length = metadata->getLength(st.get(), i);
+        const unsigned length = slot.length;
         std::memset(p, ' ', length);
         std::memcpy(p, bytes.constData(), qMin<std::size_t>(length, bytes.size()));
         break;
@@ -223,34 +249,35 @@ bool fitsDescribed(const Value& v, unsigned type, int scale, unsigned length) {
 
 } // namespace
 
-FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* described,
+FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& statement,
                    const std::vector<Value>& values) {
-    fb::Status st;
+    IMessageMetadata* described = statement.input.get();
+    const FbLayout& layout = statement.inputLayout;
+    const auto count = static_cast<unsigned>(layout.entries.size());
     FbInput in;
-    const unsigned count = described->getCount(st.get());
     bool allFit = true;
     for (unsigned i = 0; i < count && allFit; ++i) {
-        const Value v = i < values.size() ? values[i] : Value::null();
-        const unsigned type = described->getType(st.get(), i) & ~1u;
-        allFit = (v.kind() == Value::Kind::Text && type == SQL_BLOB) ||
-                 fitsDescribed(v, type, described->getScale(st.get(), i),
-                               described->getLength(st.get(), i));
+        const FbSlot& slot = layout.entries[i];
+        const Value& v = i < values.size() ? values[i] : nullValue();
+        allFit = (v.kind() == Value::Kind::Text && slot.type == SQL_BLOB) ||
+                 fitsDescribed(v, slot.type, slot.scale, slot.length);
     }
     if (allFit) {
         described->addRef();
         in.metadata.reset(described);
-        in.buffer.assign(described->getMessageLength(st.get()), 0);
+        in.buffer.assign(layout.length, 0);
         for (unsigned i = 0; i < count; ++i)
-            writeValue(session, tx, described, in.buffer.data(), i,
-                       i < values.size() ? values[i] : Value::null());
-        st.check(QStringLiteral("Cannot describe parameters"));
+            writeValue(session, tx, layout.entries[i], in.buffer.data(), i,
+                       i < values.size() ? values[i] : nullValue());
         return in;
     }
+    fb::Status st;
     fb::Ref<IMetadataBuilder> builder(described->getBuilder(st.get()));
     st.check(QStringLiteral("Cannot describe parameters"));
     for (unsigned i = 0; i < count && i < values.size(); ++i) {
         const Value& v = values[i];
-        const unsigned want = described->getType(st.get(), i) & ~1u;
+        const FbSlot& slot = layout.entries[i];
+        const unsigned want = slot.type;
         auto setType = [&](unsigned type, unsigned length, int scale = 0) {
             builder->setType(st.get(), i, type | 1);
             builder->setLength(st.get(), i, length);
@@ -273,13 +300,13 @@ FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* descr
         case Value::Kind::Blob:
             if (want == SQL_BLOB) {
                 setType(SQL_BLOB, sizeof(ISC_QUAD));
-                builder->setSubType(st.get(), i, described->getSubType(st.get(), i));
-                builder->setCharSet(st.get(), i, described->getCharSet(st.get(), i));
+                builder->setSubType(st.get(), i, slot.subType);
+                builder->setCharSet(st.get(), i, slot.charSet);
             } else {
                 setType(SQL_VARYING, static_cast<unsigned>(qMax<qsizetype>(1, v.asBytes().size())));
                 const unsigned charSet = v.kind() == Value::Kind::Blob ? 1 // OCTETS
-                                         : isTextType(want) ? described->getCharSet(st.get(), i)
-                                                            : 0;
+                                         : isTextType(want)            ? slot.charSet
+                                                                       : 0;
                 builder->setCharSet(st.get(), i, charSet);
             }
             break;
@@ -299,17 +326,18 @@ FbInput buildInput(FbSession& session, ITransaction* tx, IMessageMetadata* descr
     }
     in.metadata.reset(builder->getMetadata(st.get()));
     st.check(QStringLiteral("Cannot describe parameters"));
-    in.buffer.assign(in.metadata->getMessageLength(st.get()), 0);
+    const FbLayout own = FbLayout::of(in.metadata.get());
+    in.buffer.assign(own.length, 0);
     for (unsigned i = 0; i < count; ++i)
-        writeValue(session, tx, in.metadata.get(), in.buffer.data(), i,
-                   i < values.size() ? values[i] : Value::null());
+        writeValue(session, tx, own.entries[i], in.buffer.data(), i,
+                   i < values.size() ? values[i] : nullValue());
     return in;
 }
 
 void executeStatement(FbSession& session, ITransaction* tx, const FbStatement& statement,
                       const std::vector<Value>& values) {
     fb::Status st;
-    FbInput in = buildInput(session, tx, statement.input.get(), values);
+    FbInput in = buildInput(session, tx, statement, values);
     statement.statement->execute(st.get(), tx, in.metadata.get(), in.buffer.data(), nullptr,
                                  nullptr);
     st.check(QString());
@@ -336,16 +364,16 @@ std::vector<ColumnInfo> describeColumns(IMessageMetadata* output) {
     return columns;
 }
 
-Value readColumn(FbSession& session, ITransaction* tx, IMessageMetadata* output,
+Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statement,
                  const unsigned char* buffer, unsigned i) {
-    fb::Status st;
-    const auto* nullFlag =
-        reinterpret_cast<const short*>(buffer + output->getNullOffset(st.get(), i));
-    if (*nullFlag)
+    const FbSlot& slot = statement.outputLayout.entries[i];
+    short nullFlag;
+    std::memcpy(&nullFlag, buffer + slot.nullOffset, sizeof nullFlag);
+    if (nullFlag)
         return Value::null();
-    const unsigned char* p = buffer + output->getOffset(st.get(), i);
-    const unsigned type = output->getType(st.get(), i) & ~1u;
-    const int scale = output->getScale(st.get(), i);
+    const unsigned char* p = buffer + slot.offset;
+    const unsigned type = slot.type;
+    const int scale = slot.scale;
     auto integer = [&](std::int64_t n) {
         return scale < 0 ? Value::fromScaled(n, -scale) : Value::fromInt(n);
     };
@@ -377,8 +405,8 @@ Value readColumn(FbSession& session, ITransaction* tx, IMessageMetadata* output,
         return Value::fromDouble(d);
     }
     case SQL_TEXT: {
-        QByteArray bytes(reinterpret_cast<const char*>(p), output->getLength(st.get(), i));
-        if (output->getCharSet(st.get(), i) == 1) // OCTETS keeps every byte
+        QByteArray bytes(reinterpret_cast<const char*>(p), slot.length);
+        if (slot.charSet == 1) // OCTETS keeps every byte
             return Value::fromBlob(bytes);
         while (bytes.endsWith(' ')) // CHAR pads with blanks; the blanks are not data
             bytes.chop(1);
@@ -388,7 +416,7 @@ Value readColumn(FbSession& session, ITransaction* tx, IMessageMetadata* output,
         unsigned short len;
         std::memcpy(&len, p, 2);
         QByteArray bytes(reinterpret_cast<const char*>(p + 2), len);
-        if (output->getCharSet(st.get(), i) == 1)
+        if (slot.charSet == 1)
             return Value::fromBlob(bytes);
         return Value::fromBytes(bytes);
     }
@@ -414,13 +442,14 @@ Value readColumn(FbSession& session, ITransaction* tx, IMessageMetadata* output,
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
         const QByteArray bytes = readBlob(session, tx, id);
-        return output->getSubType(st.get(), i) == 1 ? Value::fromBytes(bytes)
-                                                    : Value::fromBlob(bytes);
+        return slot.subType == 1 ? Value::fromBytes(bytes) : Value::fromBlob(bytes);
     }
-    default:
+    default: {
+        fb::Status st;
         throw DbError(QStringLiteral("Column \"%1\" has a type this program cannot read (%2)")
-                          .arg(QString::fromUtf8(output->getAlias(st.get(), i)))
+                          .arg(QString::fromUtf8(statement.output->getAlias(st.get(), i)))
                           .arg(type));
+    }
     }
 }
 

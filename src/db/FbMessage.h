@@ -13,10 +13,31 @@ namespace db {
 
 class FbSession;
 
+// Where and how one value of a message sits, read once from its metadata:
+// asking the metadata for every value of every row costs more than the value.
+struct FbSlot {
+    unsigned type = 0; // SQL_* without the nullable bit
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charSet = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+struct FbLayout {
+    std::vector<FbSlot> entries;
+    unsigned length = 0; // of the whole message
+
+    static FbLayout of(Firebird::IMessageMetadata* metadata);
+};
+
 struct FbStatement {
     fb::Ref<Firebird::IStatement> statement;
     fb::Ref<Firebird::IMessageMetadata> input;  // as the server describes it
     fb::Ref<Firebird::IMessageMetadata> output; // null for a statement without rows
+    FbLayout inputLayout;
+    FbLayout outputLayout;
     unsigned type = 0;
 
     // sql uses "?" markers already.
@@ -31,8 +52,8 @@ struct FbInput {
 
 // Lays the values out as their own types; the server converts each to the
 // type the statement expects. Blobs are created in tx.
-FbInput buildInput(FbSession& session, Firebird::ITransaction* tx,
-                   Firebird::IMessageMetadata* described, const std::vector<Value>& values);
+FbInput buildInput(FbSession& session, Firebird::ITransaction* tx, const FbStatement& statement,
+                   const std::vector<Value>& values);
 
 // Runs a statement that returns no rows.
 void executeStatement(FbSession& session, Firebird::ITransaction* tx, const FbStatement& statement,
@@ -40,8 +61,8 @@ void executeStatement(FbSession& session, Firebird::ITransaction* tx, const FbSt
 
 std::vector<ColumnInfo> describeColumns(Firebird::IMessageMetadata* output);
 
-// Reads column i of a fetched row; blobs are read whole from tx.
-Value readColumn(FbSession& session, Firebird::ITransaction* tx, Firebird::IMessageMetadata* output,
+// Reads column i of a row fetched by statement; blobs are read whole from tx.
+Value readColumn(FbSession& session, Firebird::ITransaction* tx, const FbStatement& statement,
                  const unsigned char* buffer, unsigned i);
 
 } // namespace db

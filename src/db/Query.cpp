@@ -8,6 +8,7 @@
 #include "db/ValueConversion.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Firebird;
 
@@ -30,10 +31,31 @@ struct QueryCursor {
     }
 };
 
-// The prepared INSERT, kept while the same columns are assigned.
+// The statements that stored rows lately, kept while the text of the query
+// stays: preparing costs the database far more than running.
 struct RowWriter {
-    QStringList columns;
-    FbStatement insert;
+    static constexpr std::size_t kept = 8;
+    std::vector<std::pair<QString, FbStatement>> statements; // the last used first
+    std::vector<std::size_t> insertFields; // the assigned fields that insertSql names
+    QString insertSql;
+    // The row being stored; kept to spare allocations for each row.
+    std::vector<std::size_t> assigned;
+    std::vector<Value> values;
+
+    const FbStatement& statement(FbSession& session, ITransaction* tx, const QString& sql) {
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (statements[i].first == sql) {
+                std::rotate(statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(i),
+                            statements.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return statements.front().second;
+            }
+        }
+        FbStatement prepared = FbStatement::prepare(session, tx, sql);
+        if (statements.size() == kept)
+            statements.pop_back();
+        statements.insert(statements.begin(), {sql, std::move(prepared)});
+        return statements.front().second;
+    }
 };
 
 namespace {
@@ -130,14 +152,14 @@ void Query::open() {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
         if (!cursor->statement.returnsRows())
             throw DbError(QStringLiteral("the statement returns no rows"));
-        FbInput in = buildInput(session, tx, cursor->statement.input.get(), values);
+        FbInput in = buildInput(session, tx, cursor->statement, values);
         cursor->results.reset(cursor->statement.statement->openCursor(
             st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
         st.check(QString());
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
-    cursor->row.assign(cursor->statement.output->getMessageLength(st.get()), 0);
+    cursor->row.assign(cursor->statement.outputLayout.length, 0);
 
     const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
     bool same = columns.size() == fields_.size();
@@ -145,6 +167,8 @@ void Query::open() {
         same = fields_[i].info_.name == columns[i].name &&
                fields_[i].info_.sqlType == columns[i].sqlType;
     if (!same) {
+        if (writer_)
+            writer_->insertSql.clear(); // it names fields by their place
         fields_.clear();
         fields_.reserve(columns.size());
         for (const ColumnInfo& c : columns)
@@ -168,14 +192,15 @@ void Query::open() {
 void Query::fetchRow() {
     fb::Status st;
     const int result = cursor_->results->fetchNext(st.get(), cursor_->row.data());
-    st.check(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
+    if (st.failed())
+        throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
     eof_ = result != IStatus::RESULT_OK;
     ITransaction* tx = cursor_->session->readTransaction();
     for (unsigned i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        f.value_ = eof_ ? Value::null()
-                        : readColumn(*cursor_->session, tx, cursor_->statement.output.get(),
-                                     cursor_->row.data(), i);
+        f.value_ =
+            eof_ ? Value::null()
+                 : readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
         f.original_ = f.value_;
         f.assigned_ = false;
     }
@@ -285,7 +310,7 @@ void Query::append() {
             QStringLiteral("Cannot append to \"%1\": no table to write to").arg(sql_.simplified()));
     cursor_->browseValues.clear();
     for (Field& f : fields_) {
-        cursor_->browseValues.push_back(f.value_);
+        cursor_->browseValues.push_back(std::move(f.value_));
         f.value_ = Value::null();
         f.assigned_ = false;
     }
@@ -331,37 +356,37 @@ void Query::post() {
 
 void Query::postInsert() {
     FbSession& session = conn().session();
-    QStringList columns;
-    std::vector<Value> values;
-    for (const Field& f : fields_) {
-        if (f.assigned_) {
-            columns << (f.info_.column.isEmpty() ? f.info_.name : f.info_.column);
-            values.push_back(f.value_);
+    if (!writer_)
+        writer_ = std::make_unique<RowWriter>();
+    RowWriter& w = *writer_;
+    w.assigned.clear();
+    w.values.clear();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].assigned_) {
+            w.assigned.push_back(i);
+            w.values.push_back(fields_[i].value_);
         }
+    }
+    if (w.insertSql.isEmpty() || w.insertFields != w.assigned) {
+        QString sql = QStringLiteral("insert into ") + quoted(table_);
+        if (w.assigned.empty()) {
+            sql += QStringLiteral(" default values");
+        } else {
+            QStringList names, markers;
+            for (const std::size_t i : w.assigned) {
+                const ColumnInfo& c = fields_[i].info_;
+                names << quoted(c.column.isEmpty() ? c.name : c.column);
+                markers << QStringLiteral("?");
+            }
+            sql += QStringLiteral(" (%1) values (%2)")
+                       .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+        }
+        w.insertFields = w.assigned;
+        w.insertSql = sql;
     }
     try {
         session.write([&](ITransaction* tx) {
-            if (!writer_ || writer_->columns != columns) {
-                writer_.reset();
-                QString sql = QStringLiteral("insert into ") + quoted(table_);
-                if (columns.isEmpty()) {
-                    sql += QStringLiteral(" default values");
-                } else {
-                    QStringList names, markers;
-                    for (const QString& c : columns) {
-                        names << quoted(c);
-                        markers << QStringLiteral("?");
-                    }
-                    sql += QStringLiteral(" (%1) values (%2)")
-                               .arg(names.join(QStringLiteral(", ")),
-                                    markers.join(QStringLiteral(", ")));
-                }
-                auto writer = std::make_unique<RowWriter>();
-                writer->columns = columns;
-                writer->insert = FbStatement::prepare(session, tx, sql);
-                writer_ = std::move(writer);
-            }
-            executeStatement(session, tx, writer_->insert, values);
+            executeStatement(session, tx, w.statement(session, tx, w.insertSql), w.values);
         });
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
@@ -388,17 +413,15 @@ QStringList Query::primaryKey() {
     try {
         session.write([&](ITransaction* tx) {
             const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            FbInput in = buildInput(session, tx, statement.input.get(),
-                                    {Value::fromText(table_, session.encoding())});
+            FbInput in =
+                buildInput(session, tx, statement, {Value::fromText(table_, session.encoding())});
             fb::Status st;
             fb::Ref<IResultSet> rs(statement.statement->openCursor(
                 st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
             st.check(QString());
-            std::vector<unsigned char> row(statement.output->getMessageLength(st.get()));
+            std::vector<unsigned char> row(statement.outputLayout.length);
             while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
-                key << readColumn(session, tx, statement.output.get(), row.data(), 0)
-                           .asText()
-                           .trimmed();
+                key << readColumn(session, tx, statement, row.data(), 0).asText().trimmed();
             st.check(QString());
             rs->close(st.get());
             if (!st.failed())
@@ -467,9 +490,10 @@ void Query::postUpdate() {
     if (!byKey)
         sql += QStringLiteral(" rows 1");
     try {
+        if (!writer_)
+            writer_ = std::make_unique<RowWriter>();
         session.write([&](ITransaction* tx) {
-            const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            executeStatement(session, tx, statement, values);
+            executeStatement(session, tx, writer_->statement(session, tx, sql), values);
         });
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));

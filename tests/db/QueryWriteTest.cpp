@@ -153,6 +153,37 @@ TEST_F(QueryWrite, EditStoresTheCurrentRowByItsKey) {
               (std::vector<QStringList>{{"1", "vecchio"}, {"2", "nuovo\r\n"}}));
 }
 
+TEST_F(QueryWrite, RowsOfAlternatingColumnsEachStoreTheirOwn) {
+    // The statements of each set of columns are kept; every row must still
+    // reach its own columns and its own row.
+    db::Query q(fdb.connection(), "select * from cartelle order by numero");
+    q.open();
+    for (int numero = 1; numero <= 4; ++numero) {
+        q.append();
+        q.fieldByName("numero").setInt(numero);
+        if (numero % 2 == 0)
+            q.fieldByName("stato").setText("pari");
+        q.post();
+    }
+    q.close();
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const std::int64_t numero = q.fieldByName("numero").asInt();
+        q.edit();
+        if (numero % 2 == 1)
+            q.fieldByName("codice_cliente").setInt(numero * 10);
+        else
+            q.fieldByName("mod_sconto").setText(QString::number(numero));
+        q.post();
+    }
+    q.close();
+    EXPECT_EQ(rows("select numero, codice_cliente, mod_sconto, stato from cartelle order by 1"),
+              (std::vector<QStringList>{{"1", "10", "<null>", "aperta"},
+                                        {"2", "<null>", "2", "pari"},
+                                        {"3", "30", "<null>", "aperta"},
+                                        {"4", "<null>", "4", "pari"}}));
+}
+
 TEST_F(QueryWrite, EditWithoutACurrentRowStartsANewOne) {
     db::Query q(fdb.connection(), "select first 1 * from cartelle where codice_cliente = :c");
     q.setParam("c", 99);
