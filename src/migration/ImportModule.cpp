@@ -8,6 +8,8 @@
 #include "migration/PriceListTable.h"
 #include "migration/TableCopier.h"
 
+#include <optional>
+
 namespace migration {
 
 const QString ImportModule::PatientsDoneMessage =
@@ -76,7 +78,40 @@ void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QStr
     // The chart numbers are read afresh for each call, as the source may
     // have changed in between.
     charts_ = ChartNumbers();
-    summary_.tables.append(copier.run(summary_.refused));
+    // The rows the target held before, so that a copy cut short can still
+    // say how many it stored: its refused rows are in the summary already.
+    // A table that cannot be counted is left to the copier's own error.
+    std::optional<std::int64_t> before;
+    try {
+        before = countRows(target);
+    } catch (const db::DbError&) {
+    }
+    const qsizetype refusedBefore = summary_.refused.size();
+    try {
+        summary_.tables.append(copier.run(summary_.refused));
+    } catch (const db::DbError&) {
+        if (before) {
+            TableCount cut;
+            cut.table = target.tableName();
+            cut.complete = false;
+            cut.refused = summary_.refused.size() - refusedBefore;
+            try {
+                cut.stored = countRows(target) - *before;
+            } catch (const db::DbError&) {
+                // The link is gone: what was stored cannot be told.
+            }
+            cut.read = cut.stored + cut.refused;
+            if (!cut.table.isEmpty())
+                summary_.tables.append(cut);
+        }
+        throw;
+    }
+}
+
+std::int64_t ImportModule::countRows(db::Query& table) {
+    db::Query count(table.connection(),
+                    QStringLiteral("select count(*) from (%1)").arg(table.sql()));
+    return count.firstInt();
 }
 
 ImportSummary ImportModule::ImportaPazienti() {
@@ -121,23 +156,33 @@ void ImportModule::ConvertiNote() {
     std::int64_t reported = walked;
     reportProgress(noteTable, walked, total);
 
-    // Each patient's notes in the order the source stores them, which is the
-    // order the patient's own query returns them: through the index on the
-    // code, or a natural scan, both in record order. Ordering by the code
-    // walks that index, whose equal keys stay in record order, without a
-    // sort; rdb$db_key would not do as a second key, as it sorts by its
-    // bytes, not by record number.
-    PatientCursor notes(IBNote.connection(),
-                        QStringLiteral("select codice_cliente, data, testo from note where "
-                                       "codice_cliente is not null order by codice_cliente"),
-                        QStringLiteral("notes"));
+    // Each patient's notes in the order the source stores them (record
+    // order), which is the order the patient's own query returns them in
+    // practice: through the index on the code, whose bitmap is walked in
+    // record order, or through a natural scan. rdb$db_key sorts by its bytes,
+    // not by record number, so the number is rebuilt from them (relation in
+    // bytes 1-2, number's upper byte in 3, lower four from 5, low first); the
+    // engine's sort of equal codes alone keeps no order. Only these keys are
+    // sorted and each row is then read by its db_key, as sorting whole rows
+    // would take engine memory for every long text.
+    PatientCursor notes(
+        IBNote.connection(),
+        QStringLiteral(
+            "select n.codice_cliente, n.data, n.testo from (select rdb$db_key as k from note "
+            "where codice_cliente is not null order by codice_cliente, "
+            "ascii_val(substring(rdb$db_key from 3 for 1)) * 4294967296 + "
+            "ascii_val(substring(rdb$db_key from 8 for 1)) * 16777216 + "
+            "ascii_val(substring(rdb$db_key from 7 for 1)) * 65536 + "
+            "ascii_val(substring(rdb$db_key from 6 for 1)) * 256 + "
+            "ascii_val(substring(rdb$db_key from 5 for 1))) s "
+            "join note n on n.rdb$db_key = s.k"),
+        QStringLiteral("notes"));
     db::Field& data = notes.query().fieldByName(QStringLiteral("data"));
     db::Field& testo = notes.query().fieldByName(QStringLiteral("testo"));
 
     // The first chart of each patient in this order is the latest one, as a
     // query for the patient's first chart by descending opening date finds.
-    // Only the keys are sorted, each row then read by its db_key: a sort of
-    // whole rows would take engine memory that grows with the charts.
+    // Only the keys are sorted here too, each row then read by its db_key.
     PatientCursor charts(IBLastCart.connection(),
                          QStringLiteral("select c.* from (select rdb$db_key as k from cartelle "
                                         "where codice_cliente is not null order by "
