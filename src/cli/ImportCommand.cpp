@@ -88,14 +88,23 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
                        const QString& diagnosis, const NamedDatabase& source,
                        const NamedDatabase& target) {
     QStringList done;
-    for (const migration::TableCount& t : summary.tables)
-        done << t.table;
+    QString cut;
+    for (const migration::TableCount& t : summary.tables) {
+        if (t.complete)
+            done << t.table;
+        else
+            cut = t.table;
+    }
     QString text = diagnosis.isEmpty() ? QStringLiteral("importing from the %1 into the %2: ")
                                              .arg(source.description, target.description)
                                        : diagnosis + QStringLiteral(": ");
-    text += done.isEmpty()
-                ? QStringLiteral("stopped before any table was copied: ")
-                : QStringLiteral("stopped after copying %1: ").arg(done.join(QStringLiteral(", ")));
+    QStringList where;
+    if (!done.isEmpty())
+        where << QStringLiteral("after copying %1").arg(done.join(QStringLiteral(", ")));
+    if (!cut.isEmpty())
+        where << QStringLiteral("while copying %1").arg(cut);
+    text += where.isEmpty() ? QStringLiteral("stopped before any table was copied: ")
+                            : QStringLiteral("stopped %1: ").arg(where.join(QStringLiteral(", ")));
     return text + oneLine(serverText);
 }
 

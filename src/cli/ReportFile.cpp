@@ -9,7 +9,8 @@ QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& sum
         tables.append(QJsonObject{{QStringLiteral("table"), t.table},
                                   {QStringLiteral("read"), static_cast<qint64>(t.read)},
                                   {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
-                                  {QStringLiteral("refused"), static_cast<qint64>(t.refused)}});
+                                  {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
+                                  {QStringLiteral("complete"), t.complete}});
     QJsonArray refused;
     for (const migration::RefusedRow& r : summary.refused) {
         QJsonArray key;

@@ -24,8 +24,12 @@ QString oneLine(const QString& message) {
 
 void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
     int width = 5;
+    // The table an error or a stop cut short shows what it had done by then.
+    const auto name = [](const migration::TableCount& t) {
+        return t.complete ? t.table : t.table + QStringLiteral(" (stopped)");
+    };
     for (const migration::TableCount& t : summary.tables)
-        width = qMax(width, static_cast<int>(t.table.size()));
+        width = qMax(width, static_cast<int>(name(t).size()));
     const auto row = [&](const QString& name, const QString& read, const QString& stored,
                          const QString& refused) {
         out << QStringLiteral("%1  %2  %3  %4\n")
@@ -38,7 +42,7 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
         QStringLiteral("Refused"));
     std::int64_t read = 0, stored = 0, refused = 0;
     for (const migration::TableCount& t : summary.tables) {
-        row(t.table, groupedNumber(t.read), groupedNumber(t.stored), groupedNumber(t.refused));
+        row(name(t), groupedNumber(t.read), groupedNumber(t.stored), groupedNumber(t.refused));
         read += t.read;
         stored += t.stored;
         refused += t.refused;

@@ -4,11 +4,11 @@
 #include "migration/AdminLogin.h"
 #include "migration/Generators.h"
 #include "migration/ImportStopped.h"
+#include "migration/PatientCursor.h"
 #include "migration/PriceListTable.h"
 #include "migration/TableCopier.h"
 
-#include <QHash>
-#include <vector>
+#include <optional>
 
 namespace migration {
 
@@ -78,7 +78,40 @@ void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QStr
     // The chart numbers are read afresh for each call, as the source may
     // have changed in between.
     charts_ = ChartNumbers();
-    summary_.tables.append(copier.run(summary_.refused));
+    // The rows the target held before, so that a copy cut short can still
+    // say how many it stored: its refused rows are in the summary already.
+    // A table that cannot be counted is left to the copier's own error.
+    std::optional<std::int64_t> before;
+    try {
+        before = countRows(target);
+    } catch (const db::DbError&) {
+    }
+    const qsizetype refusedBefore = summary_.refused.size();
+    try {
+        summary_.tables.append(copier.run(summary_.refused));
+    } catch (const db::DbError&) {
+        if (before) {
+            TableCount cut;
+            cut.table = target.tableName();
+            cut.complete = false;
+            cut.refused = summary_.refused.size() - refusedBefore;
+            try {
+                cut.stored = countRows(target) - *before;
+            } catch (const db::DbError&) {
+                // The link is gone: what was stored cannot be told.
+            }
+            cut.read = cut.stored + cut.refused;
+            if (!cut.table.isEmpty())
+                summary_.tables.append(cut);
+        }
+        throw;
+    }
+}
+
+std::int64_t ImportModule::countRows(db::Query& table) {
+    db::Query count(table.connection(),
+                    QStringLiteral("select count(*) from (%1)").arg(table.sql()));
+    return count.firstInt();
 }
 
 ImportSummary ImportModule::ImportaPazienti() {
@@ -100,90 +133,123 @@ void ImportModule::ConvertiNote() {
     const QString noteTable = QStringLiteral("note");
 
     // Every patient of the target file, those copied and those it held
-    // before. A code listed twice gets its notes twice, once for each row.
-    QHash<std::int64_t, int> patients;
-    std::vector<std::int64_t> patientOrder;
+    // before, walked in code order beside the source's notes and the
+    // target's charts in the same order: one patient's notes in memory at a
+    // time, and one pass over each table instead of two queries per patient.
+    // A null code reads as 0, as the patient's query parameter would; nulls
+    // come first in this order.
     IBAN.close();
-    IBAN.open();
-    IBAN.first();
-    {
-        db::Field& code = IBAN.fieldByName(QStringLiteral("codice_cliente"));
-        for (; !IBAN.eof(); IBAN.next()) {
-            if (patients[code.asInt()]++ == 0)
-                patientOrder.push_back(code.asInt());
-        }
-    }
-    IBAN.close();
-    if (patients.isEmpty())
+    db::Query patients(IBAN.connection(),
+                       QStringLiteral("select codice_cliente from anagrafica order by "
+                                      "codice_cliente"));
+    patients.open();
+    if (patients.eof())
         return;
+    db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
+    const std::int64_t total =
+        db::Query(IBAN.connection(), QStringLiteral("select count(*) from anagrafica")).firstInt();
+    std::int64_t walked = 0;
+    std::int64_t nullCodes = 0;
+    for (; !patients.eof() && code.isNull(); patients.next())
+        ++nullCodes;
+    walked = nullCodes;
+    std::int64_t reported = walked;
+    reportProgress(noteTable, walked, total);
 
-    // The notes text of each of these patients, in the order the source
-    // returns its notes: one pass instead of a query per patient.
-    QHash<std::int64_t, QString> notes;
-    {
-        db::Query q(IBNote.connection(),
-                    QStringLiteral("select codice_cliente, data, testo from note"));
-        q.open();
-        db::Field& code = q.fieldByName(QStringLiteral("codice_cliente"));
-        db::Field& data = q.fieldByName(QStringLiteral("data"));
-        db::Field& testo = q.fieldByName(QStringLiteral("testo"));
-        for (; !q.eof(); q.next()) {
-            if (stop_.load(std::memory_order_relaxed))
-                throw ImportStopped();
-            const std::int64_t patient = code.asInt();
-            if (!code.isNull() && patients.contains(patient))
-                notes[patient] +=
-                    data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
-        }
-    }
-    const std::int64_t total = notes.size();
-    std::int64_t done = 0;
-    reportProgress(noteTable, 0, total);
+    // Each patient's notes in the order the source stores them (record
+    // order), which is the order the patient's own query returns them in
+    // practice: through the index on the code, whose bitmap is walked in
+    // record order, or through a natural scan. rdb$db_key sorts by its bytes,
+    // not by record number, so the number is rebuilt from them (relation in
+    // bytes 1-2, number's upper byte in 3, lower four from 5, low first); the
+    // engine's sort of equal codes alone keeps no order. Only these keys are
+    // sorted and each row is then read by its db_key, as sorting whole rows
+    // would take engine memory for every long text.
+    PatientCursor notes(
+        IBNote.connection(),
+        QStringLiteral(
+            "select n.codice_cliente, n.data, n.testo from (select rdb$db_key as k from note "
+            "where codice_cliente is not null order by codice_cliente, "
+            "ascii_val(substring(rdb$db_key from 3 for 1)) * 4294967296 + "
+            "ascii_val(substring(rdb$db_key from 8 for 1)) * 16777216 + "
+            "ascii_val(substring(rdb$db_key from 7 for 1)) * 65536 + "
+            "ascii_val(substring(rdb$db_key from 6 for 1)) * 256 + "
+            "ascii_val(substring(rdb$db_key from 5 for 1))) s "
+            "join note n on n.rdb$db_key = s.k"),
+        QStringLiteral("notes"));
+    db::Field& data = notes.query().fieldByName(QStringLiteral("data"));
+    db::Field& testo = notes.query().fieldByName(QStringLiteral("testo"));
 
     // The first chart of each patient in this order is the latest one, as a
     // query for the patient's first chart by descending opening date finds.
-    db::Query charts(IBLastCart.connection(),
-                     QStringLiteral("select * from cartelle order by codice_cliente, "
-                                    "data_apertura desc"));
-    charts.open();
-    db::Field& chartPatient = charts.fieldByName(QStringLiteral("codice_cliente"));
-    db::Field* diary =
-        notes.isEmpty() ? nullptr : &charts.fieldByName(QStringLiteral("NOTE_CLINICHE"));
-    db::BatchGuard batch(charts.connection());
-    bool first = true;
+    // Only the keys are sorted here too, each row then read by its db_key.
+    PatientCursor charts(IBLastCart.connection(),
+                         QStringLiteral("select c.* from (select rdb$db_key as k from cartelle "
+                                        "where codice_cliente is not null order by "
+                                        "codice_cliente, data_apertura desc) s join cartelle c "
+                                        "on c.rdb$db_key = s.k"),
+                         QStringLiteral("charts"));
+    db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
+
+    db::BatchGuard batch(charts.query().connection());
+    std::int64_t converted = 0;
     std::int64_t previous = 0;
-    for (; !charts.eof() && !notes.isEmpty(); charts.next()) {
+    bool first = true;
+    while (!patients.eof() || nullCodes > 0) {
         if (stop_.load(std::memory_order_relaxed))
             throw ImportStopped();
-        if (chartPatient.isNull())
-            continue;
-        const std::int64_t patient = chartPatient.asInt();
-        if (!first && patient == previous)
-            continue;
+        // The next patient and how often the target lists it: each listing
+        // gets the notes once, as each row of the patient walk would.
+        std::int64_t patient = 0;
+        std::int64_t times = 0;
+        const bool zeroNext = nullCodes > 0 && (patients.eof() || code.asInt() >= 0);
+        if (zeroNext) {
+            times = nullCodes;
+            nullCodes = 0;
+        } else {
+            patient = code.asInt();
+        }
+        if (!first && patient < previous)
+            throw db::DbError(QStringLiteral("The patients do not come in code order: code %1 "
+                                             "after %2")
+                                  .arg(patient)
+                                  .arg(previous));
         first = false;
         previous = patient;
-        const auto it = notes.find(patient);
-        if (it == notes.end())
-            continue;
-        const QString text = it.value().repeated(patients.value(patient));
-        const QString current = diary->asText();
-        charts.edit();
-        diary->setText(current.isEmpty() ? text : current + text);
-        charts.post();
-        notes.erase(it);
-        summary_.notesConverted.append(patient);
-        if (++done % qMax(1, commitEvery) == 0)
-            batch.commit();
-        if ((done & 63) == 0)
-            reportProgress(noteTable, done, total);
+        for (; !patients.eof() && code.asInt() == patient; patients.next())
+            ++times, ++walked;
+
+        QString text;
+        if (notes.at(patient)) {
+            do {
+                if (stop_.load(std::memory_order_relaxed))
+                    throw ImportStopped();
+                text += data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
+                notes.next();
+            } while (!notes.eof() && notes.code() == patient);
+        }
+        if (!text.isEmpty()) {
+            if (charts.at(patient)) {
+                const QString current = diary.asText();
+                const QString added = text.repeated(times);
+                charts.query().edit();
+                diary.setText(current.isEmpty() ? added : current + added);
+                charts.query().post();
+                summary_.notesConverted.append(patient);
+                if (++converted % qMax(1, commitEvery) == 0)
+                    batch.commit();
+            } else {
+                // A patient with notes but no chart gets none made up: the
+                // notes wait.
+                summary_.notesWithoutChart.append(patient);
+            }
+        }
+        if (walked - reported >= 64) {
+            reported = walked;
+            reportProgress(noteTable, walked, total);
+        }
     }
     batch.commit();
-    charts.close();
-
-    // A patient with notes but no chart gets none made up: the notes wait.
-    for (const std::int64_t patient : patientOrder)
-        if (notes.contains(patient))
-            summary_.notesWithoutChart.append(patient);
     reportProgress(noteTable, total, total);
 }
 

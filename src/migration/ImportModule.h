@@ -83,6 +83,7 @@ public:
 private:
     void startRun();
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
+    static std::int64_t countRows(db::Query& table);
 
     ImportSummary summary_;
     ChartNumbers charts_;

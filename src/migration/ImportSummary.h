@@ -13,6 +13,7 @@ struct TableCount {
     std::int64_t read = 0;
     std::int64_t stored = 0;
     std::int64_t refused = 0;
+    bool complete = true; // false for the table whose copy an error or a stop cut short
 };
 
 // A source row that the target would not store.

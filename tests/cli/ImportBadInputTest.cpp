@@ -66,7 +66,8 @@ TEST(PatientImportCommand, BadInputStopsWithTheDatabaseAndTheObjectNamed) {
              p.execute(p.targetPatients(), {"alter table contab drop tipo"});
              return qMakePair(p.sourcePatients(), p.targetPatients());
          },
-         {"the target patient file", "has no column TIPO in table contab"},
+         {"the target patient file", "has no column TIPO in table contab",
+          "stopped after copying ANAGRAFICA, CARTELLE, CLINICA, while copying CONTAB"},
          true},
         {"target without a generator",
          [](Practice& p) {

@@ -35,17 +35,29 @@ TEST(ImportCommand, InterruptStopsBetweenRowsAndKeepsWhatWasStored) {
     EXPECT_TRUE(err.contains("Importazione interrotta.")) << err.toStdString();
     EXPECT_FALSE(out.contains("terminata con successo"));
 
-    // Each table the summary lists as copied is in the target as it says.
+    // Each table the summary lists, the one the stop cut short included, is
+    // in the target as it says, and the refused rows add up to the list.
     db::Connection c(QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(target));
     const QRegularExpression line(
-        "^(ANAGRAFICA|CARTELLE|CLINICA|CONTAB|IMMAGINI) +[0-9,]+ +([0-9,]+) ",
+        "^(ANAGRAFICA|CARTELLE|CLINICA|CONTAB|IMMAGINI)( \\(stopped\\))? +[0-9,]+ +([0-9,]+) "
+        "+([0-9,]+)$",
         QRegularExpression::MultilineOption);
-    int tables = 0;
+    int tables = 0, stopped = 0;
+    qint64 refused = 0;
     for (const QRegularExpressionMatch& m : line.globalMatch(out)) {
         db::Query q(c, "select count(*) from " + m.captured(1));
-        EXPECT_EQ(q.firstInt(), m.captured(2).remove(',').toLongLong())
+        EXPECT_EQ(q.firstInt(), m.captured(3).remove(',').toLongLong())
             << m.captured(1).toStdString();
+        refused += m.captured(4).remove(',').toLongLong();
+        stopped += m.captured(2).isEmpty() ? 0 : 1;
         ++tables;
     }
-    EXPECT_GE(tables, 1) << out.toStdString();
+    EXPECT_GE(tables, 2) << out.toStdString();
+    EXPECT_EQ(stopped, 1) << out.toStdString();
+    const QRegularExpressionMatch listed =
+        QRegularExpression("^Refused rows: ([0-9,]+)", QRegularExpression::MultilineOption)
+            .match(out);
+    EXPECT_EQ(listed.hasMatch() ? listed.captured(1).remove(',').toLongLong() : 0, refused)
+        << out.toStdString();
+    EXPECT_TRUE(err.contains("while copying ")) << err.toStdString();
 }

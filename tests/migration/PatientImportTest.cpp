@@ -4,6 +4,7 @@
 #include "migration/ImportModule.h"
 #include "support/TempFirebird.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -239,6 +240,138 @@ TEST_F(PatientImport, RunsInAWorkerThreadAndReportsFromIt) {
     EXPECT_TRUE(s.completed());
     EXPECT_EQ(reportedFrom, workerId);
     EXPECT_EQ(rows(target.connection(), "select count(*) from cartelle"), QStringList({"5"}));
+}
+
+} // namespace
+
+namespace {
+
+// Each patient's notes come in the order the source stores them, neither by
+// date nor by key, whether or not the source has an index on the code.
+TEST_F(PatientImport, NotesKeepTheOrderTheSourceStoresThem) {
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "index on the code" : "no index");
+        qvtest::TempFirebird src;
+        qvtest::TempFirebird dst;
+        run(src.connection(), {"create table note (id integer, codice_cliente integer, data date,"
+                               " testo varchar(200))"});
+        if (indexed)
+            run(src.connection(), {"create index note_cliente on note (codice_cliente)"});
+        // Interleaved patients, keys and dates going down: only the storage
+        // order is left to tell the notes apart. Enough notes for record
+        // numbers past 255, whose db_keys sort otherwise than the numbers.
+        const int count = 900;
+        src.connection().execute(QString("execute block as declare i integer = 0; begin"
+                                         " while (i < %1) do begin"
+                                         " insert into note values (10000 - :i, mod(:i, 3) + 1,"
+                                         " dateadd(-:i day to date '2040-01-01'), 'n' || :i);"
+                                         " i = i + 1; end end")
+                                     .arg(count));
+        run(dst.connection(),
+            {"create table anagrafica (codice_cliente integer not null primary key)",
+             "create table cartelle (numero_cartella integer not null primary key,"
+             " codice_cliente integer, data_apertura date, note_cliniche blob sub_type 1)",
+             "insert into anagrafica values (1)", "insert into anagrafica values (2)",
+             "insert into anagrafica values (3)",
+             "insert into cartelle values (10, 1, '2020-01-01', null)",
+             "insert into cartelle values (20, 2, '2020-01-01', null)",
+             "insert into cartelle values (30, 3, '2020-01-01', null)"});
+        ImportModule m;
+        m.IBDatabaseKD.setParams(src.params());
+        m.IBDatabaseKD.connect();
+        m.IBDatabaseFile.setParams(dst.params());
+        m.IBDatabaseFile.connect();
+        m.ConvertiNote();
+        QStringList expected;
+        for (int patient = 1; patient <= 3; ++patient) {
+            QString diary;
+            for (int i = patient - 1; i < count; i += 3)
+                diary += QDate(2040, 1, 1).addDays(-i).toString("dd/MM/yyyy") +
+                         QString(" n%1\r\n").arg(i);
+            expected << QString("%1|%2").arg(patient * 10).arg(diary);
+        }
+        EXPECT_EQ(rows(dst.connection(), "select numero_cartella, note_cliniche from cartelle "
+                                         "order by 1"),
+                  expected);
+        m.IBDatabaseKD.disconnect();
+        m.IBDatabaseFile.disconnect();
+    }
+}
+
+// A target that lists a code twice, or holds a patient without a code (read
+// as 0), gives each listing the notes once; the charts are stored in groups,
+// and the progress walks the target's patients to the end.
+TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
+    run(target.connection(),
+        {"drop table anagrafica",
+         "create table anagrafica (codice_cliente integer, cognome varchar(30), nome varchar(30))",
+         "insert into anagrafica values (2, 'Bianchi', 'Anna')",
+         "insert into anagrafica values (null, 'Senza codice', null)",
+         "insert into cartelle values (95, 0, '2022-01-01', null, 'Zero')"});
+    module.commitEvery = 1;
+    std::int64_t lastDone = -1, lastTotal = -1;
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (p.table == "note") {
+            EXPECT_GE(p.done, lastDone);
+            lastDone = p.done;
+            lastTotal = p.total;
+        }
+    };
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
+                                        "order by 1"),
+              QStringList({"10|Vecchio diario",
+                           "11|Diario X01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
+                           "20| Senza data\r\n Senza data\r\n", "30|Solo diario",
+                           "50|02/02/2022 \r\n", "95|Zero02/02/2022 Paziente escluso\r\n"}));
+    EXPECT_EQ(s.notesConverted, QList<std::int64_t>({0, 1, 2, 5}));
+    EXPECT_EQ(s.notesWithoutChart, QList<std::int64_t>({4}));
+    // Eight patients listed: six copied (one refused), one twice, one without code.
+    EXPECT_EQ(lastTotal, 8);
+    EXPECT_EQ(lastDone, 8);
+}
+
+} // namespace
+
+namespace {
+
+// A run cut short in the middle of a table lists that table with what it had
+// done, so that its counts agree with the refused rows and the target.
+TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
+    struct Case {
+        const char* name;
+        bool stop; // a stop request instead of an error
+        std::int64_t stored, refused;
+    };
+    run(target.connection(), {"drop table clinica",
+                              // Too short for "Otturazione", and FATTO a number.
+                              "create table clinica (autoid integer not null primary key,"
+                              " codice_cliente integer, numero_cartella integer,"
+                              " fatto integer, prestazione varchar(9))"});
+    run(source.connection(), {"insert into clinica values (103, 1, 11, 'x', 'Visita')",
+                              "insert into clinica values (104, 1, 11, '1', 'Visita')"});
+    for (const Case& c : {Case{"error", false, 2, 1}, Case{"stop", true, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        run(target.connection(),
+            {"delete from anagrafica", "delete from cartelle", "delete from clinica"});
+        module.progress = [&](const migration::ImportProgress& p) {
+            if (c.stop && p.table == "CLINICA")
+                module.requestStop();
+        };
+        EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+        const migration::ImportSummary& s = module.lastSummary();
+        ASSERT_EQ(s.tables.size(), 3);
+        EXPECT_TRUE(s.tables[1].complete);
+        const migration::TableCount& cut = s.tables[2];
+        EXPECT_EQ(cut.table, "CLINICA");
+        EXPECT_FALSE(cut.complete);
+        EXPECT_EQ(cut.stored, c.stored);
+        EXPECT_EQ(cut.refused, c.refused);
+        EXPECT_EQ(cut.read, c.stored + c.refused);
+        EXPECT_EQ(s.refusedCount(), s.refused.size());
+        EXPECT_EQ(one(target.connection(), "select count(*) from clinica"),
+                  QString::number(c.stored));
+    }
 }
 
 } // namespace
