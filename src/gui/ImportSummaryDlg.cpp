@@ -97,7 +97,9 @@ void TImportSummaryDlg::FillTables() {
     GridTables->setRowCount(int(summary_.tables.size()));
     for (int r = 0; r < summary_.tables.size(); ++r) {
         const migration::TableCount& t = summary_.tables[r];
-        GridTables->setItem(r, 0, Text(t.table));
+        // A table cut short by an error shows its counts so far.
+        GridTables->setItem(r, 0,
+                            Text(t.complete ? t.table : t.table + QStringLiteral(" (interrotta)")));
         GridTables->setItem(r, 1, Number(t.read));
         GridTables->setItem(r, 2, Number(t.stored));
         GridTables->setItem(r, 3, Number(t.refused));

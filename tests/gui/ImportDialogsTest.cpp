@@ -125,7 +125,8 @@ TEST(ImportProgress, LargeTablesAndUnknownSizes) {
 namespace {
 ImportSummary LeftBehind() {
     ImportSummary s;
-    s.tables = {{"ANAGRAFICA", 4, 3, 1}, {"CARTELLE", 2, 2, 0}};
+    s.tables = {{"ANAGRAFICA", 4, 3, 1}, {"CARTELLE", 2, 2, 0}, {"CLINICA", 5, 5, 0}};
+    s.tables.last().complete = false;
     migration::RefusedRow row;
     row.table = "ANAGRAFICA";
     row.key = {{"CODICE_CLIENTE", "4"}};
@@ -150,7 +151,8 @@ QStringList GridRows(const QTableWidget* grid) {
 
 TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
     TImportSummaryDlg d(LeftBehind(), std::make_shared<ScriptedUiPrompts>(), nullptr);
-    EXPECT_EQ(GridRows(d.GridTables), QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|2|2|0"}));
+    EXPECT_EQ(GridRows(d.GridTables),
+              QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|2|2|0", "CLINICA (interrotta)|5|5|0"}));
     EXPECT_EQ(
         GridRows(d.GridRefused),
         QStringList({"ANAGRAFICA|CODICE_CLIENTE=4|arithmetic exception; \"string\" right "
