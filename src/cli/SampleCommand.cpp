@@ -14,7 +14,8 @@ const char* const SampleUsage =
     "Makes four sample Firebird databases in DIR on the embedded engine: a source\n"
     "patient file with N patients (default 1000), an empty target patient file and\n"
     "the two configuration databases with their price lists. The same seed\n"
-    "(default 1) gives the same data. --sql names the folder of the schema scripts;\n"
+    "(default 1) gives the same data. --sql names a folder of schema scripts to use\n"
+    "instead of those built into the program;\n"
     "--replace overwrites sample files already in DIR. \"qvimp sample\" is the same.\n";
 
 } // namespace

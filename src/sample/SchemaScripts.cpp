@@ -27,12 +27,9 @@ QString findSchemaFolder(const QString& given) {
     const QString besideExecutable = ExecutableFolder() + QStringLiteral("sql");
     if (holdsScripts(besideExecutable))
         return besideExecutable;
-    // This file lives in src/sample/ of the source tree.
-    const QString sourceTree =
-        QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../sql"));
-    if (holdsScripts(sourceTree))
-        return QDir::cleanPath(sourceTree);
-    return {};
+    // The copies built into the program.
+    const QString embedded = QStringLiteral(":/sql");
+    return holdsScripts(embedded) ? embedded : QString();
 }
 
 QStringList loadSchemaScript(const QString& folder, const QString& fileName) {

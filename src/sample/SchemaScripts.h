@@ -6,8 +6,8 @@
 namespace sample {
 
 // Where the schema scripts (sql/*.sql) are: the folder given, else "sql"
-// beside the executable, else the source tree's sql folder (for runs from a
-// build folder). Empty when none of them holds the scripts.
+// beside the executable, else the copies built into the program (":/sql").
+// Empty when a given folder does not hold them.
 QString findSchemaFolder(const QString& given = {});
 
 // The statements of one schema script; raises std::runtime_error naming the

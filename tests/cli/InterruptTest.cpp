@@ -11,7 +11,9 @@ TEST(ImportCommand, InterruptStopsBetweenRowsAndKeepsWhatWasStored) {
     QTemporaryDir dir;
     sample::SampleSettings settings;
     settings.folder = dir.path();
-    settings.patients = 4000; // enough rows to be still copying when the signal comes
+    // CLINICA, the largest table, takes long enough to be still copying when
+    // the signal comes, also on a fast machine.
+    settings.patients = 10000;
     sample::createSampleDatabases(settings);
     const QString source = QDir(dir.path()).filePath("kardelo_pazienti.fdb");
     const QString target = QDir(dir.path()).filePath("quelvar_pazienti.fdb");
@@ -20,7 +22,7 @@ TEST(ImportCommand, InterruptStopsBetweenRowsAndKeepsWhatWasStored) {
     qvimp.start(QV_QVIMP_PATH, {"pazienti", "--source", source, "--target", target});
     ASSERT_TRUE(qvimp.waitForStarted());
     QByteArray err;
-    while (!err.contains("CARTELLE: 0/") && qvimp.state() == QProcess::Running) {
+    while (!err.contains("CLINICA: 0/") && qvimp.state() == QProcess::Running) {
         qvimp.waitForReadyRead(1000);
         err += qvimp.readAllStandardError();
     }
