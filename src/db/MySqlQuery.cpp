@@ -107,16 +107,7 @@ QStringList MySqlQuery::paramNames() const {
 }
 
 void MySqlQuery::setParam(const QString& name, const Value& value) {
-    if (!paramNames().contains(name, Qt::CaseInsensitive))
-        throw DbError(
-            QStringLiteral("Parameter \"%1\" not found in \"%2\"").arg(name, sql_.simplified()));
-    for (auto& p : params_) {
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
-            p.second = value;
-            return;
-        }
-    }
-    params_.emplace_back(name, value);
+    params_.set(sql_, name, value);
 }
 
 void MySqlQuery::open() {
@@ -156,10 +147,7 @@ void MySqlQuery::execute(bool wantRows) {
         std::memset(&b, 0, sizeof b);
         Value v;
         if (i < static_cast<unsigned long>(parsed.markers.size()))
-            for (const auto& p : params_)
-                if (p.first.compare(parsed.markers[static_cast<qsizetype>(i)],
-                                    Qt::CaseInsensitive) == 0)
-                    v = p.second;
+            v = params_.value(parsed.markers[static_cast<qsizetype>(i)]);
         switch (v.kind()) {
         case Value::Kind::Null:
             b.buffer_type = MYSQL_TYPE_NULL;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ParamValues.h"
 #include "db/Value.h"
 
 #include <QString>
@@ -75,7 +76,7 @@ private:
 
     MySqlConnection* connection_;
     QString sql_;
-    std::vector<std::pair<QString, Value>> params_;
+    ParamValues params_;
     std::unique_ptr<MYSQL_STMT, StmtCloser> stmt_;
     std::unique_ptr<Row> row_;
     std::vector<MySqlField> fields_;

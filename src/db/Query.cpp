@@ -105,8 +105,7 @@ void Query::setSql(const QString& sql) {
     keyTable_.clear();
     // Values of parameters that the new text still names are kept.
     const QStringList names = SqlParameters::parse(sql).names();
-    std::erase_if(params_,
-                  [&](const auto& p) { return !names.contains(p.first, Qt::CaseInsensitive); });
+    params_.keepOnly(names);
 }
 
 QStringList Query::paramNames() const {
@@ -114,23 +113,11 @@ QStringList Query::paramNames() const {
 }
 
 void Query::setParam(const QString& name, const Value& value) {
-    if (!paramNames().contains(name, Qt::CaseInsensitive))
-        throw DbError(
-            QStringLiteral("Parameter \"%1\" not found in \"%2\"").arg(name, sql_.simplified()));
-    for (auto& p : params_) {
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
-            p.second = value;
-            return;
-        }
-    }
-    params_.emplace_back(name, value);
+    params_.set(sql_, name, value);
 }
 
 Value Query::param(const QString& name) const {
-    for (const auto& p : params_)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
-            return p.second;
-    return {};
+    return params_.value(name);
 }
 
 void Query::open() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Field.h"
+#include "db/ParamValues.h"
 #include "db/Value.h"
 
 #include <QString>
@@ -85,7 +86,7 @@ private:
 
     Connection* connection_;
     QString sql_;
-    std::vector<std::pair<QString, Value>> params_;
+    ParamValues params_;
     State state_ = State::Inactive;
     bool eof_ = true;
     std::vector<Field> fields_;
