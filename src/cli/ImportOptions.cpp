@@ -1,5 +1,7 @@
 #include "cli/ImportOptions.h"
 
+#include "cli/CommandLineOption.h"
+
 namespace {
 
 bool takesValue(ImportOptions::Kind kind, const QString& option) {
@@ -22,14 +24,9 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
     options.kind = kind;
     const bool patientFile = kind == ImportOptions::Kind::PatientFile;
     for (int i = 0; i < args.size(); ++i) {
-        QString option = args[i];
-        QString value;
-        bool inlineValue = false;
-        if (option.startsWith(QLatin1String("--")) && option.contains(QLatin1Char('='))) {
-            value = option.mid(option.indexOf(QLatin1Char('=')) + 1);
-            option = option.left(option.indexOf(QLatin1Char('=')));
-            inlineValue = true;
-        }
+        const CommandLineOption parsed = CommandLineOption::split(args[i]);
+        const QString& option = parsed.name;
+        const bool inlineValue = parsed.inlineValue;
         if (patientFile && option == QLatin1String("--no-note") && !inlineValue) {
             options.convertNotes = false;
             continue;
@@ -44,13 +41,10 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
             *error = QStringLiteral("unknown option \"%1\"").arg(option);
             return std::nullopt;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                *error = QStringLiteral("%1 needs a value").arg(option);
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
+        const std::optional<QString> taken = parsed.takeValue(args, i, error);
+        if (!taken)
+            return std::nullopt;
+        const QString& value = *taken;
         if (option == QLatin1String("--source")) {
             options.sourceFile = value;
         } else if (option == QLatin1String("--source-host")) {

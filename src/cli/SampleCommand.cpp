@@ -1,5 +1,6 @@
 #include "cli/SampleCommand.h"
 
+#include "cli/CommandLineOption.h"
 #include "db/DbError.h"
 
 #include <QElapsedTimer>
@@ -24,14 +25,9 @@ std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args
     sample::SampleSettings settings;
     bool haveDir = false;
     for (int i = 0; i < args.size(); ++i) {
-        QString option = args[i];
-        QString value;
-        bool inlineValue = false;
-        if (option.startsWith(QLatin1String("--")) && option.contains(QLatin1Char('='))) {
-            value = option.mid(option.indexOf(QLatin1Char('=')) + 1);
-            option = option.left(option.indexOf(QLatin1Char('=')));
-            inlineValue = true;
-        }
+        const CommandLineOption parsed = CommandLineOption::split(args[i]);
+        const QString& option = parsed.name;
+        const bool inlineValue = parsed.inlineValue;
         if (option == QLatin1String("--replace") && !inlineValue) {
             settings.replace = true;
             continue;
@@ -43,13 +39,10 @@ std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args
             *error = QStringLiteral("unknown option \"%1\"").arg(args[i]);
             return std::nullopt;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                *error = QStringLiteral("%1 needs a value").arg(option);
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
+        const std::optional<QString> taken = parsed.takeValue(args, i, error);
+        if (!taken)
+            return std::nullopt;
+        const QString& value = *taken;
         if (option == QLatin1String("--dir")) {
             if (value.isEmpty()) {
                 *error = QStringLiteral("--dir needs a folder");

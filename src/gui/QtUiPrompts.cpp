@@ -12,6 +12,20 @@ namespace {
 QString Caption() {
     return QApplication::applicationDisplayName();
 }
+
+std::optional<QString> Browse(QWidget* parent, const FileBrowseRequest& request,
+                              QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    dialog.setDirectory(QtUiPrompts::StartFolder(request.initialFolder));
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
 } // namespace
 
 QtUiPrompts::~QtUiPrompts() {
@@ -29,30 +43,12 @@ bool QtUiPrompts::Confirm(QWidget* parent, const QString& text) {
 
 std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,
                                                    const FileBrowseRequest& request) {
-    QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDirectory(StartFolder(request.initialFolder));
-    if (!request.filter.isEmpty())
-        dialog.setNameFilter(request.filter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return Browse(parent, request, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtUiPrompts::BrowseSaveFile(QWidget* parent,
                                                    const FileBrowseRequest& request) {
-    QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(StartFolder(request.initialFolder));
-    if (!request.filter.isEmpty())
-        dialog.setNameFilter(request.filter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return Browse(parent, request, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 void QtUiPrompts::SetWaitCursor(bool on) {

@@ -39,29 +39,6 @@ inline void MakeSourcePatientFile(db::Connection& c) {
             "insert into note values (2, 3, '2023-07-15', 'Senza cartella')"});
 }
 
-// An empty target patient file as the target product makes it.
-inline void MakeTargetPatientFile(db::Connection& c) {
-    run(c, {"create generator cod_an_gen", "create generator cod_clin_gen",
-            "create generator SIMB_ID_GEN", "create generator cod_contab_gen",
-            "create generator cod_id_note", "create generator img_id_gen",
-            "create generator doc_id_gen",
-            "create table anagrafica (codice_cliente integer not null primary key,"
-            " cognome varchar(20) not null, nome varchar(30), email varchar(40))",
-            "create table cartelle (numero_cartella integer not null primary key,"
-            " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-            " note_cliniche blob sub_type 1)",
-            "create table clinica (autoid integer not null primary key, codice_cliente integer,"
-            " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
-            "create table contab (autoid integer not null primary key, codice_cliente integer,"
-            " tipo smallint, pagato varchar(1), importo numeric(18,4))",
-            "create table immagini (autoid integer not null primary key,"
-            " codice_cliente integer, numero_cartella integer, file varchar(40))",
-            "create trigger immagini_bi for immagini before insert as begin"
-            " if (new.autoid is null) then new.autoid = gen_id(img_id_gen, 1); end",
-            "create table sclinica (simb_id integer)", "create table note (id_note integer)",
-            "create table documenti (iddoc integer)", "insert into documenti values (7)"});
-}
-
 // Source price lists: CODICI with two rows, CODICI2 with one, CODICI_ORTO empty;
 // a column the target table lacks.
 inline void MakeSourceConfig(db::Connection& c) {

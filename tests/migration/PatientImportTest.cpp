@@ -65,26 +65,7 @@ protected:
              "insert into note values (4, 4, '2023-01-01', 'Nessuna cartella')",
              "insert into note values (5, 5, '2022-02-02', null)",
              "insert into note values (6, 0, '2022-02-02', 'Paziente escluso')"});
-        run(target.connection(),
-            {"create generator cod_an_gen", "create generator cod_clin_gen",
-             "create generator SIMB_ID_GEN", "create generator cod_contab_gen",
-             "create generator cod_id_note", "create generator img_id_gen",
-             "create generator doc_id_gen",
-             "create table anagrafica (codice_cliente integer not null primary key,"
-             " cognome varchar(20) not null, nome varchar(30), email varchar(40))",
-             "create table cartelle (numero_cartella integer not null primary key,"
-             " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-             " note_cliniche blob sub_type 1)",
-             "create table clinica (autoid integer not null primary key, codice_cliente integer,"
-             " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
-             "create table contab (autoid integer not null primary key, codice_cliente integer,"
-             " tipo smallint, pagato varchar(1), importo numeric(18,4))",
-             "create table immagini (autoid integer not null primary key,"
-             " codice_cliente integer, numero_cartella integer, file varchar(40))",
-             "create trigger immagini_bi for immagini before insert as begin"
-             " if (new.autoid is null) then new.autoid = gen_id(img_id_gen, 1); end",
-             "create table sclinica (simb_id integer)", "create table note (id_note integer)",
-             "create table documenti (iddoc integer)", "insert into documenti values (7)"});
+        qvtest::MakeTargetPatientFile(target.connection());
         module.IBDatabaseKD.setParams(source.params());
         module.IBDatabaseKD.connect();
         module.IBDatabaseFile.setParams(target.params());
