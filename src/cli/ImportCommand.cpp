@@ -3,15 +3,18 @@
 #include "addressing/DbParams.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
+#include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/ReportFile.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/GuardError.h"
 #include "migration/ImportModule.h"
+#include "migration/ImportStopped.h"
+#include "migration/SameDatabase.h"
 
-#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -19,19 +22,24 @@ namespace {
 const char* const PatientUsage =
     "Usage: qvimp pazienti --source FILE [--source-host HOST] --target FILE\n"
     "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                      [--no-note] [--report FILE] [--commit-every N]\n"
+    "                      [--no-note] [--report FILE] [--allow-nonempty-target]\n"
+    "                      [--dry-run]\n"
     "\n"
     "Copies the patient file (patients, charts, treatments, accounting entries,\n"
     "images), turns the source's notes into the diary of each patient's latest\n"
-    "chart and realigns the target's generators. A FILE without a folder is looked\n"
-    "for in the folder \"database\" beside qvimp; with a HOST it names the file on\n"
-    "that Firebird server. USER and the password (first line of the password file)\n"
-    "default to config.ini, section Database. --no-note leaves the diaries alone;\n"
-    "--report writes a JSON report with every refused row; --commit-every groups\n"
-    "stored rows N to a transaction (default 1000).\n"
+    "chart and realigns the target's generators. All of it is written in one\n"
+    "transaction: an error, Ctrl-C or a crash leaves the target as it was.\n"
+    "A FILE without a folder is looked for in the folder \"database\" beside\n"
+    "qvimp; with a HOST it names the file on that Firebird server. USER and the\n"
+    "password (first line of the password file) default to config.ini, section\n"
+    "Database. --no-note leaves the diaries alone; --report writes a JSON report\n"
+    "with every refused row. A target that already holds rows is refused unless\n"
+    "--allow-nonempty-target is given. --dry-run runs the whole import and then\n"
+    "undoes it: the summary is the real run's, nothing is written.\n"
     "\n"
     "Exit status: 0 every row stored, 3 rows refused or notes left unconverted,\n"
-    "1 stopped by an error, 2 wrong usage.\n";
+    "1 stopped (an error, Ctrl-C, a refused target), 2 wrong usage or the source\n"
+    "and the target are the same database.\n";
 
 const char* const PriceListUsage =
     "Usage: qvimp prezzi --source FILE [--source-host HOST] --target FILE\n"
@@ -39,8 +47,8 @@ const char* const PriceListUsage =
     "                    [--report FILE]\n"
     "\n"
     "Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target\n"
-    "configuration database with those of the source. Names, login, report and\n"
-    "exit status as for \"qvimp pazienti\".\n";
+    "configuration database with those of the source, each table filled in one\n"
+    "transaction. Names, login, report and exit status as for \"qvimp pazienti\".\n";
 
 // The database names an operator reads in messages.
 struct Roles {
@@ -57,21 +65,6 @@ Roles rolesOf(ImportOptions::Kind kind) {
 QString databaseName(const QString& host, const QString& file) {
     return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
                           : QStringLiteral("\"%1\" on %2").arg(file, host);
-}
-
-// Two names for one local file would make the import read what it writes.
-bool sameDatabase(const ImportOptions& o) {
-    if (o.sourceHost != o.targetHost)
-        return false;
-    if (!o.sourceHost.isEmpty())
-        return o.sourceFile == o.targetFile;
-    const auto local = [](const QString& file) {
-        const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-        const QString path = params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-        const QFileInfo info(path);
-        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    };
-    return local(o.sourceFile) == local(o.targetFile);
 }
 
 // Which database lacks what, when the error tells.
@@ -108,6 +101,44 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
     return text + oneLine(serverText);
 }
 
+// A refusal before any write, with what the operator can do about it.
+QString guardMessage(const migration::GuardError& e, const char* target) {
+    using Kind = migration::GuardError::Kind;
+    switch (e.kind()) {
+    case Kind::TargetNotEmpty: {
+        QStringList tables;
+        for (const migration::TargetTableRows& t : e.counts())
+            tables << QStringLiteral("%1 %2").arg(t.table, groupedNumber(t.rows));
+        return QStringLiteral("the %1 already holds rows (%2); a run would refuse the rows "
+                              "with the same keys and add the images and the notes again. "
+                              "Nothing was written. Give --allow-nonempty-target to import "
+                              "into it all the same")
+            .arg(QLatin1String(target), tables.join(QStringLiteral(", ")));
+    }
+    case Kind::WrongTarget:
+        return QStringLiteral("the %1 is not a target patient file, it has no %2. Nothing was "
+                              "written")
+            .arg(QLatin1String(target), e.missing().join(QStringLiteral(", ")));
+    case Kind::TargetBusy:
+        return QStringLiteral("another import is writing into the %1; nothing was written. "
+                              "Try again when it has ended (%2)")
+            .arg(QLatin1String(target), oneLine(e.message()));
+    case Kind::SameDatabase:
+        break;
+    }
+    return oneLine(e.message());
+}
+
+// What the target holds after a run that did not finish.
+QString whatIsLeft(bool patientFile, const char* target) {
+    if (patientFile)
+        return QStringLiteral("nothing was written: the %1 is as it was before the run")
+            .arg(QLatin1String(target));
+    return QStringLiteral("the price lists listed as copied were replaced; the one cut short is "
+                          "left empty in the %1")
+        .arg(QLatin1String(target));
+}
+
 // Connects one database, naming it when that fails.
 bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
                      const QString& file, QString* error) {
@@ -139,10 +170,6 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         err << prefix << error << "\n\n" << usage;
         return WrongUsage;
     }
-    if (sameDatabase(*options)) {
-        err << prefix << "the source and the target are the same database\n";
-        return WrongUsage;
-    }
     const std::optional<LoginSettings> login =
         ResolveLogin(options->user, options->passwordFile, &error);
     if (!login) {
@@ -165,7 +192,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     const Roles roles = rolesOf(kind);
     migration::ImportModule module;
     module.convertNotes = options->convertNotes;
-    module.commitEvery = options->commitEvery;
+    module.allowNonEmptyTarget = options->allowNonEmptyTarget;
+    module.dryRun = options->dryRun;
     db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
     db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
     source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
@@ -183,13 +211,42 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
+    // The engine's word, whatever the names: links, aliases, two names of one server.
+    bool same = false;
+    if (connected) {
+        try {
+            same = migration::SameDatabase(source, target);
+        } catch (const db::DbError& e) {
+            error = QStringLiteral("cannot tell whether the source and the target are one "
+                                   "database: %1")
+                        .arg(oneLine(e.message()));
+            connected = false;
+        }
+    }
+    if (same) {
+        err << prefix << migration::GuardError::sameDatabase().message() << '\n';
+        return WrongUsage;
+    }
     migration::ImportSummary summary;
+    bool stoppedBeforeWriting = false;
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         StopOnInterrupt stopOnInterrupt(module);
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
+        } catch (const migration::GuardError& e) {
+            summary = module.lastSummary();
+            error = guardMessage(e, roles.target);
+            stoppedBeforeWriting = true;
+            if (e.kind() == migration::GuardError::Kind::SameDatabase) {
+                printer.finish();
+                err << prefix << error << '\n';
+                return WrongUsage;
+            }
+        } catch (const migration::ImportStopped&) {
+            summary = module.lastSummary();
+            error = QStringLiteral("stopped by the operator");
         } catch (const db::DbError& e) {
             summary = module.lastSummary();
             const NamedDatabase targetDb{
@@ -208,20 +265,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             error = QString::fromLocal8Bit(e.what());
         }
         printer.finish();
-        PrintSummary(summary, out);
+        if (!stoppedBeforeWriting)
+            PrintSummary(summary, out);
     }
 
     if (summary.completed()) {
         out << '\n' << summary.finalMessage << '\n';
+        if (summary.dryRun)
+            out << "Trial run (--dry-run): the import was undone, nothing was written to the "
+                << roles.target << ".\n";
         run.status = summary.clean() ? AllStored : SomeRefused;
     } else {
         run.status = Stopped;
         run.error = error;
         out.flush();
         err << prefix << error << '\n';
-        if (connected)
-            err << prefix << "what was stored before the error stays in the " << roles.target
-                << '\n';
+        if (connected && !stoppedBeforeWriting)
+            err << prefix << whatIsLeft(patientFile, roles.target) << '\n';
     }
     if (report && !report->write(reportJson(run, summary), &error)) {
         err << prefix << error << '\n';

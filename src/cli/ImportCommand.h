@@ -8,7 +8,7 @@
 // Exit statuses of the import commands.
 enum ImportStatus {
     AllStored = 0,
-    Stopped = 1, // an error stopped the run; what was stored stays
+    Stopped = 1, // an error, a stop or a refused target ended the run
     WrongUsage = 2,
     SomeRefused = 3, // finished, but rows were refused or notes left unconverted
 };

@@ -4,16 +4,14 @@
 
 namespace {
 
-bool takesValue(ImportOptions::Kind kind, const QString& option) {
+bool takesValue(const QString& option) {
     static const QStringList common = {
         QStringLiteral("--source"), QStringLiteral("--source-host"),
         QStringLiteral("--target"), QStringLiteral("--target-host"),
         QStringLiteral("--user"),   QStringLiteral("--password-file"),
         QStringLiteral("--report"),
     };
-    if (common.contains(option))
-        return true;
-    return kind == ImportOptions::Kind::PatientFile && option == QLatin1String("--commit-every");
+    return common.contains(option);
 }
 
 } // namespace
@@ -27,16 +25,26 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
         const CommandLineOption parsed = CommandLineOption::split(args[i]);
         const QString& option = parsed.name;
         const bool inlineValue = parsed.inlineValue;
-        if (patientFile && option == QLatin1String("--no-note") && !inlineValue) {
-            options.convertNotes = false;
-            continue;
+        if (patientFile && !inlineValue) {
+            if (option == QLatin1String("--no-note")) {
+                options.convertNotes = false;
+                continue;
+            }
+            if (option == QLatin1String("--allow-nonempty-target")) {
+                options.allowNonEmptyTarget = true;
+                continue;
+            }
+            if (option == QLatin1String("--dry-run")) {
+                options.dryRun = true;
+                continue;
+            }
         }
         if (option == QLatin1String("--password") || option == QLatin1String("-p")) {
             *error = QStringLiteral("no password on the command line: put it on the first line "
                                     "of a file and name it with --password-file");
             return std::nullopt;
         }
-        if (!takesValue(kind, option)) {
+        if (!takesValue(option)) {
             // The value of an unknown --x=value may be a secret: name the option only.
             *error = QStringLiteral("unknown option \"%1\"").arg(option);
             return std::nullopt;
@@ -57,17 +65,8 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
             options.user = value;
         } else if (option == QLatin1String("--password-file")) {
             options.passwordFile = value;
-        } else if (option == QLatin1String("--report")) {
-            options.reportFile = value;
         } else {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < 1) {
-                *error = QStringLiteral("--commit-every wants a whole number from 1, not \"%1\"")
-                             .arg(value);
-                return std::nullopt;
-            }
-            options.commitEvery = n;
+            options.reportFile = value;
         }
         if (value.isEmpty() && option != QLatin1String("--source-host") &&
             option != QLatin1String("--target-host")) {

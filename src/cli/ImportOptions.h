@@ -18,7 +18,8 @@ struct ImportOptions {
     QString passwordFile;        // empty: config.ini
     bool convertNotes = true;    // --no-note clears it (patient file only)
     QString reportFile;
-    int commitEvery = 1000; // patient file only
+    bool allowNonEmptyTarget = false; // patient file only
+    bool dryRun = false;              // patient file only
 };
 
 // The options after the command word; nullopt with *error set on bad usage.

@@ -19,11 +19,15 @@ QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& sum
                 QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
         refused.append(QJsonObject{{QStringLiteral("table"), r.table},
                                    {QStringLiteral("key"), key},
-                                   {QStringLiteral("message"), r.message}});
+                                   {QStringLiteral("message"), r.message},
+                                   {QStringLiteral("cause"), r.cause}});
     }
-    QJsonArray withoutChart;
-    for (std::int64_t code : summary.notesWithoutChart)
-        withoutChart.append(static_cast<qint64>(code));
+    const auto codes = [](const QList<std::int64_t>& list) {
+        QJsonArray a;
+        for (std::int64_t code : list)
+            a.append(static_cast<qint64>(code));
+        return a;
+    };
     QJsonArray generators;
     for (const migration::GeneratorValue& g : summary.generators)
         generators.append(QJsonObject{{QStringLiteral("generator"), g.generator},
@@ -41,7 +45,10 @@ QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& sum
         {QStringLiteral("error"), run.error.isEmpty() ? QJsonValue() : QJsonValue(run.error)},
         {QStringLiteral("tables"), tables},
         {QStringLiteral("notesConverted"), static_cast<qint64>(summary.notesConverted.size())},
-        {QStringLiteral("notesWithoutChart"), withoutChart},
+        {QStringLiteral("notesWithoutChart"), codes(summary.notesWithoutChart)},
+        {QStringLiteral("notesAlreadyInDiary"), codes(summary.notesAlreadyInDiary)},
+        {QStringLiteral("notesPatientNotInTarget"), codes(summary.notesPatientNotInTarget)},
+        {QStringLiteral("dryRun"), summary.dryRun},
         {QStringLiteral("generators"), generators},
         {QStringLiteral("refused"), refused},
     };

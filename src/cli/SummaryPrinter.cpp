@@ -50,18 +50,28 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
     row(QStringLiteral("Total"), groupedNumber(read), groupedNumber(stored),
         groupedNumber(refused));
 
-    if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty())
+    // Shown whenever a source patient had notes, even if the target took none.
+    if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty() ||
+        !summary.notesAlreadyInDiary.isEmpty() || !summary.notesPatientNotInTarget.isEmpty()) {
         out << QStringLiteral("\nNotes: converted for %1 patients")
                    .arg(groupedNumber(summary.notesConverted.size()));
-    if (!summary.notesWithoutChart.isEmpty())
-        out << QStringLiteral("; left unconverted, no chart in the target, for %1 patients: %2")
-                   .arg(groupedNumber(summary.notesWithoutChart.size()))
-                   .arg(codeList(summary.notesWithoutChart, 10));
-    if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty())
+        if (!summary.notesAlreadyInDiary.isEmpty())
+            out << QStringLiteral("; already in the diary, not added again, for %1 patients")
+                       .arg(groupedNumber(summary.notesAlreadyInDiary.size()));
+        if (!summary.notesWithoutChart.isEmpty())
+            out << QStringLiteral("; left unconverted, no chart in the target, for %1 patients: %2")
+                       .arg(groupedNumber(summary.notesWithoutChart.size()))
+                       .arg(codeList(summary.notesWithoutChart, 10));
+        if (!summary.notesPatientNotInTarget.isEmpty())
+            out << QStringLiteral("; left unconverted, patient not in the target, for %1 "
+                                  "patients: %2")
+                       .arg(groupedNumber(summary.notesPatientNotInTarget.size()))
+                       .arg(codeList(summary.notesPatientNotInTarget, 10));
         out << '\n';
+    }
 
     if (!summary.generators.isEmpty()) {
-        out << "\nGenerators:";
+        out << (summary.dryRun ? "\nGenerators (would be set):" : "\nGenerators:");
         for (const migration::GeneratorValue& g : summary.generators)
             out << ' ' << g.generator << '=' << g.value;
         out << '\n';

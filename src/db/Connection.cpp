@@ -116,6 +116,40 @@ bool Connection::inBatch() const {
     return session_ && session_->inBatch();
 }
 
+void Connection::closeQueries() noexcept {
+    for (Query* q : queries_) {
+        try {
+            q->close();
+        } catch (...) {
+        }
+    }
+}
+
+void Connection::beginTransaction(const TransactionSpec& spec) {
+    connect();
+    // Cursors of the read transaction would not see the held one's rows.
+    closeQueries();
+    session().beginHeld(spec);
+}
+
+void Connection::commitTransaction() {
+    if (!session_)
+        throw DbError(QStringLiteral("The database is not connected"));
+    closeQueries();
+    session_->commitHeld();
+}
+
+void Connection::rollbackTransaction() noexcept {
+    if (!session_)
+        return;
+    closeQueries();
+    session_->rollbackHeld();
+}
+
+bool Connection::inTransaction() const {
+    return session_ && session_->holding();
+}
+
 BatchGuard::BatchGuard(Connection& connection)
     : connection_(connection), unwinding_(std::uncaught_exceptions()) {
     connection_.beginBatch();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectionParams.h"
+#include "db/TransactionSpec.h"
 #include "db/Value.h"
 
 #include <QString>
@@ -54,6 +55,15 @@ public:
     void endBatch();    // commits and goes back to committing every statement
     bool inBatch() const;
 
+    // Holds one transaction for every query, stored row and statement on
+    // the connection until commitTransaction or rollbackTransaction: queries
+    // see its own uncommitted rows. A refused statement is undone alone and
+    // the transaction goes on. Ending it closes every query first.
+    void beginTransaction(const TransactionSpec& spec);
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+    bool inTransaction() const;
+
     TextEncoding textEncoding() const;
 
     // For queries on this connection; throws when not connected.
@@ -62,6 +72,7 @@ public:
 private:
     friend class Query;
     void checkParams() const;
+    void closeQueries() noexcept;
     std::vector<Query*> queries_;
     ConnectionParams params_;
     QString paramsText_;

@@ -68,6 +68,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
 }
 
 FbSession::~FbSession() {
+    rollback(held_);
     rollback(batch_);
     rollback(read_);
     if (attachment_) {
@@ -90,6 +91,44 @@ ITransaction* FbSession::startTransaction(bool readOnly) {
                                                      tpb->getBuffer(st.get()));
     st.check(QStringLiteral("Cannot start a transaction on \"%1\"").arg(database_));
     return tx;
+}
+
+ITransaction* FbSession::startTransaction(const TransactionSpec& spec) {
+    fb::Status st;
+    fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
+    tpb->insertTag(st.get(), isc_tpb_write);
+    if (spec.snapshot) {
+        tpb->insertTag(st.get(), isc_tpb_concurrency);
+    } else {
+        tpb->insertTag(st.get(), isc_tpb_read_committed);
+        tpb->insertTag(st.get(), isc_tpb_rec_version);
+    }
+    tpb->insertTag(st.get(), isc_tpb_nowait);
+    if (spec.noAutoUndo)
+        tpb->insertTag(st.get(), isc_tpb_no_auto_undo);
+    for (const QString& table : spec.protectedWrite) {
+        tpb->insertString(st.get(), isc_tpb_lock_write, table.toUtf8().constData());
+        tpb->insertTag(st.get(), isc_tpb_protected);
+    }
+    st.check(QStringLiteral("Cannot build transaction parameters"));
+    ITransaction* tx = attachment_->startTransaction(st.get(), tpb->getBufferLength(st.get()),
+                                                     tpb->getBuffer(st.get()));
+    st.check(QStringLiteral("Cannot start a transaction on \"%1\"").arg(database_));
+    return tx;
+}
+
+void FbSession::beginHeld(const TransactionSpec& spec) {
+    if (held_)
+        throw DbError(QStringLiteral("A transaction is already held on \"%1\"").arg(database_));
+    held_ = startTransaction(spec);
+}
+
+void FbSession::commitHeld() {
+    commit(held_);
+}
+
+void FbSession::rollbackHeld() noexcept {
+    rollback(held_);
 }
 
 void FbSession::commit(ITransaction*& tx) {
@@ -116,6 +155,8 @@ void FbSession::rollback(ITransaction*& tx) noexcept {
 }
 
 ITransaction* FbSession::readTransaction() {
+    if (held_)
+        return held_;
     if (!read_)
         read_ = startTransaction(true);
     return read_;
@@ -133,6 +174,10 @@ void FbSession::cursorClosed() {
 }
 
 void FbSession::write(const std::function<void(ITransaction*)>& work) {
+    if (held_) {
+        work(held_);
+        return;
+    }
     if (batch_) {
         work(batch_);
         return;

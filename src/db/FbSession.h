@@ -4,6 +4,7 @@
 
 #include "db/ConnectionParams.h"
 #include "db/FbApi.h"
+#include "db/TransactionSpec.h"
 #include "db/Value.h"
 
 #include <functional>
@@ -20,14 +21,16 @@ public:
     TextEncoding encoding() const { return encoding_; }
     QString databaseName() const { return database_; }
 
-    // Cursors read in one read-committed, read-only transaction that ends
-    // when the last cursor closes.
+    // Cursors read in the held transaction when one runs, otherwise in one
+    // read-committed, read-only transaction that ends when the last cursor
+    // closes.
     Firebird::ITransaction* readTransaction();
     void cursorOpened() { ++openCursors_; }
     void cursorClosed();
 
-    // Runs work in the batch transaction, or in one of its own that is
-    // committed at once (rolled back when work fails).
+    // Runs work in the held transaction, else in the batch transaction, else
+    // in one of its own that is committed at once (rolled back when work
+    // fails).
     void write(const std::function<void(Firebird::ITransaction*)>& work);
 
     void beginBatch();
@@ -35,7 +38,15 @@ public:
     void endBatch();
     bool inBatch() const { return batch_ != nullptr; }
 
+    // One transaction for every cursor and write until it is committed or
+    // rolled back. The caller closes the cursors opened in it first.
+    void beginHeld(const TransactionSpec& spec);
+    void commitHeld();
+    void rollbackHeld() noexcept;
+    bool holding() const { return held_ != nullptr; }
+
     Firebird::ITransaction* startTransaction(bool readOnly);
+    Firebird::ITransaction* startTransaction(const TransactionSpec& spec);
     void commit(Firebird::ITransaction*& tx);
     void rollback(Firebird::ITransaction*& tx) noexcept;
 
@@ -43,6 +54,7 @@ private:
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* read_ = nullptr;
     Firebird::ITransaction* batch_ = nullptr;
+    Firebird::ITransaction* held_ = nullptr;
     int openCursors_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     QString database_;

@@ -17,6 +17,7 @@ namespace db {
 // The open result of a query: one statement, one cursor, one row buffer.
 struct QueryCursor {
     FbSession* session = nullptr;
+    ITransaction* tx = nullptr; // the one it was opened in, for reading its blobs
     FbStatement statement;
     fb::Ref<IResultSet> results;
     std::vector<unsigned char> row;
@@ -134,6 +135,7 @@ void Query::open() {
     session.cursorOpened();
     cursor->session = &session;
     ITransaction* tx = session.readTransaction();
+    cursor->tx = tx;
     fb::Status st;
     try {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
@@ -182,7 +184,7 @@ void Query::fetchRow() {
     if (st.failed())
         throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
     eof_ = result != IStatus::RESULT_OK;
-    ITransaction* tx = cursor_->session->readTransaction();
+    ITransaction* tx = cursor_->tx;
     for (unsigned i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
         f.value_ =
@@ -280,10 +282,14 @@ Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
     try {
         return convertToColumn(column, v, conn().textEncoding());
     } catch (const DbError& e) {
+        // The engine's own code for a value that does not convert, so that
+        // callers tell it from a fault of the link or the schema.
+        constexpr std::int64_t convertError = 335544334; // isc_convert_error
         throw DbError(QStringLiteral("Cannot assign \"%1\" to column %2.%3: %4")
                           .arg(v.asText(conn().textEncoding()),
                                table_.isEmpty() ? QStringLiteral("?") : table_, column.name,
-                               e.message()));
+                               e.message()),
+                      {convertError});
     }
 }
 

@@ -67,7 +67,8 @@ public:
     // Edits the current row; with no current row it starts a new one.
     void edit();
     // Stores the new row (INSERT of the assigned columns only) or the edited
-    // row (UPDATE by primary key) and commits, unless a batch is running.
+    // row (UPDATE by primary key) and commits, unless a batch or a held
+    // transaction is running.
     void post();
     void cancel();
     QString tableName() const;

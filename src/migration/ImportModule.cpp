@@ -2,13 +2,18 @@
 
 #include "db/DbError.h"
 #include "migration/AdminLogin.h"
+#include "migration/GeneratorSnapshot.h"
 #include "migration/Generators.h"
+#include "migration/GuardError.h"
 #include "migration/ImportStopped.h"
 #include "migration/PatientCursor.h"
 #include "migration/PriceListTable.h"
+#include "migration/RunTransaction.h"
+#include "migration/SameDatabase.h"
 #include "migration/TableCopier.h"
+#include "migration/TargetShape.h"
 
-#include <optional>
+#include <limits>
 
 namespace migration {
 
@@ -16,6 +21,18 @@ const QString ImportModule::PatientsDoneMessage =
     QStringLiteral("Conversione File Pazienti terminata con successo.");
 const QString ImportModule::PriceListDoneMessage =
     QStringLiteral("Importazione Prestazioni terminata con successo");
+
+namespace {
+
+// The tables a patient import writes, as the system tables name them.
+const QStringList& patientTables() {
+    static const QStringList tables = {QStringLiteral("ANAGRAFICA"), QStringLiteral("CARTELLE"),
+                                       QStringLiteral("CLINICA"), QStringLiteral("CONTAB"),
+                                       QStringLiteral("IMMAGINI")};
+    return tables;
+}
+
+} // namespace
 
 ImportModule::ImportModule()
     : IBDatabaseFile(designTimeParams()), IBDatabaseConfigQV(designTimeParams()),
@@ -66,7 +83,6 @@ void ImportModule::IBImpConfNewRecord(db::Query& dataset) {
 
 void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QString& tag) {
     CopyOptions options;
-    options.commitEvery = commitEvery;
     options.progress = progress;
     options.stop = &stop_;
     options.chartNumber = [this](std::int64_t patient) {
@@ -78,51 +94,83 @@ void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QStr
     // The chart numbers are read afresh for each call, as the source may
     // have changed in between.
     charts_ = ChartNumbers();
-    // The rows the target held before, so that a copy cut short can still
-    // say how many it stored: its refused rows are in the summary already.
-    // A table that cannot be counted is left to the copier's own error.
-    std::optional<std::int64_t> before;
-    try {
-        before = countRows(target);
-    } catch (const db::DbError&) {
-    }
-    const qsizetype refusedBefore = summary_.refused.size();
     try {
         summary_.tables.append(copier.run(summary_.refused));
     } catch (const db::DbError&) {
-        if (before) {
-            TableCount cut;
-            cut.table = target.tableName();
-            cut.complete = false;
-            cut.refused = summary_.refused.size() - refusedBefore;
-            try {
-                cut.stored = countRows(target) - *before;
-            } catch (const db::DbError&) {
-                // The link is gone: what was stored cannot be told.
-            }
-            cut.read = cut.stored + cut.refused;
-            if (!cut.table.isEmpty())
-                summary_.tables.append(cut);
-        }
+        // The table cut short is listed with what it had done by then.
+        if (!copier.counted().table.isEmpty())
+            summary_.tables.append(copier.counted());
         throw;
     }
 }
 
-std::int64_t ImportModule::countRows(db::Query& table) {
-    db::Query count(table.connection(),
-                    QStringLiteral("select count(*) from (%1)").arg(table.sql()));
-    return count.firstInt();
+QList<TargetTableRows> ImportModule::CountTargetRows() {
+    QList<TargetTableRows> counts;
+    for (const QString& table : patientTables()) {
+        db::Query count(IBDatabaseFile, QStringLiteral("select count(*) from ") + table);
+        counts.append({table, count.firstInt()});
+    }
+    return counts;
 }
 
-ImportSummary ImportModule::ImportaPazienti() {
-    startRun();
+void ImportModule::checkPatientTarget() {
+    IBDatabaseKD.connect();
+    IBDatabaseFile.connect();
+    if (SameDatabase(IBDatabaseKD, IBDatabaseFile))
+        throw GuardError::sameDatabase();
+    const QStringList missing = missingFromPatientTarget(IBDatabaseFile, convertNotes);
+    if (!missing.isEmpty())
+        throw GuardError::wrongTarget(missing);
+}
+
+void ImportModule::copyPatientFile() {
+    if (!allowNonEmptyTarget) {
+        // Counted inside the reservation: no other import can fill it now.
+        const QList<TargetTableRows> counts = CountTargetRows();
+        for (const TargetTableRows& t : counts)
+            if (t.rows > 0)
+                throw GuardError::targetNotEmpty(counts);
+    }
     CopiaTabella(IBAN, IBANKD, QString());
     CopiaTabella(IBCart, IBCartKD, QString());
     CopiaTabella(IBClin, IBClinKD, QStringLiteral("clinica"));
     CopiaTabella(IBCont, IBContKD, QStringLiteral("contab"));
     CopiaTabella(IBImg, IBImgKD, QStringLiteral("immagini"));
     ConvertiNote();
-    AllineaGeneratori();
+}
+
+ImportSummary ImportModule::ImportaPazienti() {
+    startRun();
+    summary_.dryRun = dryRun;
+    checkPatientTarget();
+    const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
+    RunTransaction run(IBDatabaseFile, patientTables());
+    try {
+        copyPatientFile();
+        // Read inside the transaction, so a trial gets the values the real
+        // run would set.
+        const QList<GeneratorValue> generators = generatorValues();
+        if (dryRun) {
+            run.rollback();
+            before.restore(IBDatabaseFile);
+            summary_.generators = generators;
+        } else {
+            run.commit();
+            // Not transactional: only once the rows they follow are in.
+            setGenerators(generators);
+        }
+    } catch (...) {
+        if (run.active()) {
+            run.rollback();
+            try {
+                // A trigger may have drawn keys for rows that are now gone.
+                before.restore(IBDatabaseFile);
+            } catch (const db::DbError&) {
+                // The link is gone: the error that brought us here says so.
+            }
+        }
+        throw;
+    }
     summary_.finalMessage = PatientsDoneMessage;
     return summary_;
 }
@@ -143,8 +191,6 @@ void ImportModule::ConvertiNote() {
                        QStringLiteral("select codice_cliente from anagrafica order by "
                                       "codice_cliente"));
     patients.open();
-    if (patients.eof())
-        return;
     db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
     const std::int64_t total =
         db::Query(IBAN.connection(), QStringLiteral("select count(*) from anagrafica")).firstInt();
@@ -191,8 +237,6 @@ void ImportModule::ConvertiNote() {
                          QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
 
-    db::BatchGuard batch(charts.query().connection());
-    std::int64_t converted = 0;
     std::int64_t previous = 0;
     bool first = true;
     while (!patients.eof() || nullCodes > 0) {
@@ -220,7 +264,7 @@ void ImportModule::ConvertiNote() {
             ++times, ++walked;
 
         QString text;
-        if (notes.at(patient)) {
+        if (notes.at(patient, &summary_.notesPatientNotInTarget)) {
             do {
                 if (stop_.load(std::memory_order_relaxed))
                     throw ImportStopped();
@@ -232,12 +276,15 @@ void ImportModule::ConvertiNote() {
             if (charts.at(patient)) {
                 const QString current = diary.asText();
                 const QString added = text.repeated(times);
-                charts.query().edit();
-                diary.setText(current.isEmpty() ? added : current + added);
-                charts.query().post();
-                summary_.notesConverted.append(patient);
-                if (++converted % qMax(1, commitEvery) == 0)
-                    batch.commit();
+                if (current.endsWith(added)) {
+                    // A run before this one appended them already.
+                    summary_.notesAlreadyInDiary.append(patient);
+                } else {
+                    charts.query().edit();
+                    diary.setText(current.isEmpty() ? added : current + added);
+                    charts.query().post();
+                    summary_.notesConverted.append(patient);
+                }
             } else {
                 // A patient with notes but no chart gets none made up: the
                 // notes wait.
@@ -249,8 +296,28 @@ void ImportModule::ConvertiNote() {
             reportProgress(noteTable, walked, total);
         }
     }
-    batch.commit();
+    // Notes of codes past the target's last patient.
+    notes.at(std::numeric_limits<std::int64_t>::max(), &summary_.notesPatientNotInTarget);
     reportProgress(noteTable, total, total);
+}
+
+QList<GeneratorValue> ImportModule::generatorValues() {
+    QList<GeneratorValue> values;
+    for (const GeneratorKind& g : generatorKinds()) {
+        IBSQL2.setSql(g.highestKeySql);
+        values.append(GeneratorValue{g.generator, IBSQL2.firstInt()});
+        IBSQL2.close();
+    }
+    return values;
+}
+
+void ImportModule::setGenerators(const QList<GeneratorValue>& values) {
+    for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind) {
+        const GeneratorKind& g = generatorKinds()[static_cast<std::size_t>(kind)];
+        IBSQL1.setSql(g.setSql + QString::number(values[kind].value));
+        IBSQL1.execSql();
+        summary_.generators.append(values[kind]);
+    }
 }
 
 void ImportModule::AllineaGeneratori() {
@@ -273,6 +340,9 @@ void ImportModule::AllineaGeneratore(int kind) {
 ImportSummary ImportModule::ImportaPrezziari() {
     startRun();
     IBDatabaseCfgKD.connect();
+    IBDatabaseConfigQV.connect();
+    if (SameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV))
+        throw GuardError::sameDatabase();
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();
@@ -294,7 +364,11 @@ void ImportModule::ImportaPrezziario(const QString& name) {
     IBImpConfKD.setSql(QStringLiteral("select * from ") + name);
     IBImpConf.close();
     IBImpConfKD.close();
+    // A repeat run drops the table again, so an error leaves it empty
+    // rather than half filled.
+    RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});
     CopiaTabella(IBImpConf, IBImpConfKD, QStringLiteral("codici"));
+    run.commit();
 }
 
 } // namespace migration

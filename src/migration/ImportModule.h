@@ -5,6 +5,7 @@
 #include "migration/ChartNumbers.h"
 #include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
+#include "migration/TargetTableRows.h"
 
 #include <QString>
 #include <atomic>
@@ -53,21 +54,32 @@ public:
 
     // The window's CBNote: whether the notes become the clinical diary.
     bool convertNotes = true;
-    // Stored rows are committed in groups of this many rows.
-    int commitEvery = 1000;
+    // Whether the patient import may write into a target that already holds
+    // rows; when not, it stops with GuardError (TargetNotEmpty) first.
+    bool allowNonEmptyTarget = false;
+    // A trial: the patient import runs whole and is then rolled back, its
+    // summary as the real run's would be, the generators as they were.
+    bool dryRun = false;
     ProgressCallback progress;
 
     // Asks the running import to stop before its next row (any thread).
     void requestStop() { stop_.store(true); }
 
-    // The patient-file import: the five tables, the notes, the generators.
-    // Returns the summary with the final message; an error other than a
-    // refused row leaves as db::DbError, and lastSummary() then tells what
-    // had been done.
+    // The patient-file import: the five tables and the notes in one
+    // transaction committed at the end, then the generators. Before writing
+    // it refuses (GuardError) a target that is the source, is not a target
+    // patient file, is being written by another import, or holds rows. An
+    // error other than a refused row, or a stop (ImportStopped), leaves as
+    // db::DbError with the target as it was; lastSummary() then tells how
+    // far the run had got.
     ImportSummary ImportaPazienti();
-    // The price-list import: connects IBDatabaseCfgKD, imports the three
-    // tables in order, disconnects it.
+    // The price-list import: connects IBDatabaseCfgKD, refuses a target that
+    // is the source, replaces the three tables in order (each filled in one
+    // transaction), disconnects it.
     ImportSummary ImportaPrezziari();
+    // Rows of the five target tables, read in the run's transaction when
+    // one runs.
+    QList<TargetTableRows> CountTargetRows();
     const ImportSummary& lastSummary() const { return summary_; }
 
     void CopiaTabella(db::Query& target, db::Query& source, const QString& tag);
@@ -82,6 +94,10 @@ public:
 
 private:
     void startRun();
+    void checkPatientTarget();
+    void copyPatientFile();
+    QList<GeneratorValue> generatorValues();
+    void setGenerators(const QList<GeneratorValue>& values);
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
     static std::int64_t countRows(db::Query& table);
 

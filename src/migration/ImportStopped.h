@@ -4,8 +4,8 @@
 
 namespace migration {
 
-// Raised between two rows when the operator asked the run to stop. What was
-// stored before stays stored, as after any other error.
+// Raised between two rows when the operator asked the run to stop. The run's
+// transaction is rolled back, as after any other error: nothing is written.
 class ImportStopped : public db::DbError {
 public:
     ImportStopped() : db::DbError(QStringLiteral("Importazione interrotta.")) {}

@@ -22,7 +22,8 @@ struct RefusedRow {
     // The source row's primary-key columns, else its first columns, each
     // with its value as text (empty for null).
     QList<QPair<QString, QString>> key;
-    QString message;         // the database's own message
+    QString message;         // "Cannot store the row in T:" and the database's message
+    QString cause;           // the database's own message alone
     QString keyText() const; // "CODICE_CLIENTE=12, NUMERO_CARTELLA=3"
 };
 
@@ -37,12 +38,21 @@ struct ImportSummary {
     QList<RefusedRow> refused;
     QList<std::int64_t> notesConverted;    // patient codes whose diary got the notes
     QList<std::int64_t> notesWithoutChart; // patients with notes but no chart: left as they were
+    // Patients whose diary already ended with the notes: nothing appended.
+    QList<std::int64_t> notesAlreadyInDiary;
+    // Source patients with notes that the target does not hold (their row
+    // refused, say): their notes are left unconverted.
+    QList<std::int64_t> notesPatientNotInTarget;
     QList<GeneratorValue> generators;
     QString finalMessage; // empty unless the run came to its end
+    bool dryRun = false;  // a trial: the run was rolled back, nothing written
 
     bool completed() const { return !finalMessage.isEmpty(); }
     // Every row stored and every note converted.
-    bool clean() const { return refused.isEmpty() && notesWithoutChart.isEmpty(); }
+    bool clean() const {
+        return refused.isEmpty() && notesWithoutChart.isEmpty() &&
+               notesPatientNotInTarget.isEmpty();
+    }
     std::int64_t refusedCount() const;
     const TableCount* table(const QString& name) const;
 };

@@ -11,9 +11,12 @@ PatientCursor::PatientCursor(db::Connection& connection, const QString& sql, QSt
     readCode();
 }
 
-bool PatientCursor::at(std::int64_t patient) {
-    while (!eof() && current_ < patient)
+bool PatientCursor::at(std::int64_t patient, QList<std::int64_t>* skipped) {
+    while (!eof() && current_ < patient) {
+        if (skipped && (skipped->isEmpty() || skipped->last() != current_))
+            skipped->append(current_);
         next();
+    }
     return !eof() && current_ == patient;
 }
 

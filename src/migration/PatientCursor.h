@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -18,8 +19,9 @@ public:
     db::Query& query() { return query_; }
     bool eof() const { return query_.eof(); }
     std::int64_t code() const { return current_; }
-    // Skips the rows of lower codes; true when the current row is patient's.
-    bool at(std::int64_t patient);
+    // Skips the rows of lower codes, adding each skipped code once to
+    // skipped when given; true when the current row is patient's.
+    bool at(std::int64_t patient, QList<std::int64_t>* skipped = nullptr);
     // Raises DbError when the codes go back: merged on such rows, the notes
     // would reach the wrong patient or none.
     void next();

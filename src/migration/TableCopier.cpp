@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "migration/ImportStopped.h"
+#include "migration/RowFault.h"
 #include "migration/TableMetadata.h"
 
 #include <QElapsedTimer>
@@ -45,6 +46,19 @@ std::vector<db::Field*> keyFields(db::Query& source) {
             key.push_back(&source.field(i));
     }
     return key;
+}
+
+// The source row's report: its key, and the database's message with and
+// without what we were doing.
+RefusedRow refusal(const QString& table, const std::vector<db::Field*>& key, const db::DbError& e) {
+    RefusedRow row;
+    row.table = table;
+    for (db::Field* f : key)
+        row.key.append({f->name(), f->asText()});
+    const QString lead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
+    row.cause = e.message().startsWith(lead) ? e.message().mid(lead.size()) : e.message();
+    row.message = lead + row.cause;
+    return row;
 }
 
 // Closes both queries when an error leaves the copy, so that no cursor
@@ -101,8 +115,10 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     source_.open();
     CloseOnError closeOnError(target_, source_);
 
-    TableCount count;
+    count_ = TableCount();
+    TableCount& count = count_;
     count.table = target_.tableName();
+    count.complete = false;
     const std::int64_t total = countSource();
     report(0, total, true);
 
@@ -143,19 +159,9 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     db::Field* prezzo = nullptr;
     db::Field* sourcePatient = nullptr;
 
-    const int commitEvery = qMax(1, options_.commitEvery);
-    db::BatchGuard batch(target_.connection());
-    for (; !source_.eof(); source_.next()) {
-        if (options_.stop && options_.stop->load(std::memory_order_relaxed))
-            throw ImportStopped();
-
-        std::int32_t chartNumber = 0;
-        if (immagini) {
-            if (!sourcePatient)
-                sourcePatient = &source_.fieldByName(QStringLiteral("Codice_cliente"));
-            chartNumber = options_.chartNumber ? options_.chartNumber(sourcePatient->asInt()) : 0;
-        }
-
+    // Builds and stores one row; a value that does not convert for its
+    // column fails here as the database's refusal would.
+    const auto storeRow = [&](std::int32_t chartNumber) {
         target_.append();
         for (const ColumnPair& p : pairs) {
             const db::Value& v = p.source->asValue();
@@ -202,35 +208,47 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
                 p.target->setText(p.constant);
         }
 
-        ++count.read;
+        target_.post();
+    };
+
+    for (; !source_.eof(); source_.next()) {
+        if (options_.stop && options_.stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
+
+        std::int32_t chartNumber = 0;
+        if (immagini) {
+            if (!sourcePatient)
+                sourcePatient = &source_.fieldByName(QStringLiteral("Codice_cliente"));
+            chartNumber = options_.chartNumber ? options_.chartNumber(sourcePatient->asInt()) : 0;
+        }
+
         try {
-            target_.post();
+            storeRow(chartNumber);
+            ++count.read;
             ++count.stored;
         } catch (const db::DbError& e) {
             target_.cancel();
+            // The row that stopped the run is not counted: read stays stored
+            // plus refused.
+            if (!isRowFault(e))
+                throw;
+            ++count.read;
             ++count.refused;
             if (!keyKnown) {
                 key = keyFields(source_);
                 keyKnown = true;
             }
-            RefusedRow row;
-            row.table = count.table;
-            for (db::Field* f : key)
-                row.key.append({f->name(), f->asText()});
-            row.message = e.message();
-            refused.append(row);
+            refused.append(refusal(count.table, key, e));
         }
 
-        if (count.read % commitEvery == 0)
-            batch.commit();
         if ((count.read & 63) == 0)
             report(count.read, total, false);
     }
-    batch.commit();
     report(count.read, total, true);
 
     target_.close();
     source_.close();
+    count.complete = true;
     return count;
 }
 

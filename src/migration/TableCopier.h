@@ -15,8 +15,6 @@ class Query;
 namespace migration {
 
 struct CopyOptions {
-    // Stored rows are committed in groups of this many source rows.
-    int commitEvery = 1000;
     ProgressCallback progress;
     const std::atomic<bool>* stop = nullptr;
     // Chart number of a patient, asked for each row under "immagini".
@@ -25,15 +23,17 @@ struct CopyOptions {
 
 // Copies every row of the source query into the target query's table:
 // columns paired by name in any letter case, null values not carried, the
-// correction of the table tag applied, a row that the target refuses dropped
-// and reported. Errors other than a refused row leave at once; the rows
-// stored before them stay stored.
+// correction of the table tag applied, a row that the target refuses for its
+// own content dropped and reported. Any other error leaves at once; what
+// becomes of the rows stored by then is the caller's transaction's affair.
 class TableCopier {
 public:
     TableCopier(db::Query& target, db::Query& source, QString tag, CopyOptions options);
 
     // Adds the refused rows to refused and returns the table's counts.
     TableCount run(QList<RefusedRow>& refused);
+    // The counts so far, also after run() left with an error.
+    const TableCount& counted() const { return count_; }
 
 private:
     std::int64_t countSource();
@@ -43,6 +43,7 @@ private:
     db::Query& source_;
     QString tag_;
     CopyOptions options_;
+    TableCount count_;
     std::int64_t lastReport_ = -1;
     std::int64_t lastReportMs_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "MigrationTestSupport.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/GuardError.h"
 #include "migration/ImportModule.h"
+#include "migration/ImportStopped.h"
 #include "support/TempFirebird.h"
 
 #include <QDate>
@@ -118,6 +120,10 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1, 2, 5}));
     // Patient 4 has notes but no chart: none is made up.
     EXPECT_EQ(s.notesWithoutChart, QList<std::int64_t>({4}));
+    // Patient 0 was not copied: its note is listed, not lost.
+    EXPECT_EQ(s.notesPatientNotInTarget, QList<std::int64_t>({0}));
+    EXPECT_TRUE(s.notesAlreadyInDiary.isEmpty());
+    EXPECT_FALSE(s.dryRun);
 
     EXPECT_EQ(generator("cod_an_gen"), "5");
     EXPECT_EQ(generator("cod_clin_gen"), "102");
@@ -156,39 +162,168 @@ TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
     EXPECT_EQ(generator("img_id_gen"), "2");
 }
 
-TEST_F(PatientImport, AMissingTargetTableStopsTheRunAndKeepsWhatWasStored) {
-    target.connection().execute("drop table contab");
-    try {
-        module.ImportaPazienti();
-        FAIL() << "the run went on without contab";
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().contains("contab", Qt::CaseInsensitive))
-            << e.message().toStdString();
-    }
-    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
-    EXPECT_EQ(rows(target.connection(), "select count(*) from clinica"), QStringList({"3"}));
-    EXPECT_EQ(rows(target.connection(), "select count(*) from immagini"), QStringList({"0"}));
-    EXPECT_EQ(
-        one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 11"),
-        "Diario X");
-    EXPECT_EQ(generator("cod_an_gen"), "0");
-    const migration::ImportSummary& s = module.lastSummary();
-    EXPECT_EQ(s.tables.size(), 3);
-    EXPECT_FALSE(s.completed());
-    EXPECT_EQ(s.refused.size(), 1);
+// The target as the run found it: every table's rows and every generator.
+QStringList snapshot(db::Connection& c) {
+    QStringList all;
+    for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
+        all << QString(table) << rows(c, QString("select * from %1 order by 1").arg(table));
+    for (const char* g : {"cod_an_gen", "cod_clin_gen", "SIMB_ID_GEN", "cod_contab_gen",
+                          "cod_id_note", "img_id_gen", "doc_id_gen"})
+        all << rows(c, QString("select '%1', gen_id(%1, 0) from rdb$database").arg(g));
+    return all;
 }
 
-TEST_F(PatientImport, AMissingGeneratorStopsTheRealignmentAtItsKind) {
-    target.connection().execute("drop generator cod_contab_gen");
-    EXPECT_THROW(module.ImportaPazienti(), db::DbError);
-    EXPECT_EQ(generator("cod_an_gen"), "5");
-    EXPECT_EQ(generator("SIMB_ID_GEN"), "0");
-    EXPECT_EQ(generator("img_id_gen"), "2"); // set by the trigger, not realigned
-    EXPECT_EQ(module.lastSummary().generators.size(), 3);
-    EXPECT_EQ(module.lastSummary().notesConverted.size(), 3);
+// An error in the middle of the run, whether it comes from the target in
+// the middle of a table or after every table, leaves the target as it was,
+// generators included; the summary still tells how far the run got.
+TEST_F(PatientImport, AnErrorMidRunLeavesTheTargetAsItWas) {
+    struct Case {
+        const char* name;
+        const char* trigger; // on the target; raises the error
+        int tablesListed;
+    };
+    const Case cases[] = {
+        // A table that the target's own code reads at run time is gone.
+        {"missing table",
+         "create trigger contab_err for contab before insert as"
+         " declare n integer; begin"
+         " execute statement 'select count(*) from tabella_sparita' into n; end",
+         4},
+        {"server refusal",
+         "create trigger cartelle_err for cartelle before update as begin"
+         " exception guasto; end",
+         5},
+    };
+    target.connection().execute("create exception guasto 'Guasto del server'");
+    run(target.connection(), {"insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')",
+                              "set generator img_id_gen to 40"});
+    module.allowNonEmptyTarget = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.connection().execute(c.trigger);
+        const QStringList before = snapshot(target.connection());
+        EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+        EXPECT_EQ(snapshot(target.connection()), before);
+        const migration::ImportSummary& s = module.lastSummary();
+        EXPECT_FALSE(s.completed());
+        EXPECT_EQ(s.tables.size(), c.tablesListed);
+        EXPECT_EQ(s.refused.size(), 1); // the patient refused before the error
+        target.connection().execute(
+            QString("drop trigger %1").arg(c.tablesListed == 4 ? "contab_err" : "cartelle_err"));
+    }
+}
+
+// A target without what the import writes, corrects or realigns is refused
+// before any write, naming what it lacks.
+TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
+    struct Case {
+        const char* change;
+        QStringList missing;
+    };
+    const Case cases[] = {
+        {"drop table contab", {"table CONTAB"}},
+        {"drop generator cod_contab_gen", {"generator COD_CONTAB_GEN"}},
+        {"alter table cartelle drop mod_sconto", {"column CARTELLE.MOD_SCONTO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        qvtest::TempFirebird other;
+        qvtest::MakeTargetPatientFile(other.connection());
+        other.connection().execute(c.change);
+        ImportModule m;
+        m.IBDatabaseKD.setParams(source.params());
+        m.IBDatabaseFile.setParams(other.params());
+        try {
+            m.ImportaPazienti();
+            FAIL() << "the run went on";
+        } catch (const migration::GuardError& e) {
+            EXPECT_EQ(e.kind(), migration::GuardError::Kind::WrongTarget);
+            EXPECT_EQ(e.missing(), c.missing);
+            EXPECT_TRUE(e.message().contains(c.missing.first())) << e.message().toStdString();
+        }
+        EXPECT_EQ(one(other.connection(), "select count(*) from anagrafica"), "0");
+        EXPECT_TRUE(m.lastSummary().tables.isEmpty());
+        m.IBDatabaseKD.disconnect();
+        m.IBDatabaseFile.disconnect();
+    }
+}
+
+// A target that holds rows is refused with its counts, before any write,
+// unless the run is told to go on.
+TEST_F(PatientImport, ANonEmptyTargetIsRefusedWithItsCounts) {
+    run(target.connection(), {"insert into anagrafica values (8, 'Esistente', null, null)",
+                              "insert into immagini values (7, 8, 80, 'x.jpg')",
+                              "insert into immagini values (8, 8, 80, 'y.jpg')"});
+    try {
+        module.ImportaPazienti();
+        FAIL() << "the run went on";
+    } catch (const migration::GuardError& e) {
+        EXPECT_EQ(e.kind(), migration::GuardError::Kind::TargetNotEmpty);
+        QStringList counts;
+        for (const migration::TargetTableRows& t : e.counts())
+            counts << QString("%1=%2").arg(t.table).arg(t.rows);
+        EXPECT_EQ(counts, QStringList({"ANAGRAFICA=1", "CARTELLE=0", "CLINICA=0", "CONTAB=0",
+                                       "IMMAGINI=2"}));
+    }
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "1");
+    EXPECT_EQ(generator("cod_an_gen"), "0");
+}
+
+// Run twice into one target: the second run refuses the rows with the same
+// keys, stores the images again (their keys come from the target), and
+// appends no note that a diary already ends with.
+TEST_F(PatientImport, ASecondRunDoesNotDoubleTheNotes) {
+    module.ImportaPazienti();
+    const QStringList diaries =
+        rows(target.connection(), "select numero_cartella, note_cliniche from cartelle order by 1");
+    module.allowNonEmptyTarget = true;
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_TRUE(s.completed());
+    EXPECT_EQ(
+        rows(target.connection(), "select numero_cartella, note_cliniche from cartelle order by 1"),
+        diaries);
+    EXPECT_TRUE(s.notesConverted.isEmpty());
+    EXPECT_EQ(s.notesAlreadyInDiary, QList<std::int64_t>({1, 2, 5}));
+    EXPECT_EQ(s.table("anagrafica")->stored, 0);
+    EXPECT_EQ(s.table("immagini")->stored, 2);
+    EXPECT_EQ(one(target.connection(), "select count(*) from immagini"), "4");
+}
+
+// A trial runs the whole import and undoes it: the summary is the real run's
+// and the target, generators included, is as before.
+TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
+    run(target.connection(), {"set generator img_id_gen to 40"});
+    const QStringList before = snapshot(target.connection());
+    module.dryRun = true;
+    const migration::ImportSummary trial = module.ImportaPazienti();
+    EXPECT_EQ(snapshot(target.connection()), before);
+    EXPECT_TRUE(trial.dryRun);
+    EXPECT_TRUE(trial.completed());
+
+    module.dryRun = false;
+    const migration::ImportSummary real = module.ImportaPazienti();
+    EXPECT_FALSE(real.dryRun);
+    const auto described = [](const migration::ImportSummary& s) {
+        QStringList d;
+        for (const migration::TableCount& t : s.tables)
+            d << QString("%1 %2 %3 %4").arg(t.table).arg(t.read).arg(t.stored).arg(t.refused);
+        for (const migration::RefusedRow& r : s.refused)
+            d << r.table + " " + r.keyText() + " " + r.message;
+        for (const migration::GeneratorValue& g : s.generators)
+            d << QString("%1=%2").arg(g.generator).arg(g.value);
+        d << QString("notes %1 / %2 / %3")
+                 .arg(s.notesConverted.size())
+                 .arg(s.notesWithoutChart.size())
+                 .arg(s.notesPatientNotInTarget.size());
+        d << s.finalMessage;
+        return d;
+    };
+    EXPECT_EQ(described(trial), described(real));
+    EXPECT_EQ(generator("img_id_gen"), "42");
 }
 
 TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
+    module.allowNonEmptyTarget = true;
     run(target.connection(),
         {"insert into anagrafica values (8, 'Esistente', null, null)",
          "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
@@ -280,8 +415,8 @@ TEST_F(PatientImport, NotesKeepTheOrderTheSourceStoresThem) {
 }
 
 // A target that lists a code twice, or holds a patient without a code (read
-// as 0), gives each listing the notes once; the charts are stored in groups,
-// and the progress walks the target's patients to the end.
+// as 0), gives each listing the notes once, and the progress walks the
+// target's patients to the end.
 TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
     run(target.connection(),
         {"drop table anagrafica",
@@ -289,7 +424,7 @@ TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
          "insert into anagrafica values (2, 'Bianchi', 'Anna')",
          "insert into anagrafica values (null, 'Senza codice', null)",
          "insert into cartelle values (95, 0, '2022-01-01', null, 'Zero')"});
-    module.commitEvery = 1;
+    module.allowNonEmptyTarget = true;
     std::int64_t lastDone = -1, lastTotal = -1;
     module.progress = [&](const migration::ImportProgress& p) {
         if (p.table == "note") {
@@ -325,21 +460,25 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
         std::int64_t stored, refused;
     };
     run(target.connection(), {"drop table clinica",
-                              // Too short for "Otturazione", and FATTO a number.
+                              // Too short for "Otturazione".
                               "create table clinica (autoid integer not null primary key,"
                               " codice_cliente integer, numero_cartella integer,"
-                              " fatto integer, prestazione varchar(9))"});
-    run(source.connection(), {"insert into clinica values (103, 1, 11, 'x', 'Visita')",
+                              " fatto varchar(1), prestazione varchar(9))",
+                              "create exception guasto 'Guasto del server'",
+                              "create trigger clinica_err for clinica before insert as begin"
+                              " if (new.autoid = 103) then exception guasto; end"});
+    run(source.connection(), {"insert into clinica values (103, 1, 11, '1', 'Visita')",
                               "insert into clinica values (104, 1, 11, '1', 'Visita')"});
     for (const Case& c : {Case{"error", false, 2, 1}, Case{"stop", true, 0, 0}}) {
         SCOPED_TRACE(c.name);
-        run(target.connection(),
-            {"delete from anagrafica", "delete from cartelle", "delete from clinica"});
         module.progress = [&](const migration::ImportProgress& p) {
             if (c.stop && p.table == "CLINICA")
                 module.requestStop();
         };
-        EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+        if (c.stop)
+            EXPECT_THROW(module.ImportaPazienti(), migration::ImportStopped);
+        else
+            EXPECT_THROW(module.ImportaPazienti(), db::DbError);
         const migration::ImportSummary& s = module.lastSummary();
         ASSERT_EQ(s.tables.size(), 3);
         EXPECT_TRUE(s.tables[1].complete);
@@ -350,8 +489,9 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
         EXPECT_EQ(cut.refused, c.refused);
         EXPECT_EQ(cut.read, c.stored + c.refused);
         EXPECT_EQ(s.refusedCount(), s.refused.size());
-        EXPECT_EQ(one(target.connection(), "select count(*) from clinica"),
-                  QString::number(c.stored));
+        // Counted, but undone with the rest of the run.
+        for (const char* table : {"anagrafica", "cartelle", "clinica"})
+            EXPECT_EQ(one(target.connection(), QString("select count(*) from %1").arg(table)), "0");
     }
 }
 

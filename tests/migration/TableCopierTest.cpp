@@ -185,7 +185,6 @@ TEST_F(TableCopier, RefusedRowsAreReportedAndTheOthersStored) {
          "insert into voci values (5, 'ok1')"});
     run(target.connection(),
         {"create table voci (id integer, codice varchar(5) not null primary key)"});
-    module.commitEvery = 2; // a refused row inside a group changes nothing else
 
     db::Query to(module.IBDatabaseFile, "select * from voci");
     db::Query from(module.IBDatabaseKD, "select * from voci");
@@ -202,6 +201,11 @@ TEST_F(TableCopier, RefusedRowsAreReportedAndTheOthersStored) {
     EXPECT_EQ(s.refused[0].table, "VOCI");
     EXPECT_EQ(s.refused[0].keyText(), "ID=2"); // the source's primary key
     EXPECT_TRUE(s.refused[0].message.contains("truncation")) << s.refused[0].message.toStdString();
+    // The cause is the database's message alone, without what we were doing.
+    EXPECT_TRUE(s.refused[0].message.startsWith("Cannot store the row in VOCI:\n"));
+    EXPECT_TRUE(s.refused[0].message.endsWith(s.refused[0].cause));
+    EXPECT_FALSE(s.refused[0].cause.contains("Cannot store"));
+    EXPECT_TRUE(s.refused[0].cause.contains("truncation"));
     EXPECT_EQ(s.refused[1].keyText(), "ID=5");
     EXPECT_TRUE(s.refused[1].message.contains("PRIMARY or UNIQUE KEY"))
         << s.refused[1].message.toStdString();
@@ -221,15 +225,51 @@ TEST_F(TableCopier, RefusedRowWithoutSourceKeyNamesItsFirstColumns) {
     EXPECT_EQ(rows(target.connection(), "select a from voci"), QStringList({"1"}));
 }
 
-TEST_F(TableCopier, AValueTheColumnCannotTakeStopsTheCopyAndKeepsWhatWasStored) {
+// A value that does not convert for its column is that row's own fault: the
+// row is refused, named by its key, and the copy goes on.
+TEST_F(TableCopier, AValueTheColumnCannotTakeIsARefusalNamingTheRow) {
     run(source.connection(),
-        {"create table voci (id integer, n varchar(10))", "insert into voci values (1, '10')",
-         "insert into voci values (2, 'dieci')", "insert into voci values (3, '30')"});
+        {"create table voci (id integer not null primary key, n varchar(10))",
+         "insert into voci values (1, '10')", "insert into voci values (2, 'dieci')",
+         "insert into voci values (3, '30')"});
     run(target.connection(), {"create table voci (id integer, n integer)"});
     db::Query to(module.IBDatabaseFile, "select * from voci");
     db::Query from(module.IBDatabaseKD, "select * from voci");
-    EXPECT_THROW(module.CopiaTabella(to, from, QString()), db::DbError);
-    EXPECT_EQ(rows(target.connection(), "select id, n from voci"), QStringList({"1|10"}));
+    module.CopiaTabella(to, from, QString());
+    EXPECT_EQ(rows(target.connection(), "select id, n from voci order by id"),
+              QStringList({"1|10", "3|30"}));
+    const migration::ImportSummary& s = module.lastSummary();
+    ASSERT_EQ(s.refused.size(), 1);
+    EXPECT_EQ(s.refused[0].keyText(), "ID=2");
+    EXPECT_TRUE(s.refused[0].cause.contains("dieci")) << s.refused[0].cause.toStdString();
+    EXPECT_TRUE(s.refused[0].message.startsWith("Cannot store the row in VOCI"));
+}
+
+// An error that says nothing about the row (here the target's own trigger
+// failing) stops the copy: no row is counted as refused for it.
+TEST_F(TableCopier, AnErrorThatIsNotTheRowsFaultStopsTheCopy) {
+    run(source.connection(), {"create table voci (id integer)", "insert into voci values (1)",
+                              "insert into voci values (2)", "insert into voci values (3)"});
+    run(target.connection(),
+        {"create table voci (id integer)", "create exception guasto 'Guasto del server'",
+         "create trigger voci_bi for voci before insert as begin"
+         " if (new.id = 2) then exception guasto; end"});
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    try {
+        module.CopiaTabella(to, from, QString());
+        FAIL() << "the copy went on";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("Guasto del server")) << e.message().toStdString();
+    }
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_TRUE(s.refused.isEmpty());
+    ASSERT_EQ(s.tables.size(), 1);
+    EXPECT_FALSE(s.tables[0].complete);
+    EXPECT_EQ(s.tables[0].read, 1);
+    EXPECT_EQ(s.tables[0].stored, 1);
+    EXPECT_EQ(s.tables[0].refused, 0);
+    EXPECT_FALSE(to.isOpen());
 }
 
 TEST_F(TableCopier, ReportsProgressAndStopsWhenAsked) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace migration {
+
+// How many rows one table of the target patient file holds.
+struct TargetTableRows {
+    QString table;
+    std::int64_t rows = 0;
+};
+
+} // namespace migration
