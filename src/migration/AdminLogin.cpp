@@ -3,7 +3,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-
 namespace migration {
 
 namespace {

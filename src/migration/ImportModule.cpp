@@ -124,6 +124,15 @@ void ImportModule::checkPatientTarget() {
 }
 
 void ImportModule::copyPatientFile() {
+    // The images' keys come from img_id_gen through the target's trigger. A
+    // run killed before this one left it advanced past keys it never kept;
+    // brought back to the highest key, this run gives the keys an unbroken
+    // run would. gen_id moves it inside the reservation, where no other
+    // import draws from it.
+    db::Query(IBDatabaseFile,
+              QStringLiteral("select gen_id(img_id_gen, coalesce((select max(autoid) from "
+                             "immagini), 0) - gen_id(img_id_gen, 0)) from rdb$database"))
+        .firstInt();
     if (!allowNonEmptyTarget) {
         // Counted inside the reservation: no other import can fill it now.
         const QList<TargetTableRows> counts = CountTargetRows();

@@ -15,7 +15,7 @@ struct BadInput {
     // Spoils the practice; returns the source and target to name.
     std::function<QPair<QString, QString>(Practice&)> spoil;
     QStringList expected; // in standard error
-    bool somethingStored; // the run got past the first table
+    bool targetOpened;    // the target could be opened: it must be left as it was
 };
 
 QByteArray noise(int size) {
@@ -51,30 +51,28 @@ TEST(PatientImportCommand, BadInputStopsWithTheDatabaseAndTheObjectNamed) {
              p.execute(p.targetPatients(), {"drop table clinica"});
              return qMakePair(p.sourcePatients(), p.targetPatients());
          },
-         {"the target patient file", "has no table CLINICA",
-          "stopped after copying ANAGRAFICA, CARTELLE"},
+         {"the target patient file", "has no table CLINICA", "nothing was written"},
          true},
         {"source without the notes",
          [](Practice& p) {
              p.execute(p.sourcePatients(), {"drop table note"});
              return qMakePair(p.sourcePatients(), p.targetPatients());
          },
-         {"the source patient file", "has no table NOTE"},
+         {"the source patient file", "has no table NOTE", "nothing was written"},
          true},
         {"target without a column",
          [](Practice& p) {
              p.execute(p.targetPatients(), {"alter table contab drop tipo"});
              return qMakePair(p.sourcePatients(), p.targetPatients());
          },
-         {"the target patient file", "has no column TIPO in table contab",
-          "stopped after copying ANAGRAFICA, CARTELLE, CLINICA, while copying CONTAB"},
+         {"the target patient file", "has no column CONTAB.TIPO", "nothing was written"},
          true},
         {"target without a generator",
          [](Practice& p) {
              p.execute(p.targetPatients(), {"drop generator cod_an_gen"});
              return qMakePair(p.sourcePatients(), p.targetPatients());
          },
-         {"the target patient file", "has no generator", "COD_AN_GEN"},
+         {"the target patient file", "has no generator COD_AN_GEN", "nothing was written"},
          true},
     };
     for (const BadInput& c : cases) {
@@ -93,10 +91,11 @@ TEST(PatientImportCommand, BadInputStopsWithTheDatabaseAndTheObjectNamed) {
                 << e.toStdString() << " not in: " << r.err.toStdString();
         EXPECT_FALSE(r.out.contains("terminata con successo"));
         EXPECT_EQ(p.count(p.sourcePatients(), "select count(*) from cartelle"), sourceCharts);
-        if (c.somethingStored) {
-            // What was stored before the error stays, and the report says how far it got.
-            EXPECT_GT(p.count(p.targetPatients(), "select count(*) from anagrafica"), 0);
-            EXPECT_TRUE(r.err.contains("what was stored before the error stays"));
+        if (c.targetOpened) {
+            for (const char* table : {"anagrafica", "cartelle", "immagini"})
+                EXPECT_EQ(
+                    p.count(p.targetPatients(), QString("select count(*) from %1").arg(table)), 0)
+                    << table;
         }
         QFile report(p.path("r.json"));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));

@@ -5,61 +5,111 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-// Ctrl-C stops the import between two rows: the rows stored so far stay,
-// the summary says how far it got, and the exit status is 1.
-TEST(ImportCommand, InterruptStopsBetweenRowsAndKeepsWhatWasStored) {
-    QTemporaryDir dir;
-    sample::SampleSettings settings;
-    settings.folder = dir.path();
-    // CLINICA, the largest table, takes long enough to be still copying when
-    // the signal comes, also on a fast machine.
-    settings.patients = 10000;
-    sample::createSampleDatabases(settings);
-    const QString source = QDir(dir.path()).filePath("kardelo_pazienti.fdb");
-    const QString target = QDir(dir.path()).filePath("quelvar_pazienti.fdb");
+namespace {
 
-    QProcess qvimp;
-    qvimp.start(QV_QVIMP_PATH, {"pazienti", "--source", source, "--target", target});
-    ASSERT_TRUE(qvimp.waitForStarted());
-    QByteArray err;
-    while (!err.contains("CLINICA: 0/") && qvimp.state() == QProcess::Running) {
-        qvimp.waitForReadyRead(1000);
-        err += qvimp.readAllStandardError();
-    }
-    ASSERT_EQ(qvimp.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(qvimp.processId()), SIGINT);
-    ASSERT_TRUE(qvimp.waitForFinished(60000));
-    err += qvimp.readAllStandardError();
-    const QString out = QString::fromUtf8(qvimp.readAllStandardOutput());
-
-    EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(qvimp.exitCode(), 1);
-    EXPECT_TRUE(err.contains("Importazione interrotta.")) << err.toStdString();
-    EXPECT_FALSE(out.contains("terminata con successo"));
-
-    // Each table the summary lists, the one the stop cut short included, is
-    // in the target as it says, and the refused rows add up to the list.
-    db::Connection c(QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(target));
-    const QRegularExpression line(
-        "^(ANAGRAFICA|CARTELLE|CLINICA|CONTAB|IMMAGINI)( \\(stopped\\))? +[0-9,]+ +([0-9,]+) "
-        "+([0-9,]+)$",
-        QRegularExpression::MultilineOption);
-    int tables = 0, stopped = 0;
-    qint64 refused = 0;
-    for (const QRegularExpressionMatch& m : line.globalMatch(out)) {
-        db::Query q(c, "select count(*) from " + m.captured(1));
-        EXPECT_EQ(q.firstInt(), m.captured(3).remove(',').toLongLong())
-            << m.captured(1).toStdString();
-        refused += m.captured(4).remove(',').toLongLong();
-        stopped += m.captured(2).isEmpty() ? 0 : 1;
-        ++tables;
-    }
-    EXPECT_GE(tables, 2) << out.toStdString();
-    EXPECT_EQ(stopped, 1) << out.toStdString();
-    const QRegularExpressionMatch listed =
-        QRegularExpression("^Refused rows: ([0-9,]+)", QRegularExpression::MultilineOption)
-            .match(out);
-    EXPECT_EQ(listed.hasMatch() ? listed.captured(1).remove(',').toLongLong() : 0, refused)
-        << out.toStdString();
-    EXPECT_TRUE(err.contains("while copying ")) << err.toStdString();
+// One practice large enough that CLINICA, the largest table, and the notes
+// are still being worked on when the signal comes, also on a fast machine.
+// Made once; each run works on a copy of the empty target.
+const QString& largeSample() {
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        sample::SampleSettings settings;
+        settings.folder = dir.path();
+        settings.patients = 10000;
+        sample::createSampleDatabases(settings);
+        return true;
+    }();
+    static const QString path = made ? dir.path() : QString();
+    return path;
 }
+
+QString sampleFile(const char* name) {
+    return QDir(largeSample()).filePath(QLatin1String(name));
+}
+
+struct Finished {
+    int status = -1;
+    QProcess::ExitStatus how = QProcess::NormalExit;
+    QString out, err;
+};
+
+// qvimp pazienti into target; with a signal, sent once standard error shows
+// `when`.
+Finished import(const QString& target, int signal = 0, const QByteArray& when = {}) {
+    QProcess qvimp;
+    qvimp.start(QV_QVIMP_PATH,
+                {"pazienti", "--source", sampleFile("kardelo_pazienti.fdb"), "--target", target});
+    EXPECT_TRUE(qvimp.waitForStarted());
+    QByteArray err;
+    if (signal != 0) {
+        while (!err.contains(when) && qvimp.state() == QProcess::Running) {
+            qvimp.waitForReadyRead(1000);
+            err += qvimp.readAllStandardError();
+        }
+        EXPECT_EQ(qvimp.state(), QProcess::Running) << "ended before " << when.toStdString();
+        ::kill(static_cast<pid_t>(qvimp.processId()), signal);
+    }
+    EXPECT_TRUE(qvimp.waitForFinished(300000));
+    err += qvimp.readAllStandardError();
+    return {qvimp.exitCode(), qvimp.exitStatus(), QString::fromUtf8(qvimp.readAllStandardOutput()),
+            QString::fromUtf8(err)};
+}
+
+std::int64_t rowsIn(const QString& file, const QString& table) {
+    db::Connection c(QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(file));
+    db::Query q(c, "select count(*) from " + table);
+    return q.firstInt();
+}
+
+QString freshTarget(const QTemporaryDir& dir, const char* name) {
+    const QString target = dir.filePath(QLatin1String(name));
+    QFile::copy(sampleFile("quelvar_pazienti.fdb"), target);
+    return target;
+}
+
+// A run stopped (Ctrl-C) or killed in the middle of a table or of the notes
+// leaves the target empty, and the next run gives what an unbroken run
+// gives.
+TEST(ImportCommand, AStoppedOrKilledRunLeavesTheTargetAsItWas) {
+    QTemporaryDir dir;
+    const Finished unbroken = import(freshTarget(dir, "unbroken.fdb"));
+    ASSERT_EQ(unbroken.status, 3) << unbroken.err.toStdString();
+
+    struct Case {
+        const char* name;
+        int signal;
+        QByteArray when;
+    };
+    const Case cases[] = {
+        {"Ctrl-C in CLINICA", SIGINT, "CLINICA: 0/"},
+        {"killed in CLINICA", SIGKILL, "CLINICA: 0/"},
+        {"killed in the notes", SIGKILL, "note: 0/"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = freshTarget(dir, QByteArray("t" + QByteArray::number(++n) + ".fdb"));
+        const Finished cut = import(target, c.signal, c.when);
+        if (c.signal == SIGINT) {
+            EXPECT_EQ(cut.how, QProcess::NormalExit);
+            EXPECT_EQ(cut.status, 1);
+            EXPECT_TRUE(cut.err.contains("stopped by the operator")) << cut.err.toStdString();
+            EXPECT_TRUE(cut.err.contains("nothing was written")) << cut.err.toStdString();
+            EXPECT_FALSE(cut.err.contains("error", Qt::CaseInsensitive)) << cut.err.toStdString();
+            EXPECT_TRUE(cut.out.contains(
+                QRegularExpression("^CLINICA \\(stopped\\) ", QRegularExpression::MultilineOption)))
+                << cut.out.toStdString();
+            EXPECT_FALSE(cut.out.contains("terminata con successo"));
+        } else {
+            EXPECT_EQ(cut.how, QProcess::CrashExit);
+        }
+        for (const char* table : {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"})
+            EXPECT_EQ(rowsIn(target, table), 0) << table;
+
+        const Finished again = import(target);
+        EXPECT_EQ(again.status, unbroken.status) << again.err.toStdString();
+        EXPECT_EQ(again.out, unbroken.out);
+    }
+}
+
+} // namespace

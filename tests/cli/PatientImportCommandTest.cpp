@@ -139,9 +139,12 @@ TEST(PatientImportCommand, CleanPracticeExitsZero) {
         cleanUp << "delete from " + v.toObject()["table"].toString() + " where " +
                        where.join(" and ");
     }
-    for (const QJsonValue& code : json["notesWithoutChart"].toArray())
-        cleanUp
-            << QStringLiteral("delete from note where codice_cliente = %1").arg(code.toInteger());
+    // Notes left unconverted: no chart, or the patient refused (its row goes
+    // above, its notes here).
+    for (const char* list : {"notesWithoutChart", "notesPatientNotInTarget"})
+        for (const QJsonValue& code : json[list].toArray())
+            cleanUp << QStringLiteral("delete from note where codice_cliente = %1")
+                           .arg(code.toInteger());
     ASSERT_FALSE(cleanUp.isEmpty());
 
     Practice clean;
@@ -187,8 +190,8 @@ TEST(PatientImportCommand, NoNoteLeavesTheDiariesAsTheSourceHasThem) {
 TEST(PatientImportCommand, ExecutableKeepsSummaryAndProgressApart) {
     Practice p;
     QProcess qvimp;
-    qvimp.start(QV_QVIMP_PATH, {"pazienti", "--source", p.sourcePatients(), "--target",
-                                p.targetPatients(), "--commit-every", "7"});
+    qvimp.start(QV_QVIMP_PATH,
+                {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()});
     ASSERT_TRUE(qvimp.waitForFinished(120000));
     EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(qvimp.exitCode(), 3);

@@ -319,7 +319,9 @@ TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
         return d;
     };
     EXPECT_EQ(described(trial), described(real));
-    EXPECT_EQ(generator("img_id_gen"), "42");
+    // Left ahead (as by a run killed before), it is brought back to the
+    // highest image key first, so the images get the keys of an unbroken run.
+    EXPECT_EQ(generator("img_id_gen"), "2");
 }
 
 TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
