@@ -6,6 +6,7 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
+#include "common/SameFile.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
@@ -60,6 +61,21 @@ QString databaseName(const QString& host, const QString& file) {
                           : QStringLiteral("\"%1\" on %2").arg(file, host);
 }
 
+// Hosts whose database paths are paths of this machine.
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
+    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
+           name == QLatin1String("::1");
+}
+
+// The database file as a path of this machine; empty when it lies on another.
+QString localDatabasePath(const QString& host, const QString& file) {
+    if (!host.isEmpty() && !isThisMachine(host))
+        return {};
+    const QString params = BuildDbParams(QString(), file, 0, 0, QString());
+    return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
+}
+
 // Two names for one local file would make the import read what it writes.
 bool sameDatabase(const ImportOptions& o) {
     if (o.sourceHost != o.targetHost)
@@ -67,12 +83,19 @@ bool sameDatabase(const ImportOptions& o) {
     if (!o.sourceHost.isEmpty())
         return o.sourceFile == o.targetFile;
     const auto local = [](const QString& file) {
-        const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-        const QString path = params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-        const QFileInfo info(path);
+        const QFileInfo info(localDatabasePath(QString(), file));
         return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     };
     return local(o.sourceFile) == local(o.targetFile);
+}
+
+// Replacing the report would replace that database.
+bool reportIsADatabase(const ImportOptions& o) {
+    for (const QString& database : {localDatabasePath(o.sourceHost, o.sourceFile),
+                                    localDatabasePath(o.targetHost, o.targetFile)})
+        if (!database.isEmpty() && IsSameFile(o.reportFile, database))
+            return true;
+    return false;
 }
 
 // Which database lacks what, when the error tells.
@@ -150,13 +173,10 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         err << prefix << error << '\n';
         return WrongUsage;
     }
-    std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->open(&error)) {
-            err << prefix << error << '\n';
-            return WrongUsage;
-        }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
     }
 
     // As the window does at start: note dates become text with this separator.
@@ -180,6 +200,17 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     run.sourceFile = options->sourceFile;
     run.targetHost = options->targetHost;
     run.targetFile = options->targetFile;
+
+    // Made before any row moves: a path that cannot be written stops here, and
+    // a run killed on the way leaves a report that says it did not finish.
+    std::unique_ptr<migration::ReportFile> report;
+    if (!options->reportFile.isEmpty()) {
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
+        if (!report->write(migration::startedReportJson(run), &error)) {
+            err << prefix << error << '\n';
+            return WrongUsage;
+        }
+    }
 
     bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
