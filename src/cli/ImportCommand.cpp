@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include "addressing/DbParams.h"
+#include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
 #include "cli/ProgressPrinter.h"
@@ -11,7 +12,6 @@
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
 
-#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -54,26 +54,6 @@ Roles rolesOf(ImportOptions::Kind kind) {
     return {"source configuration database", "target configuration database"};
 }
 
-QString databaseName(const QString& host, const QString& file) {
-    return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
-                          : QStringLiteral("\"%1\" on %2").arg(file, host);
-}
-
-// Two names for one local file would make the import read what it writes.
-bool sameDatabase(const ImportOptions& o) {
-    if (o.sourceHost != o.targetHost)
-        return false;
-    if (!o.sourceHost.isEmpty())
-        return o.sourceFile == o.targetFile;
-    const auto local = [](const QString& file) {
-        const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-        const QString path = params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-        const QFileInfo info(path);
-        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    };
-    return local(o.sourceFile) == local(o.targetFile);
-}
-
 // Which database lacks what, when the error tells.
 QString describeFailure(const db::DbError& e, const NamedDatabase& target,
                         const NamedDatabase& source, bool priceLists) {
@@ -106,19 +86,6 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
     text += where.isEmpty() ? QStringLiteral("stopped before any table was copied: ")
                             : QStringLiteral("stopped %1: ").arg(where.join(QStringLiteral(", ")));
     return text + oneLine(serverText);
-}
-
-// Connects one database, naming it when that fails.
-bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
-                     const QString& file, QString* error) {
-    try {
-        connection.connect();
-        return true;
-    } catch (const db::DbError& e) {
-        *error = QStringLiteral("cannot open the %1 %2: %3")
-                     .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
-        return false;
-    }
 }
 
 } // namespace
