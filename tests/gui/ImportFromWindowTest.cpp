@@ -37,6 +37,10 @@ QStringList GridRows(const QTableWidget* grid) {
 struct SummarySeen {
     QStringList tables;
     QStringList refused;
+    QString heading;
+    bool bold = false;
+    QString detail;
+    QString report;
 };
 
 struct WindowImport : ::testing::Test {
@@ -71,18 +75,21 @@ struct WindowImport : ::testing::Test {
         OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
         ASSERT_TRUE(form->ActionAvvia->isEnabled());
         prompts->messages.clear();
+        prompts->kinds.clear();
         prompts->waitCursor.clear();
     }
     void OpenConfigs() {
         OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
         OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
         prompts->messages.clear();
+        prompts->kinds.clear();
         prompts->waitCursor.clear();
     }
     // Reads the summary dialog and closes it.
     qvtest::ModalWatch<TImportSummaryDlg>::Action ReadSummary(SummarySeen& seen) {
         return [&seen](TImportSummaryDlg& d) {
-            seen = {GridRows(d.GridTables), GridRows(d.GridRefused)};
+            seen = {GridRows(d.GridTables),        GridRows(d.GridRefused), d.LabelOutcome->text(),
+                    d.LabelOutcome->font().bold(), d.LabelError->text(),    d.LabelReport->text()};
             d.ButtonClose->click();
         };
     }
@@ -175,14 +182,19 @@ TEST_F(WindowImport, UntickedNotesLeaveEveryDiaryAlone) {
 TEST_F(WindowImport, PriceListImportFromTheWindow) {
     OpenConfigs();
     prompts->confirmAnswers = {true};
-    qvtest::ModalWatch<TImportSummaryDlg> summaries;
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
 
     form->Button2->click();
 
     EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare l'importazione dei prezziari"});
     EXPECT_EQ(prompts->messages, QStringList{"Importazione Prestazioni terminata con successo"});
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Outcome});
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
-    EXPECT_EQ(summaries.shown(), 0);
+    // The summary follows every run, here with nothing refused.
+    EXPECT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.tables, QStringList({"CODICI|2|2|0", "CODICI2|1|1|0", "CODICI_ORTO|0|0|0"}));
+    EXPECT_TRUE(summary.refused.isEmpty());
     // The old table is replaced; PREZZOTOT follows PREZZO; a null CONVENZIONE arrives as "0".
     EXPECT_EQ(
         rows(targetConfig.connection(),
@@ -232,13 +244,16 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     OpenPatientFiles();
     prompts->confirmAnswers = {true, true};
     SummarySeen summary;
-    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+    SummarySeen priceLists;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries(
+        {ReadSummary(summary), ReadSummary(priceLists)});
 
     form->ActionAvviaExecute();
 
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_TRUE(prompts->messages[0].contains("DOCUMENTI", Qt::CaseInsensitive))
         << prompts->messages[0].toStdString();
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
     EXPECT_NE(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
@@ -246,13 +261,45 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     // What had been refused before the error is still told.
     EXPECT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.refused.size(), 2);
+    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
+    EXPECT_TRUE(summary.bold);
+    EXPECT_TRUE(summary.detail.startsWith(prompts->messages[0])) << summary.detail.toStdString();
+    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: Generatori"))
+        << summary.detail.toStdString();
 
     // The window stays usable: the price-list import, never opened, fails with
     // the layer's message and changes nothing.
     prompts->messages.clear();
     form->Button2Click();
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_NE(prompts->messages[0], "Importazione Prestazioni terminata con successo");
-    EXPECT_FALSE(prompts->messages[0].isEmpty());
+    EXPECT_EQ(prompts->messages[0], "Impossibile collegarsi: i parametri di connessione non "
+                                    "indicano il driver (DriverID)");
+    EXPECT_EQ(summaries.shown(), 2);
+    EXPECT_EQ(priceLists.detail,
+              prompts->messages[0] + "\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
+}
+
+TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidNotRun) {
+    target.connection().execute("drop table clinica");
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+    // Our context in Italian, the server's words as it gave them.
+    EXPECT_TRUE(prompts->messages[0].startsWith("Impossibile aprire \"select * from clinica\":"))
+        << prompts->messages[0].toStdString();
+    EXPECT_TRUE(prompts->messages[0].contains("Table unknown"))
+        << prompts->messages[0].toStdString();
+    ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
+    EXPECT_TRUE(summary.bold);
+    EXPECT_EQ(summary.detail,
+              prompts->messages[0] + "\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
+    EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
 }
