@@ -10,6 +10,7 @@
 #include "gui/OperatorText.h"
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
+#include "gui/RunReport.h"
 #include "gui/WindowPlacement.h"
 #include "migration/AdminLogin.h"
 #include "migration/ImportStopped.h"
@@ -356,6 +357,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     outcome.import = which;
     migration::ImportSummary summary;
     QString message;
+    QString error; // as the layer gave it, for the report
     MessageKind kind = MessageKind::Outcome;
     {
         ScopedWaitCursor wait(*prompts_);
@@ -366,14 +368,17 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             outcome.stopped = true;
             message = e.message();
+            error = e.message();
             kind = MessageKind::Warning;
         } catch (const db::DbError& e) {
             // The summary tells what had been done before the error.
             summary = module_.lastSummary();
-            outcome.error = OperatorText(e.message());
+            error = e.message();
+            outcome.error = OperatorText(error);
         } catch (const std::exception& e) {
             summary = module_.lastSummary();
-            outcome.error = OperatorText(QString::fromLocal8Bit(e.what()));
+            error = QString::fromLocal8Bit(e.what());
+            outcome.error = OperatorText(error);
         }
     }
     if (!outcome.error.isEmpty()) {
@@ -382,8 +387,30 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     }
     if (outcome.endedEarly())
         outcome.notRun = view.steps.notRun(summary);
+    WriteReport(which, summary, error, outcome);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
     dialog.exec();
+}
+
+void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
+                         const QString& error, RunOutcome& outcome) {
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const db::Connection& source = patients ? IBDatabaseKD : IBDatabaseCfgKD;
+    const db::Connection& target = patients ? IBDatabaseFile : IBDatabaseConfigQV;
+    migration::ReportRun run;
+    run.command = patients ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
+    run.sourceHost = source.param(QStringLiteral("Server"));
+    run.sourceFile = source.param(QStringLiteral("Database"));
+    run.targetHost = target.param(QStringLiteral("Server"));
+    run.targetFile = target.param(QStringLiteral("Database"));
+    // The exit status qvimp would give the same run.
+    run.status = summary.completed() ? (summary.clean() ? 0 : 3) : 1;
+    run.error = error;
+    QString failure;
+    outcome.reportFile = WriteRunReport(ReportFolderBeside(ConfigIni()->FileName()),
+                                        QDateTime::currentDateTime(), run, summary, &failure);
+    if (outcome.reportFile.isEmpty())
+        outcome.reportError = OperatorText(failure);
 }

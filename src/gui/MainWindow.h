@@ -109,6 +109,10 @@ private:
     void RunImport(RunOutcome::Import which, ImportSteps steps,
                    const std::function<migration::ImportSummary()>& import);
 
+    // The report of the run, kept beside config.ini; the outcome names it.
+    void WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
+                     const QString& error, RunOutcome& outcome);
+
     std::shared_ptr<UiPrompts> prompts_;
     bool centred_ = false;
 };

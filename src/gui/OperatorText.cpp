@@ -55,6 +55,9 @@ const std::vector<Wording>& Wordings() {
             {R"~(The (\S+) do not come in patient order: (.*))~",
              R"~(Le righe di \1 non sono in ordine di paziente: \2)~"},
             {R"~(No generator of kind (.*))~", R"~(Nessun generatore del tipo \1)~"},
+            {R"~(cannot write the report file "(.*)": (.*))~",
+             R"~(impossibile scrivere il file "\1": \2)~"},
+            {R"~(cannot make the folder "(.*)")~", R"~(impossibile creare la cartella "\1")~"},
         };
         std::vector<Wording> out;
         for (const auto& [english, italian] : table)

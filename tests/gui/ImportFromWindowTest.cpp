@@ -9,9 +9,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -302,4 +307,60 @@ TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidN
     EXPECT_EQ(summary.detail,
               prompts->messages[0] + "\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
     EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
+}
+
+TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
+    OpenPatientFiles();
+    OpenConfigs();
+    const QString reports = QDir(folder.path()).filePath("rapporti");
+    struct Case {
+        const char* command;
+        qvtest::OpenFlow start;
+        int status;
+        qsizetype refused;
+    };
+    const Case cases[] = {
+        {"prezzi", &TForm1::Button2Click, 0, 0},
+        {"pazienti", &TForm1::ActionAvviaExecute, 3, 1},
+    };
+    QStringList seenFiles;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prompts->confirmAnswers = {true};
+        prompts->openedFolders.clear();
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({[&](TImportSummaryDlg& d) {
+            summary.report = d.LabelReport->text();
+            d.ButtonOpenFolder->click();
+            d.ButtonClose->click();
+        }});
+
+        ((*form).*c.start)();
+
+        const QStringList files = QDir(reports).entryList({"*.json"}, QDir::Files, QDir::Name);
+        QString file;
+        for (const QString& f : files)
+            if (!seenFiles.contains(f))
+                file = f;
+        seenFiles = files;
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_TRUE(
+            QRegularExpression(
+                QString("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_%1\\.json$").arg(c.command))
+                .match(file)
+                .hasMatch())
+            << file.toStdString();
+        const QString path = QDir(reports).filePath(file);
+        EXPECT_EQ(summary.report, "Rapporto salvato nel file " + QDir::toNativeSeparators(path));
+        EXPECT_EQ(prompts->openedFolders, QStringList{reports});
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QJsonObject report = QJsonDocument::fromJson(saved.readAll()).object();
+        EXPECT_EQ(report["command"].toString(), c.command);
+        EXPECT_EQ(report["status"].toInt(), c.status);
+        EXPECT_TRUE(report["completed"].toBool());
+        EXPECT_EQ(report["refused"].toArray().size(), c.refused);
+        EXPECT_EQ(report["tables"].toArray().size(), c.refused ? 5 : 3);
+    }
+    EXPECT_EQ(seenFiles.size(), 2);
 }
