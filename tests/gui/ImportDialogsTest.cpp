@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -338,4 +339,82 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
         EXPECT_EQ(d.windowTitle(), c.title);
         EXPECT_EQ(d.LabelRefused->text(), c.refusedLabel);
     }
+}
+
+TEST(ImportProgress, TheStepOfHowManyItsRowsThePaceAndTheTimeLeft) {
+    struct Report {
+        const char* table;
+        qint64 done, total;
+        const char* step;
+        const char* rows;
+    };
+    struct Case {
+        bool notes;
+        std::vector<Report> reports;
+    };
+    const Case cases[] = {
+        {true,
+         {{"ANAGRAFICA", 0, 10, "Passo 1 di 7: ANAGRAFICA", "Righe 0 di 10"},
+          {"CARTELLE", 4, 8, "Passo 2 di 7: CARTELLE", "Righe 4 di 8"},
+          {"IMMAGINI", 2, 2, "Passo 5 di 7: IMMAGINI", "Righe 2 di 2"},
+          {"note", 3, 12, "Passo 6 di 7: Note", "Righe 3 di 12"},
+          // The generators report nothing: their turn shows when the notes end.
+          {"note", 12, 12, "Passo 7 di 7: Generatori", ""}}},
+        {false,
+         {{"CONTAB", 0, 0, "Passo 4 di 6: CONTAB", "Righe 0 di 0"},
+          {"IMMAGINI", 7, 7, "Passo 6 di 6: Generatori", ""}}},
+    };
+    for (const Case& c : cases) {
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(c.notes));
+        for (const Report& r : c.reports) {
+            SCOPED_TRACE(std::string(r.table) + " " + std::to_string(r.done));
+            d.SetProgress(r.table, r.done, r.total);
+            EXPECT_EQ(d.LabelTable->text(), r.step);
+            EXPECT_EQ(d.LabelRows->text(), r.rows);
+        }
+    }
+
+    TImportProgressDlg d(nullptr, ImportSteps::PriceLists());
+    d.SetProgress("CODICI2", 0, 100'000);
+    EXPECT_EQ(d.LabelTable->text(), "Passo 2 di 3: CODICI2");
+    EXPECT_TRUE(d.LabelRate->text().isEmpty());
+    QTest::qWait(200);
+    d.SetProgress("CODICI2", 2'000, 100'000);
+    // The rate is rows so far over the step's time; the rest at that pace.
+    const QRegularExpressionMatch m =
+        QRegularExpression("^(\\d+) righe/s, tempo rimanente (\\d+):(\\d\\d)$")
+            .match(d.LabelRate->text().remove(QRegularExpression("[.,](?=\\d{3})")));
+    ASSERT_TRUE(m.hasMatch()) << d.LabelRate->text().toStdString();
+    const double rate = m.captured(1).toDouble();
+    EXPECT_GT(rate, 1'000);
+    EXPECT_LT(rate, 10'001);
+    const double left = m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    EXPECT_NEAR(left, 98'000 / rate, 1.0);
+}
+
+TEST(ImportProgress, TheStopButtonAsksFirstThenStopsOnce) {
+    struct Case {
+        std::deque<bool> answers;
+        int stops;
+    };
+    const Case cases[] = {{{false}, 0}, {{true}, 1}};
+    for (const Case& c : cases) {
+        auto prompts = std::make_shared<ScriptedUiPrompts>();
+        prompts->warningAnswers = c.answers;
+        int stops = 0;
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true), prompts, [&] { ++stops; });
+        d.SetProgress("CLINICA", 5, 50);
+        EXPECT_EQ(d.ButtonStop->text(), "Interrompi");
+
+        d.ButtonStop->click();
+        d.ButtonStop->click(); // disabled once asked
+
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_EQ(prompts->warnings.size(), c.stops ? 1 : 2);
+        EXPECT_EQ(d.ButtonStop->isEnabled(), c.stops == 0);
+        EXPECT_EQ(d.LabelTable->text(),
+                  c.stops ? "Interruzione in corso..." : "Passo 3 di 7: CLINICA");
+    }
+    TImportProgressDlg without(nullptr, ImportSteps::PriceLists());
+    EXPECT_TRUE(without.ButtonStop->isHidden());
 }

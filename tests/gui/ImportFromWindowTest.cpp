@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qvtest::one;
@@ -363,4 +365,46 @@ TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
         EXPECT_EQ(report["tables"].toArray().size(), c.refused ? 5 : 3);
     }
     EXPECT_EQ(seenFiles.size(), 2);
+}
+
+TEST_F(WindowImport, TheStopButtonEndsTheRunBeforeItsNextRow) {
+    // Enough treatments that the run is still copying them when the button is pressed.
+    source.connection().execute(
+        "insert into clinica select first 30000 row_number() over () + 1000, 1, 11, '2',"
+        " 'Visita' from rdb$types a, rdb$types b");
+    source.connection().disconnect();
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    QString stepWhenPressed;
+    qvtest::ModalWatch<TImportProgressDlg> progress(
+        {[&](TImportProgressDlg& d) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!d.LabelTable->text().contains("CLINICA") && waited.elapsed() < 20000)
+                QTest::qWait(5);
+            stepWhenPressed = d.LabelTable->text();
+            d.ButtonStop->click();
+        }},
+        false);
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    EXPECT_EQ(stepWhenPressed, "Passo 3 di 7: CLINICA");
+    EXPECT_EQ(prompts->warnings.size(), 1);
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->messages[0], "Importazione interrotta.");
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
+    ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
+    EXPECT_EQ(summary.detail, "Non eseguito: CONTAB, IMMAGINI, Note, Generatori");
+    ASSERT_EQ(summary.tables.size(), 3);
+    EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
+        << summary.tables[2].toStdString();
+    // Not a row of the rest: the copy stopped short of the end.
+    EXPECT_LT(one(target.connection(), "select count(*) from clinica").toInt(), 30002);
+    EXPECT_EQ(one(target.connection(), "select count(*) from contab"), "0");
+    EXPECT_TRUE(form->ActionAvvia->isEnabled());
 }
