@@ -53,7 +53,8 @@ void ImportModule::startRun() {
 
 void ImportModule::requestStop() {
     stop_.store(true);
-    for (db::Connection* c : {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
         c->cancelOperation();
 }
 
@@ -73,7 +74,8 @@ ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run)
 }
 
 void ImportModule::clearCancels() noexcept {
-    for (db::Connection* c : {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD}) {
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD}) {
         try {
             c->clearCancel();
         } catch (...) {

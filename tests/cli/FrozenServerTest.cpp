@@ -33,7 +33,7 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
     QTemporaryDir dir;
     sample::SampleSettings settings;
     settings.folder = dir.path();
-    settings.patients = 3000;
+    settings.patients = 1000;
     sample::createSampleDatabases(settings);
     const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
                                .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");

@@ -46,19 +46,30 @@ TEST(Cancel, RunningStatementFailsAsCancelledAndTheConnectionGoesOn) {
     EXPECT_EQ(after.firstInt(), 1);
 }
 
-// A cancel that found nothing running is dropped by clearCancel instead of
-// failing whatever statement comes next; without it, it would.
-TEST(Cancel, PendingCancelIsDroppedByClear) {
+// What the import does after a stop: a cancel that found nothing running,
+// then clearCancel. Later statements run, and cancelling still works.
+TEST(Cancel, ClearedConnectionRunsAndCancelsAgain) {
     qvtest::TempFirebird fb;
     db::Connection& c = fb.connection();
     c.connect();
     c.cancelOperation();
     c.clearCancel();
-    db::Query q(c, "select count(*) from rdb$database");
-    EXPECT_EQ(q.firstInt(), 1);
     c.execute("create table t (a integer)");
     c.execute("insert into t values (1)");
     EXPECT_EQ(db::Query(c, "select count(*) from t").firstInt(), 1);
+
+    auto running = std::async(std::launch::async, [&] {
+        try {
+            db::Query(c, SlowCount).firstInt();
+        } catch (const db::DbError& e) {
+            return e.isCancelled();
+        }
+        return false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c.cancelOperation();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(running.get());
 }
 
 TEST(Cancel, NotConnectedDoesNothing) {

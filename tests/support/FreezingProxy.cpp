@@ -79,8 +79,8 @@ void FreezingProxy::relay() {
             const pollfd& c = fds[2 + 2 * i];
             const pollfd& s = fds[3 + 2 * i];
             bool closed = false;
-            for (const auto& [from, to] : {std::pair{&c, links[i].second},
-                                           std::pair{&s, links[i].first}}) {
+            for (const auto& [from, to] :
+                 {std::pair{&c, links[i].second}, std::pair{&s, links[i].first}}) {
                 if (!(from->revents & (POLLIN | POLLHUP | POLLERR)))
                     continue;
                 const ssize_t n = ::read(from->fd, buffer, sizeof buffer);
