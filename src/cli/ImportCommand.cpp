@@ -15,6 +15,7 @@
 #include "migration/ReportFile.h"
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -188,7 +189,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
-        StopOnInterrupt stopOnInterrupt(module);
+        StopOnInterrupt stopOnInterrupt(module, [&] {
+            // The main thread waits on a server that does not answer: the
+            // report is written from here, and the process ends.
+            migration::ReportRun ended = run;
+            ended.status = Stopped;
+            ended.error = QStringLiteral("stopped by the operator; ended at once while waiting "
+                                         "for the database server");
+            QString ignored;
+            if (report)
+                report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
+            const QByteArray text =
+                (QStringLiteral("\n") + prefix + ended.error +
+                 QStringLiteral("; the server undoes what the run had not committed\n"))
+                    .toLocal8Bit();
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDERR_FILENO, text.constData(), text.size());
+        });
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const db::DbError& e) {
