@@ -4,14 +4,16 @@
 
 namespace {
 
-bool takesValue(const QString& option) {
+bool takesValue(ImportOptions::Kind kind, const QString& option) {
     static const QStringList common = {
         QStringLiteral("--source"), QStringLiteral("--source-host"),
         QStringLiteral("--target"), QStringLiteral("--target-host"),
         QStringLiteral("--user"),   QStringLiteral("--password-file"),
         QStringLiteral("--report"),
     };
-    return common.contains(option);
+    if (common.contains(option))
+        return true;
+    return kind == ImportOptions::Kind::Comparison && option == QLatin1String("--import-report");
 }
 
 } // namespace
@@ -21,30 +23,33 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
     ImportOptions options;
     options.kind = kind;
     const bool patientFile = kind == ImportOptions::Kind::PatientFile;
+    const bool notes = patientFile || kind == ImportOptions::Kind::Comparison;
     for (int i = 0; i < args.size(); ++i) {
         const CommandLineOption parsed = CommandLineOption::split(args[i]);
         const QString& option = parsed.name;
         const bool inlineValue = parsed.inlineValue;
-        if (patientFile && !inlineValue) {
-            if (option == QLatin1String("--no-note")) {
-                options.convertNotes = false;
-                continue;
-            }
-            if (option == QLatin1String("--allow-nonempty-target")) {
-                options.allowNonEmptyTarget = true;
-                continue;
-            }
-            if (option == QLatin1String("--dry-run")) {
-                options.dryRun = true;
-                continue;
-            }
+        if (notes && option == QLatin1String("--no-note") && !inlineValue) {
+            options.convertNotes = false;
+            continue;
+        }
+        if (patientFile && option == QLatin1String("--allow-nonempty-target") && !inlineValue) {
+            options.allowNonEmptyTarget = true;
+            continue;
+        }
+        if (patientFile && option == QLatin1String("--dry-run") && !inlineValue) {
+            options.dryRun = true;
+            continue;
+        }
+        if (patientFile && option == QLatin1String("--no-verify") && !inlineValue) {
+            options.verifyAfterImport = false;
+            continue;
         }
         if (option == QLatin1String("--password") || option == QLatin1String("-p")) {
             *error = QStringLiteral("no password on the command line: put it on the first line "
                                     "of a file and name it with --password-file");
             return std::nullopt;
         }
-        if (!takesValue(option)) {
+        if (!takesValue(kind, option)) {
             // The value of an unknown --x=value may be a secret: name the option only.
             *error = QStringLiteral("unknown option \"%1\"").arg(option);
             return std::nullopt;
@@ -65,8 +70,10 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
             options.user = value;
         } else if (option == QLatin1String("--password-file")) {
             options.passwordFile = value;
-        } else {
+        } else if (option == QLatin1String("--report")) {
             options.reportFile = value;
+        } else {
+            options.importReportFile = value;
         }
         if (value.isEmpty() && option != QLatin1String("--source-host") &&
             option != QLatin1String("--target-host")) {

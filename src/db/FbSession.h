@@ -45,6 +45,13 @@ public:
     void rollbackHeld() noexcept;
     bool holding() const { return held_ != nullptr; }
 
+    // Callable from another thread while this one waits on the engine: the
+    // running request fails with "operation was cancelled". Never blocks on
+    // the engine's answer.
+    void cancelRunning() noexcept;
+    // A cancel that found no request running would hit the next one.
+    void clearCancel() noexcept;
+
     Firebird::ITransaction* startTransaction(bool readOnly);
     Firebird::ITransaction* startTransaction(const TransactionSpec& spec);
     void commit(Firebird::ITransaction*& tx);

@@ -68,6 +68,38 @@ void ImportModule::startRun() {
     stop_.store(false);
 }
 
+void ImportModule::requestStop() {
+    stop_.store(true);
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
+        c->cancelOperation();
+}
+
+ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run) {
+    try {
+        return run();
+    } catch (const ImportStopped&) {
+        clearCancels();
+        throw;
+    } catch (const db::DbError&) {
+        if (!stop_.load())
+            throw;
+        // Whatever the cancelled statement said, the operator stopped the run.
+        clearCancels();
+        throw ImportStopped();
+    }
+}
+
+void ImportModule::clearCancels() noexcept {
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD}) {
+        try {
+            c->clearCancel();
+        } catch (...) {
+        }
+    }
+}
+
 void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
     if (progress)
         progress(ImportProgress{table, done, total});
@@ -150,6 +182,10 @@ void ImportModule::copyPatientFile() {
 
 ImportSummary ImportModule::ImportaPazienti() {
     startRun();
+    return stoppable([this] { return importPatients(); });
+}
+
+ImportSummary ImportModule::importPatients() {
     summary_.dryRun = dryRun;
     checkPatientTarget();
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
@@ -170,6 +206,9 @@ ImportSummary ImportModule::ImportaPazienti() {
         }
     } catch (...) {
         if (run.active()) {
+            // A cancel the stop left pending would cut the rollback short.
+            if (stop_.load())
+                clearCancels();
             run.rollback();
             try {
                 // A trigger may have drawn keys for rows that are now gone.
@@ -348,6 +387,10 @@ void ImportModule::AllineaGeneratore(int kind) {
 
 ImportSummary ImportModule::ImportaPrezziari() {
     startRun();
+    return stoppable([this] { return importPriceLists(); });
+}
+
+ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
     if (SameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV))

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace migration {
 
@@ -62,8 +63,10 @@ public:
     bool dryRun = false;
     ProgressCallback progress;
 
-    // Asks the running import to stop before its next row (any thread).
-    void requestStop() { stop_.store(true); }
+    // Asks the running import to stop (any thread): before its next row, and
+    // a statement the engine is running now is cancelled.
+    void requestStop();
+    bool stopRequested() const { return stop_.load(); }
 
     // The patient-file import: the five tables and the notes in one
     // transaction committed at the end, then the generators. Before writing
@@ -98,8 +101,12 @@ private:
     void copyPatientFile();
     QList<GeneratorValue> generatorValues();
     void setGenerators(const QList<GeneratorValue>& values);
+    // Runs one import; an error that a stop caused leaves as ImportStopped.
+    ImportSummary stoppable(const std::function<ImportSummary()>& run);
+    void clearCancels() noexcept;
+    ImportSummary importPatients();
+    ImportSummary importPriceLists();
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
-    static std::int64_t countRows(db::Query& table);
 
     ImportSummary summary_;
     ChartNumbers charts_;
