@@ -1,0 +1,98 @@
+#include "CliTestSupport.h"
+#include "support/TempFirebird.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUuid>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using qvtest::CliRun;
+using qvtest::Practice;
+using qvtest::runCli;
+
+namespace {
+
+// Two imports into one target through a server: the second, started while
+// the first holds its transaction, is refused at once and writes nothing;
+// the first then ends as if alone.
+TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    Practice p;
+    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
+                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    // The first treatment the first run stores takes the server a while, so
+    // that run is surely inside its transaction when the second starts.
+    p.execute(p.targetPatients(),
+              {"create trigger clinica_lenta for clinica before insert position 10 as"
+               " declare i integer = 0; begin"
+               " if (rdb$get_context('USER_TRANSACTION', 'lenta') is null) then begin"
+               " rdb$set_context('USER_TRANSACTION', 'lenta', '1');"
+               " while (i < 5000000) do i = i + 1; end end"});
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
+    const QString host = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    const QString password =
+        p.writeFile("pw.txt", qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
+    const QStringList args = {"pazienti",
+                              "--source",
+                              p.sourcePatients(),
+                              "--target",
+                              target,
+                              "--target-host",
+                              host,
+                              "--user",
+                              qvtest::serverSetting("QV_TEST_FB_USER"),
+                              "--password-file",
+                              password};
+
+    db::Connection c(
+        QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
+            .arg(host, target, qvtest::serverSetting("QV_TEST_FB_USER"),
+                 qvtest::serverSetting("QV_TEST_FB_PASSWORD")));
+    ASSERT_TRUE(QFile::copy(p.sourcePatients(), p.path("kardelo_copia.fdb")));
+    QProcess first;
+    first.start(QV_QVIMP_PATH, args);
+    ASSERT_TRUE(first.waitForStarted());
+    // The server says when the first run stores its treatments.
+    const auto storingTreatments = [&] {
+        db::Query q(c, "select count(*) from mon$statements where mon$state = 1 and "
+                       "mon$attachment_id <> current_connection and "
+                       "mon$sql_text containing 'CLINICA'");
+        return q.firstInt() > 0;
+    };
+    while (!storingTreatments() && first.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    // Held still in the middle of its transaction.
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+
+    // Its own copy of the source: the embedded engine of the first process
+    // keeps the source file to itself.
+    QStringList secondArgs = args;
+    secondArgs[2] = p.path("kardelo_copia.fdb");
+    const CliRun second = runCli(secondArgs);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains("another import is writing into the target patient file"))
+        << second.err.toStdString();
+    EXPECT_FALSE(second.out.contains("terminata con successo"));
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 3) << first.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(first.readAllStandardOutput());
+
+    // Nothing doubled: the target holds what the first run says it stored.
+    for (const char* table : {"ANAGRAFICA", "IMMAGINI"}) {
+        const QRegularExpression line(QString("^%1 +[0-9,]+ +([0-9,]+) ").arg(table),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        db::Query q(c, QString("select count(*) from %1").arg(table));
+        EXPECT_EQ(q.firstInt(), m.captured(1).remove(',').toLongLong()) << table;
+    }
+    c.disconnect();
+    QFile::remove(target);
+}
+
+} // namespace
