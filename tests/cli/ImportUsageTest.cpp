@@ -108,8 +108,7 @@ TEST(ImportCommand, LoginComesFromConfigIniBesideTheExecutable) {
     // SYSDBA, may read nothing.
     const CliRun asAltro = run({});
     EXPECT_EQ(asAltro.status, 1);
-    EXPECT_TRUE(asAltro.err.contains("no permission for"))
-        << asAltro.err.toStdString();
+    EXPECT_TRUE(asAltro.err.contains("no permission for")) << asAltro.err.toStdString();
     EXPECT_FALSE(asAltro.err.contains("Segreto-ini"));
     EXPECT_EQ(p.count(p.targetPatients(), "select count(*) from anagrafica"), 0);
 

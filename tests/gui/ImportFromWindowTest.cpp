@@ -245,9 +245,11 @@ TEST_F(WindowImport, CancelOnTheConfirmationChangesNothing) {
     EXPECT_FALSE(form->IBDatabaseCfgKD.connected());
 }
 
-TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
-    // The target lacks a table whose generator the import sets last.
-    target.connection().execute("drop table documenti");
+TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndWritesNothing) {
+    // The target's own code fails when the accounting entries arrive.
+    target.connection().execute("create exception guasto 'Guasto del server'");
+    target.connection().execute("create trigger contab_err for contab before insert as begin"
+                                " exception guasto; end");
     OpenPatientFiles();
     prompts->confirmAnswers = {true, true};
     SummarySeen summary;
@@ -258,20 +260,22 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     form->ActionAvviaExecute();
 
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_TRUE(prompts->messages[0].contains("DOCUMENTI", Qt::CaseInsensitive))
+    EXPECT_TRUE(prompts->messages[0].contains("Guasto del server"))
         << prompts->messages[0].toStdString();
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
     EXPECT_NE(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
-    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
-    EXPECT_EQ(Generator("img_id_gen"), "1");
+    // The run's one transaction is undone: nothing of it stays.
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(one(target.connection(), "select count(*) from clinica"), "0");
+    EXPECT_EQ(Generator("img_id_gen"), "0");
     // What had been refused before the error is still told.
     EXPECT_EQ(summaries.shown(), 1);
-    EXPECT_EQ(summary.refused.size(), 2);
+    EXPECT_EQ(summary.refused.size(), 1);
     EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
     EXPECT_TRUE(summary.bold);
     EXPECT_TRUE(summary.detail.startsWith(prompts->messages[0])) << summary.detail.toStdString();
-    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: Generatori"))
+    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: IMMAGINI, Note, Generatori"))
         << summary.detail.toStdString();
 
     // The window stays usable: the price-list import, never opened, fails with
@@ -287,7 +291,8 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
 }
 
-TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidNotRun) {
+// A target without a table the import writes is refused before any write.
+TEST_F(WindowImport, AMissingTargetTableIsRefusedBeforeAnyWrite) {
     target.connection().execute("drop table clinica");
     OpenPatientFiles();
     prompts->confirmAnswers = {true};
@@ -298,17 +303,11 @@ TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidN
 
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
-    // Our context in Italian, the server's words as it gave them.
-    EXPECT_TRUE(prompts->messages[0].startsWith("Impossibile aprire \"select * from clinica\":"))
-        << prompts->messages[0].toStdString();
-    EXPECT_TRUE(prompts->messages[0].contains("Table unknown"))
-        << prompts->messages[0].toStdString();
-    ASSERT_EQ(summaries.shown(), 1);
-    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
-    EXPECT_TRUE(summary.bold);
-    EXPECT_EQ(summary.detail,
-              prompts->messages[0] + "\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
-    EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
+    EXPECT_TRUE(prompts->messages[0].contains("CLINICA")) << prompts->messages[0].toStdString();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(one(target.connection(), "select count(*) from cartelle"), "0");
+    EXPECT_EQ(summaries.shown(), 1);
+    EXPECT_TRUE(summary.tables.isEmpty());
 }
 
 TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
