@@ -1,0 +1,70 @@
+#include "CliTestSupport.h"
+#include "db/DbError.h"
+#include "migration/ImportModule.h"
+#include "support/FreezingProxy.h"
+#include "support/TempFirebird.h"
+
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+using qvtest::Practice;
+
+namespace {
+
+// The link to the target's server breaks in the middle of a table: the run
+// stops as an error, the rows it could not store are not counted as
+// refused, and the target holds nothing of the run.
+TEST(ServerImport, ALostLinkStopsTheRunAndLeavesTheTargetAsItWas) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    Practice p;
+    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
+                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    const QString login = QStringLiteral("\r\nuser_name=%1\r\npassword=%2")
+                              .arg(qvtest::serverSetting("QV_TEST_FB_USER"),
+                                   qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
+    auto proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+
+    migration::ImportModule module;
+    module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
+                                  "\r\nuser_name=SYSDBA");
+    module.IBDatabaseFile.setParams(
+        QStringLiteral("DriverID=FB\r\nServer=127.0.0.1/%1\r\nDatabase=%2")
+            .arg(proxy->port())
+            .arg(target) +
+        login);
+    module.progress = [&](const migration::ImportProgress& progress) {
+        if (progress.table == "CLINICA")
+            proxy.reset(); // closes every connection it relays
+    };
+    try {
+        module.ImportaPazienti();
+        FAIL() << "the run went on without its link";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_FALSE(s.completed());
+    ASSERT_GE(s.tables.size(), 3);
+    const migration::TableCount& cut = s.tables.last();
+    EXPECT_EQ(cut.table, "CLINICA");
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(cut.refused, 0);
+    for (const migration::RefusedRow& r : s.refused)
+        EXPECT_NE(r.table, "CLINICA") << r.cause.toStdString();
+    module.IBDatabaseFile.disconnect();
+
+    db::Connection direct(
+        QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2").arg(server, target) + login);
+    for (const char* table : {"anagrafica", "cartelle", "clinica"}) {
+        db::Query q(direct, QString("select count(*) from %1").arg(table));
+        EXPECT_EQ(q.firstInt(), 0) << table;
+    }
+    direct.disconnect();
+    QFile::remove(target);
+}
+
+} // namespace
