@@ -49,4 +49,10 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     };
 }
 
+QJsonObject startedReportJson(const ReportRun& run) {
+    QJsonObject report = reportJson(run, ImportSummary{});
+    report.remove(QStringLiteral("status"));
+    return report;
+}
+
 } // namespace migration
