@@ -6,12 +6,12 @@
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
-#include "migration/ReportFile.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/PatientFileComparison.h"
+#include "migration/ReportFile.h"
 
 #include <memory>
 
