@@ -1,7 +1,8 @@
 // Times a whole patient-file import (qvimp pazienti in a child process)
 // against the engine doing the same copy inside one database, at two sizes
 // of sample practice, and prints rows per second, the ratio and the
-// import's peak memory.
+// import's peak memory; then times the comparison of the imported target
+// with its source (qvimp verifica) beside the import.
 
 #include "ChildRun.h"
 #include "EngineCopy.h"
@@ -26,7 +27,8 @@ const char* const Usage =
     "For each size (patients; default 4000,42000, the larger about 520,000 rows)\n"
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
-    "times the engine alone copying the same rows inside one database.\n";
+    "times the engine alone copying the same rows inside one database, then\n"
+    "times \"qvimp verifica\" comparing the imported target with its source.\n";
 
 struct Settings {
     QList<int> sizes = {4000, 42000};
@@ -48,6 +50,7 @@ struct SizeResult {
     qint64 rowsStored = 0; // rows it stored
     ChildRun import;
     EngineCopyResult engine;
+    ChildRun verify;
 };
 
 SizeResult measure(const Settings& s, int patients, QTextStream& log) {
@@ -73,7 +76,8 @@ SizeResult measure(const Settings& s, int patients, QTextStream& log) {
     log.flush();
     r.import = runChild(s.qvimp,
                         {QStringLiteral("pazienti"), QStringLiteral("--source"), source,
-                         QStringLiteral("--target"), target, QStringLiteral("--report"), report},
+                         QStringLiteral("--target"), target, QStringLiteral("--report"), report,
+                         QStringLiteral("--no-verify")},
                         QDir(folder).filePath(QStringLiteral("qvimp.log")));
     if (r.import.status != 0 && r.import.status != 3)
         throw std::runtime_error("qvimp pazienti ended with status " +
@@ -87,6 +91,18 @@ SizeResult measure(const Settings& s, int patients, QTextStream& log) {
         stored.insert(t[QStringLiteral("table")].toString(),
                       t[QStringLiteral("stored")].toInteger());
     }
+
+    log << "Comparing the target with its source\n";
+    log.flush();
+    const QString verifyReport = QDir(folder).filePath(QStringLiteral("verify.json"));
+    r.verify = runChild(s.qvimp,
+                        {QStringLiteral("verifica"), QStringLiteral("--source"), source,
+                         QStringLiteral("--target"), target, QStringLiteral("--import-report"),
+                         report, QStringLiteral("--report"), verifyReport},
+                        QDir(folder).filePath(QStringLiteral("verifica.log")));
+    if (r.verify.status != 0)
+        throw std::runtime_error("qvimp verifica ended with status " +
+                                 std::to_string(r.verify.status) + ", see its verifica.log");
 
     log << "Copying the same rows with the engine alone\n";
     log.flush();
@@ -170,11 +186,32 @@ int main(int argc, char** argv) {
                    .arg(r.import.cpuSeconds / r.engine.cpuSeconds, 5, 'f', 2)
                    .arg(r.import.peakKb / 1024.0, 7, 'f', 1);
     }
+    out << QStringLiteral("\n%1 %2 | %3 %4 %5 | %6 | %7\n")
+               .arg(QStringLiteral("patients"), 8)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("verify s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("rows/s"), 7)
+               .arg(QStringLiteral("v/import"), 8)
+               .arg(QStringLiteral("peak MB"), 7);
+    for (const SizeResult& r : results) {
+        out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 | %7\n")
+                   .arg(r.patients, 8)
+                   .arg(r.rowsRead, 7)
+                   .arg(r.verify.seconds, 8, 'f', 2)
+                   .arg(r.verify.cpuSeconds, 6, 'f', 2)
+                   .arg(static_cast<qint64>(r.rowsRead / r.verify.seconds), 7)
+                   .arg(r.verify.seconds / r.import.seconds, 8, 'f', 2)
+                   .arg(r.verify.peakKb / 1024.0, 7, 'f', 1);
+    }
     out << "\nrows: source rows of the five tables the import read. import: the whole "
            "qvimp pazienti\n(five tables, notes, generators) in a child process. engine: "
            "INSERT ... SELECT of\nthe rows it stored, the notes UPDATE and the generators, "
            "inside one database.\ns: wall-clock seconds; cpu s: user and system seconds. "
            "ratio: import / engine, by\nwall clock and by processor time. peak MB: the "
-           "import's maximum resident memory.\n";
+           "import's maximum resident memory.\nverify: the whole qvimp verifica of the imported "
+           "target "
+           "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
+           "its time / the import's; peak MB:\nits maximum resident memory.\n";
     return 0;
 }

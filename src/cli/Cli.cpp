@@ -3,6 +3,7 @@
 #include "addressing/ConfigFile.h"
 #include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
+#include "cli/VerifyCommand.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ const char* const Usage =
     "Commands:\n"
     "  pazienti     import a patient file (qvimp pazienti --help)\n"
     "  prezzi       import the price lists (qvimp prezzi --help)\n"
+    "  verifica     compare an imported patient file with its source (qvimp verifica --help)\n"
     "  esempio      make sample databases (also \"sample\"; qvimp esempio --help)\n"
     "  --help       show this text\n"
     "  --version    show the version\n";
@@ -69,6 +71,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return RunImportCommand(ImportOptions::Kind::PatientFile, args.mid(1), out, err);
     if (command == QLatin1String("prezzi"))
         return RunImportCommand(ImportOptions::Kind::PriceLists, args.mid(1), out, err);
+    if (command == QLatin1String("verifica"))
+        return RunVerifyCommand(args.mid(1), out, err);
     if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
         return RunSampleCommand(args.mid(1), out, err);
     err << "qvimp: unknown command \"" << command << "\"\n\n" << Usage;

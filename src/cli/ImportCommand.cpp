@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include "addressing/DbParams.h"
+#include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
 #include "cli/ProgressPrinter.h"
@@ -13,8 +14,8 @@
 #include "migration/ImportReport.h"
 #include "migration/ReportFile.h"
 
-#include <QFileInfo>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -56,11 +57,6 @@ Roles rolesOf(ImportOptions::Kind kind) {
     return {"source configuration database", "target configuration database"};
 }
 
-QString databaseName(const QString& host, const QString& file) {
-    return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
-                          : QStringLiteral("\"%1\" on %2").arg(file, host);
-}
-
 // Hosts whose database paths are paths of this machine.
 bool isThisMachine(const QString& host) {
     const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
@@ -74,19 +70,6 @@ QString localDatabasePath(const QString& host, const QString& file) {
         return {};
     const QString params = BuildDbParams(QString(), file, 0, 0, QString());
     return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-}
-
-// Two names for one local file would make the import read what it writes.
-bool sameDatabase(const ImportOptions& o) {
-    if (o.sourceHost != o.targetHost)
-        return false;
-    if (!o.sourceHost.isEmpty())
-        return o.sourceFile == o.targetFile;
-    const auto local = [](const QString& file) {
-        const QFileInfo info(localDatabasePath(QString(), file));
-        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    };
-    return local(o.sourceFile) == local(o.targetFile);
 }
 
 // Replacing the report would replace that database.
@@ -130,19 +113,6 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
     text += where.isEmpty() ? QStringLiteral("stopped before any table was copied: ")
                             : QStringLiteral("stopped %1: ").arg(where.join(QStringLiteral(", ")));
     return text + oneLine(serverText);
-}
-
-// Connects one database, naming it when that fails.
-bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
-                     const QString& file, QString* error) {
-    try {
-        connection.connect();
-        return true;
-    } catch (const db::DbError& e) {
-        *error = QStringLiteral("cannot open the %1 %2: %3")
-                     .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
-        return false;
-    }
 }
 
 } // namespace
@@ -219,7 +189,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
-        StopOnInterrupt stopOnInterrupt(module);
+        StopOnInterrupt stopOnInterrupt(module, [&] {
+            // The main thread waits on a server that does not answer: the
+            // report is written from here, and the process ends.
+            migration::ReportRun ended = run;
+            ended.status = Stopped;
+            ended.error = QStringLiteral("stopped by the operator; ended at once while waiting "
+                                         "for the database server");
+            QString ignored;
+            if (report)
+                report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
+            const QByteArray text =
+                (QStringLiteral("\n") + prefix + ended.error +
+                 QStringLiteral("; the server undoes what the run had not committed\n"))
+                    .toLocal8Bit();
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDERR_FILENO, text.constData(), text.size());
+        });
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const db::DbError& e) {
