@@ -6,12 +6,12 @@
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
-#include "cli/ReportFile.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/PatientFileComparison.h"
+#include "migration/ReportFile.h"
 
 #include <memory>
 
@@ -54,6 +54,11 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << Prefix << "the source and the target are the same database\n";
         return WrongUsage;
     }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << Prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
+    }
     const std::optional<LoginSettings> login =
         ResolveLogin(options->user, options->passwordFile, &error);
     if (!login) {
@@ -70,9 +75,9 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         }
         comparison.refused = *refused;
     }
-    std::unique_ptr<ReportFile> report;
+    std::unique_ptr<migration::ReportFile> report;
     if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<ReportFile>(options->reportFile);
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
         if (!report->open(&error)) {
             err << Prefix << error << '\n';
             return WrongUsage;
