@@ -5,12 +5,13 @@
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
 #include "cli/ProgressPrinter.h"
-#include "cli/ReportFile.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
+#include "migration/ImportReport.h"
+#include "migration/ReportFile.h"
 
 #include <memory>
 
@@ -116,9 +117,9 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         err << prefix << error << '\n';
         return WrongUsage;
     }
-    std::unique_ptr<ReportFile> report;
+    std::unique_ptr<migration::ReportFile> report;
     if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<ReportFile>(options->reportFile);
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
         if (!report->open(&error)) {
             err << prefix << error << '\n';
             return WrongUsage;
@@ -140,7 +141,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
                                         login->password));
 
-    ReportRun run;
+    migration::ReportRun run;
     run.command = name;
     run.sourceHost = options->sourceHost;
     run.sourceFile = options->sourceFile;
@@ -190,7 +191,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             err << prefix << "what was stored before the error stays in the " << roles.target
                 << '\n';
     }
-    if (report && !report->write(reportJson(run, summary), &error)) {
+    if (report && !report->write(migration::reportJson(run, summary), &error)) {
         err << prefix << error << '\n';
         return Stopped;
     }
