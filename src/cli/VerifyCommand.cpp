@@ -2,16 +2,16 @@
 
 #include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
-#include "cli/ComparisonReport.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
-#include "cli/ReportFile.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/ComparisonReport.h"
 #include "migration/PatientFileComparison.h"
+#include "migration/ReportFile.h"
 
 #include <memory>
 
@@ -63,16 +63,16 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
     migration::ComparisonOptions comparison;
     comparison.notes = options->convertNotes;
     if (!options->importReportFile.isEmpty()) {
-        const auto refused = readRefusedRows(options->importReportFile, &error);
+        const auto refused = migration::readRefusedRows(options->importReportFile, &error);
         if (!refused) {
             err << Prefix << error << '\n';
             return WrongUsage;
         }
         comparison.refused = *refused;
     }
-    std::unique_ptr<ReportFile> report;
+    std::unique_ptr<migration::ReportFile> report;
     if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<ReportFile>(options->reportFile);
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
         if (!report->open(&error)) {
             err << Prefix << error << '\n';
             return WrongUsage;
@@ -104,7 +104,7 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                 migration::comparePatientFiles(source, target, comparison);
             PrintComparison(result, out);
             status = result.clean() ? AllStored : SomeRefused;
-            const QJsonObject compared = comparisonJson(result);
+            const QJsonObject compared = migration::comparisonJson(result);
             for (auto it = compared.constBegin(); it != compared.constEnd(); ++it)
                 json.insert(it.key(), it.value());
         } catch (const db::DbError& e) {
