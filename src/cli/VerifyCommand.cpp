@@ -5,6 +5,7 @@
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
+#include "cli/ProgressPrinter.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
@@ -99,15 +100,19 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                         &error) &&
         connectDatabase(target, "target patient file", options->targetHost, options->targetFile,
                         &error)) {
+        ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
+        comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         try {
             const migration::ComparisonResult result =
                 migration::comparePatientFiles(source, target, comparison);
+            printer.finish();
             PrintComparison(result, out);
             status = result.clean() ? AllStored : SomeRefused;
             const QJsonObject compared = migration::comparisonJson(result);
             for (auto it = compared.constBegin(); it != compared.constEnd(); ++it)
                 json.insert(it.key(), it.value());
         } catch (const db::DbError& e) {
+            printer.finish();
             error = QStringLiteral("comparing the patient files stopped: ") + oneLine(e.message());
         }
     }

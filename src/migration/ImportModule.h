@@ -55,6 +55,9 @@ public:
     bool convertNotes = true;
     // Stored rows are committed in groups of this many rows.
     int commitEvery = 1000;
+    // After a completed patient import, compare the target with the source
+    // (ImportSummary::verification).
+    bool verifyAfterImport = true;
     ProgressCallback progress;
 
     // Asks the running import to stop before its next row (any thread).
@@ -82,6 +85,7 @@ public:
 
 private:
     void startRun();
+    void Verifica();
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
     static std::int64_t countRows(db::Query& table);
 
