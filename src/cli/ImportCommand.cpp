@@ -8,6 +8,7 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
+#include "common/SameFile.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
@@ -15,6 +16,7 @@
 #include "migration/ReportFile.h"
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +58,30 @@ Roles rolesOf(ImportOptions::Kind kind) {
     if (kind == ImportOptions::Kind::PatientFile)
         return {"source patient file", "target patient file"};
     return {"source configuration database", "target configuration database"};
+}
+
+// Hosts whose database paths are paths of this machine.
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
+    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
+           name == QLatin1String("::1");
+}
+
+// The database file as a path of this machine; empty when it lies on another.
+QString localDatabasePath(const QString& host, const QString& file) {
+    if (!host.isEmpty() && !isThisMachine(host))
+        return {};
+    const QString params = BuildDbParams(QString(), file, 0, 0, QString());
+    return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
+}
+
+// Replacing the report would replace that database.
+bool reportIsADatabase(const ImportOptions& o) {
+    for (const QString& database : {localDatabasePath(o.sourceHost, o.sourceFile),
+                                    localDatabasePath(o.targetHost, o.targetFile)})
+        if (!database.isEmpty() && IsSameFile(o.reportFile, database))
+            return true;
+    return false;
 }
 
 // Which database lacks what, when the error tells.
@@ -120,13 +146,10 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         err << prefix << error << '\n';
         return WrongUsage;
     }
-    std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->open(&error)) {
-            err << prefix << error << '\n';
-            return WrongUsage;
-        }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
     }
 
     // As the window does at start: note dates become text with this separator.
@@ -152,6 +175,17 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     run.targetHost = options->targetHost;
     run.targetFile = options->targetFile;
 
+    // Made before any row moves: a path that cannot be written stops here, and
+    // a run killed on the way leaves a report that says it did not finish.
+    std::unique_ptr<migration::ReportFile> report;
+    if (!options->reportFile.isEmpty()) {
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
+        if (!report->write(migration::startedReportJson(run), &error)) {
+            err << prefix << error << '\n';
+            return WrongUsage;
+        }
+    }
+
     bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
@@ -159,7 +193,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
-        StopOnInterrupt stopOnInterrupt(module);
+        StopOnInterrupt stopOnInterrupt(module, [&] {
+            // The main thread waits on a server that does not answer: the
+            // report is written from here, and the process ends.
+            migration::ReportRun ended = run;
+            ended.status = Stopped;
+            ended.error = QStringLiteral("stopped by the operator; ended at once while waiting "
+                                         "for the database server");
+            QString ignored;
+            if (report)
+                report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
+            const QByteArray text =
+                (QStringLiteral("\n") + prefix + ended.error +
+                 QStringLiteral("; the server undoes what the run had not committed\n"))
+                    .toLocal8Bit();
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDERR_FILENO, text.constData(), text.size());
+        });
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const db::DbError& e) {

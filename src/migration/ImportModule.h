@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace migration {
 
@@ -60,8 +61,10 @@ public:
     bool verifyAfterImport = true;
     ProgressCallback progress;
 
-    // Asks the running import to stop before its next row (any thread).
-    void requestStop() { stop_.store(true); }
+    // Asks the running import to stop (any thread): before its next row, and
+    // a statement the engine is running now is cancelled.
+    void requestStop();
+    bool stopRequested() const { return stop_.load(); }
 
     // The patient-file import: the five tables, the notes, the generators.
     // Returns the summary with the final message; an error other than a
@@ -86,6 +89,11 @@ public:
 private:
     void startRun();
     void Verifica();
+    // Runs one import; an error that a stop caused leaves as ImportStopped.
+    ImportSummary stoppable(const std::function<ImportSummary()>& run);
+    void clearCancels() noexcept;
+    ImportSummary importPatients();
+    ImportSummary importPriceLists();
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
     static std::int64_t countRows(db::Query& table);
 

@@ -57,4 +57,10 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     return report;
 }
 
+QJsonObject startedReportJson(const ReportRun& run) {
+    QJsonObject report = reportJson(run, ImportSummary{});
+    report.remove(QStringLiteral("status"));
+    return report;
+}
+
 } // namespace migration

@@ -19,4 +19,8 @@ struct ReportRun {
 // generators and every refused row with its key values and message.
 QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
 
+// The report written before the first row moves: "completed" false and no
+// status, so that a run killed on the way is never taken for a finished one.
+QJsonObject startedReportJson(const ReportRun& run);
+
 } // namespace migration

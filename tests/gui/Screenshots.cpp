@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,8 +61,10 @@ TEST(Screenshots, PagesAndDialogs) {
     Save(dialog, folder, "5-database", saved);
     dialog.hide();
 
-    TImportProgressDlg progress(&form);
-    progress.SetProgress("CARTELLE", 1234, 5000);
+    TImportProgressDlg progress(&form, ImportSteps::PatientFile(true), prompts, [] {});
+    progress.SetProgress("CARTELLE", 0, 50000);
+    QTest::qWait(250);
+    progress.SetProgress("CARTELLE", 12340, 50000);
     Save(progress, folder, "6-importazione-in-corso", saved);
     progress.Finish();
 
