@@ -43,13 +43,8 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
                QByteArray::number(scale);
     }
     case Kind::Text:
-    case Kind::Blob: {
-        QByteArray bytes = v.asBytes();
-        if (info.sqlType == 452 && info.charSet != 1) // CHAR: the padding is no data
-            while (bytes.endsWith(' '))
-                bytes.chop(1);
-        return QByteArrayLiteral("B") + bytes;
-    }
+    case Kind::Blob:
+        return QByteArrayLiteral("B") + comparableBytes(v, info);
     case Kind::Double:
         return QByteArrayLiteral("F") + QByteArray::number(v.asDouble(), 'g', 17);
     case Kind::Date:

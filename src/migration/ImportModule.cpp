@@ -161,7 +161,7 @@ ImportSummary ImportModule::importPatients() {
     ConvertiNote();
     AllineaGeneratori();
     summary_.finalMessage = PatientsDoneMessage;
-    if (verifyAfterImport)
+    if (verifyAfterImport && !stopRequested())
         Verifica();
     return summary_;
 }

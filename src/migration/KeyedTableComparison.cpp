@@ -10,9 +10,9 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     const QString order = orderByClause(table_.key);
-    db::Query source(source_, orderedRowsSql(table_.table, table_.sourceFilter, order, false));
-    db::Query target(target_,
-                     orderedRowsSql(table_.table, QString(), order, table_.targetSortsKeysOnly));
+    db::Query source(source_,
+                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target);
 

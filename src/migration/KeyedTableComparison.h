@@ -19,8 +19,8 @@ struct KeyedTable {
     QString table;
     QString sourceFilter; // a where clause of the source query, or empty
     QStringList key;      // columns both sides are ordered and paired by
-    // The target has no index in key order (see orderedRowsSql).
-    bool targetSortsKeysOnly = false;
+    // An index in key order may be missing (see orderedRowsSql).
+    bool sortKeysOnly = false;
 };
 
 // Compares one table whose rows keep their key through the import: both
