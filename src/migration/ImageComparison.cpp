@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "migration/ExpectedRow.h"
 #include "migration/FirstCharts.h"
+#include "migration/ImportStopped.h"
 #include "migration/KeyOrderedMerge.h"
 #include "migration/ValueMatch.h"
 
@@ -80,8 +81,10 @@ bool byWhole(const ImageRow* a, const ImageRow* b) {
 } // namespace
 
 ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
-                                 const RefusalIndex& refusals, ProgressCallback progress)
-    : source_(source), target_(target), refusals_(refusals), progress_(std::move(progress)) {}
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
+    : source_(source), target_(target), refusals_(refusals), progress_(std::move(progress)),
+      stop_(stop) {}
 
 TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     const QString order = QStringLiteral(" order by codice_cliente nulls first");
@@ -109,6 +112,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     if (progress_)
         progress_({task, 0, 0});
     while (!source.eof() || !target.eof()) {
+        if (stop_ && stop_->load(std::memory_order_relaxed))
+            throw ImportStopped();
         if (progress_ && count.carried - reported >= 4096) {
             reported = count.carried;
             progress_({task, reported, 0});

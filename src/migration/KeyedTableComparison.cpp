@@ -1,6 +1,7 @@
 #include "migration/KeyedTableComparison.h"
 
 #include "db/Query.h"
+#include "migration/ImportStopped.h"
 
 namespace migration {
 
@@ -24,6 +25,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
         progress({task, 0, 0});
     for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
          step = merge.next()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
         if (progress && (++steps & 4095) == 0)
             progress({task, steps, 0});
         if (onStep)

@@ -6,6 +6,7 @@
 #include "migration/KeyOrderedMerge.h"
 #include "migration/RefusalIndex.h"
 
+#include <atomic>
 #include <functional>
 
 namespace db {
@@ -36,6 +37,7 @@ public:
     // Decides a column itself (see ExpectedRow::firstDifference).
     ExpectedRow::ColumnJudge judge;
     ProgressCallback progress;
+    const std::atomic<bool>* stop = nullptr;
 
     TableComparison run(QList<RowDifference>& differences);
 
