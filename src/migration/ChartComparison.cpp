@@ -34,9 +34,10 @@ private:
 } // namespace
 
 ChartComparison::ChartComparison(db::Connection& source, db::Connection& target, bool notes,
-                                 const RefusalIndex& refusals, ProgressCallback progress)
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
     : source_(source), target_(target), notes_(notes), refusals_(refusals),
-      progress_(std::move(progress)) {}
+      progress_(std::move(progress)), stop_(stop) {}
 
 TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryComparison& diaries) {
     KeyedTableComparison charts(
@@ -47,6 +48,7 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
                    true},
         refusals_);
     charts.progress = progress_;
+    charts.stop = stop_;
     std::unique_ptr<NotesBlocks> notes;
     std::unique_ptr<ListedPatients> listed;
     if (notes_) {

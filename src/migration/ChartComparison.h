@@ -4,6 +4,8 @@
 #include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
 
+#include <atomic>
+
 namespace db {
 class Connection;
 }
@@ -16,7 +18,8 @@ namespace migration {
 class ChartComparison {
 public:
     ChartComparison(db::Connection& source, db::Connection& target, bool notes,
-                    const RefusalIndex& refusals, ProgressCallback progress = {});
+                    const RefusalIndex& refusals, ProgressCallback progress = {},
+                    const std::atomic<bool>* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences, DiaryComparison& diaries);
 
@@ -26,6 +29,7 @@ private:
     bool notes_;
     const RefusalIndex& refusals_;
     ProgressCallback progress_;
+    const std::atomic<bool>* stop_;
 };
 
 } // namespace migration

@@ -4,6 +4,8 @@
 #include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
 
+#include <atomic>
+
 namespace db {
 class Connection;
 }
@@ -18,7 +20,7 @@ namespace migration {
 class ImageComparison {
 public:
     ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals,
-                    ProgressCallback progress = {});
+                    ProgressCallback progress = {}, const std::atomic<bool>* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences);
 
@@ -27,6 +29,7 @@ private:
     db::Connection& target_;
     const RefusalIndex& refusals_;
     ProgressCallback progress_;
+    const std::atomic<bool>* stop_;
 };
 
 } // namespace migration

@@ -161,7 +161,7 @@ ImportSummary ImportModule::importPatients() {
     ConvertiNote();
     AllineaGeneratori();
     summary_.finalMessage = PatientsDoneMessage;
-    if (verifyAfterImport)
+    if (verifyAfterImport && !stopRequested())
         Verifica();
     return summary_;
 }
@@ -171,12 +171,18 @@ void ImportModule::Verifica() {
     options.notes = convertNotes;
     options.refused = summary_.refused;
     options.progress = progress;
-    // The import is committed: a comparison that cannot run says so beside
-    // it and undoes nothing.
+    options.stop = &stop_;
+    // The import is committed: a comparison that cannot run, or that the
+    // operator stops, says so beside it and undoes nothing.
     try {
         summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
     } catch (const db::DbError& e) {
-        summary_.verificationError = e.message();
+        if (stop_.load()) {
+            clearCancels();
+            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+        } else {
+            summary_.verificationError = e.message();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "migration/KeyedTableComparison.h"
 
 #include "db/Query.h"
+#include "migration/ImportStopped.h"
 
 namespace migration {
 
@@ -10,9 +11,9 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     const QString order = orderByClause(table_.key);
-    db::Query source(source_, orderedRowsSql(table_.table, table_.sourceFilter, order, false));
-    db::Query target(target_,
-                     orderedRowsSql(table_.table, QString(), order, table_.targetSortsKeysOnly));
+    db::Query source(source_,
+                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target);
 
@@ -24,6 +25,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
         progress({task, 0, 0});
     for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
          step = merge.next()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
         if (progress && (++steps & 4095) == 0)
             progress({task, steps, 0});
         if (onStep)

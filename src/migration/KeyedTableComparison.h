@@ -6,6 +6,7 @@
 #include "migration/KeyOrderedMerge.h"
 #include "migration/RefusalIndex.h"
 
+#include <atomic>
 #include <functional>
 
 namespace db {
@@ -19,8 +20,8 @@ struct KeyedTable {
     QString table;
     QString sourceFilter; // a where clause of the source query, or empty
     QStringList key;      // columns both sides are ordered and paired by
-    // The target has no index in key order (see orderedRowsSql).
-    bool targetSortsKeysOnly = false;
+    // An index in key order may be missing (see orderedRowsSql).
+    bool sortKeysOnly = false;
 };
 
 // Compares one table whose rows keep their key through the import: both
@@ -36,6 +37,7 @@ public:
     // Decides a column itself (see ExpectedRow::firstDifference).
     ExpectedRow::ColumnJudge judge;
     ProgressCallback progress;
+    const std::atomic<bool>* stop = nullptr;
 
     TableComparison run(QList<RowDifference>& differences);
 

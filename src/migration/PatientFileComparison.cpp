@@ -22,14 +22,15 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
         KeyedTableComparison comparison(
             source, target, KeyedTable{table, filter, primaryKeyColumns(target, table)}, refusals);
         comparison.progress = options.progress;
+        comparison.stop = options.stop;
         result.tables.append(comparison.run(result.differences));
     };
     keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("codice_cliente > 0"));
-    ChartComparison charts(source, target, options.notes, refusals, options.progress);
+    ChartComparison charts(source, target, options.notes, refusals, options.progress, options.stop);
     result.tables.append(charts.run(result.differences, result.diaries));
     keyed(QStringLiteral("CLINICA"), QString());
     keyed(QStringLiteral("CONTAB"), QString());
-    ImageComparison images(source, target, refusals, options.progress);
+    ImageComparison images(source, target, refusals, options.progress, options.stop);
     result.tables.append(images.run(result.differences));
     return result;
 }

@@ -4,6 +4,8 @@
 #include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
 
+#include <atomic>
+
 namespace db {
 class Connection;
 }
@@ -17,6 +19,8 @@ struct ComparisonOptions {
     QList<RefusedRow> refused;
     // Told the table being compared ("verifica TABLE") and the rows so far.
     ProgressCallback progress;
+    // When set, the comparison ends with ImportStopped between two rows.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Reads a source and a target patient file and tells how the target differs

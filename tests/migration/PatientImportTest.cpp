@@ -370,3 +370,16 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
 }
 
 } // namespace
+
+TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (p.table.startsWith("verifica"))
+            module.requestStop();
+    };
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_TRUE(s.completed());
+    EXPECT_FALSE(s.verification.has_value());
+    EXPECT_EQ(s.verificationError, "Verifica interrotta.");
+    EXPECT_FALSE(s.clean());
+    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+}
