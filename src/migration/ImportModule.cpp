@@ -2,11 +2,13 @@
 
 #include "db/DbError.h"
 #include "migration/AdminLogin.h"
+#include "migration/DiaryTail.h"
 #include "migration/GeneratorSnapshot.h"
 #include "migration/Generators.h"
 #include "migration/GuardError.h"
 #include "migration/ImportStopped.h"
 #include "migration/PatientCursor.h"
+#include "migration/PatientFileComparison.h"
 #include "migration/PriceListTable.h"
 #include "migration/RunTransaction.h"
 #include "migration/SameDatabase.h"
@@ -220,7 +222,29 @@ ImportSummary ImportModule::importPatients() {
         throw;
     }
     summary_.finalMessage = PatientsDoneMessage;
+    if (verifyAfterImport && !dryRun && !stopRequested())
+        Verifica();
     return summary_;
+}
+
+void ImportModule::Verifica() {
+    ComparisonOptions options;
+    options.notes = convertNotes;
+    options.refused = summary_.refused;
+    options.progress = progress;
+    options.stop = &stop_;
+    // The import is committed: a comparison that cannot run, or that the
+    // operator stops, says so beside it and undoes nothing.
+    try {
+        summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
+    } catch (const db::DbError& e) {
+        if (stop_.load()) {
+            clearCancels();
+            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+        } else {
+            summary_.verificationError = e.message();
+        }
+    }
 }
 
 void ImportModule::ConvertiNote() {
@@ -322,14 +346,15 @@ void ImportModule::ConvertiNote() {
         }
         if (!text.isEmpty()) {
             if (charts.at(patient)) {
-                const QString current = diary.asText();
                 const QString added = text.repeated(times);
-                if (current.endsWith(added)) {
+                if (diaryEndsWith(
+                        diary.asValue(),
+                        db::Value::fromText(added, IBDatabaseFile.textEncoding()).asBytes())) {
                     // A run before this one appended them already.
                     summary_.notesAlreadyInDiary.append(patient);
                 } else {
                     charts.query().edit();
-                    diary.setText(current.isEmpty() ? added : current + added);
+                    diary.appendText(added);
                     charts.query().post();
                     summary_.notesConverted.append(patient);
                 }

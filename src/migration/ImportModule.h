@@ -61,6 +61,9 @@ public:
     // A trial: the patient import runs whole and is then rolled back, its
     // summary as the real run's would be, the generators as they were.
     bool dryRun = false;
+    // After a completed patient import, compare the target with the source
+    // (ImportSummary::verification).
+    bool verifyAfterImport = true;
     ProgressCallback progress;
 
     // Asks the running import to stop (any thread): before its next row, and
@@ -101,6 +104,7 @@ private:
     void copyPatientFile();
     QList<GeneratorValue> generatorValues();
     void setGenerators(const QList<GeneratorValue>& values);
+    void Verifica();
     // Runs one import; an error that a stop caused leaves as ImportStopped.
     ImportSummary stoppable(const std::function<ImportSummary()>& run);
     void clearCancels() noexcept;

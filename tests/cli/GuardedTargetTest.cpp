@@ -103,8 +103,9 @@ TEST(PatientImportCommand, ATargetThatHoldsRowsIsRefusedUnlessAllowed) {
 TEST(PatientImportCommand, ATrialRunWritesNothingAndSummarisesTheRealRun) {
     Practice p;
     const QStringList before = content(p, p.targetPatients());
+    // The comparison after a real run has nothing to compare after a trial.
     const QStringList args = {"pazienti",         "--source", p.sourcePatients(), "--target",
-                              p.targetPatients(), "--report", p.path("r.json")};
+                              p.targetPatients(), "--report", p.path("r.json"),   "--no-verify"};
     const CliRun trial = runCli(args + QStringList{"--dry-run"});
     EXPECT_EQ(trial.status, 3) << trial.err.toStdString();
     EXPECT_TRUE(trial.out.contains("nothing was written")) << trial.out.toStdString();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace db {
+class Value;
+}
+
+namespace migration {
+
+// Whether a diary's bytes end with tail. A diary still in its database is
+// read piece by piece keeping only its last bytes, so a long one is never
+// held whole.
+bool diaryEndsWith(const db::Value& diary, const QByteArray& tail);
+
+} // namespace migration
