@@ -347,7 +347,11 @@ void ImportModule::ConvertiNote() {
         if (!text.isEmpty()) {
             if (charts.at(patient)) {
                 const QString added = text.repeated(times);
-                if (diaryEndsWith(
+                // Only a target that held rows before can hold a diary that a
+                // run before this one gave the notes; an empty one holds the
+                // source's diaries, and reading each would cost a pass over it.
+                if (allowNonEmptyTarget &&
+                    diaryEndsWith(
                         diary.asValue(),
                         db::Value::fromText(added, IBDatabaseFile.textEncoding()).asBytes())) {
                     // A run before this one appended them already.
