@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include "addressing/DbParams.h"
+#include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
@@ -21,7 +22,7 @@ namespace {
 const char* const PatientUsage =
     "Usage: qvimp pazienti --source FILE [--source-host HOST] --target FILE\n"
     "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                      [--no-note] [--report FILE] [--commit-every N]\n"
+    "                      [--no-note] [--no-verify] [--report FILE] [--commit-every N]\n"
     "\n"
     "Copies the patient file (patients, charts, treatments, accounting entries,\n"
     "images), turns the source's notes into the diary of each patient's latest\n"
@@ -30,10 +31,12 @@ const char* const PatientUsage =
     "that Firebird server. USER and the password (first line of the password file)\n"
     "default to config.ini, section Database. --no-note leaves the diaries alone;\n"
     "--report writes a JSON report with every refused row; --commit-every groups\n"
-    "stored rows N to a transaction (default 1000).\n"
+    "stored rows N to a transaction (default 1000). After a completed import the\n"
+    "target is compared with the source as \"qvimp verifica\" does; --no-verify\n"
+    "skips that.\n"
     "\n"
-    "Exit status: 0 every row stored, 3 rows refused or notes left unconverted,\n"
-    "1 stopped by an error, 2 wrong usage.\n";
+    "Exit status: 0 every row stored, 3 rows refused, notes left unconverted or\n"
+    "the target found different, 1 stopped by an error, 2 wrong usage.\n";
 
 const char* const PriceListUsage =
     "Usage: qvimp prezzi --source FILE [--source-host HOST] --target FILE\n"
@@ -132,6 +135,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     migration::ImportModule module;
     module.convertNotes = options->convertNotes;
     module.commitEvery = options->commitEvery;
+    module.verifyAfterImport = options->verifyAfterImport;
     db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
     db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
     source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
@@ -202,6 +206,13 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
         printer.finish();
         PrintSummary(summary, out);
+        if (summary.verification) {
+            out << "\nThe target against the source:\n";
+            PrintComparison(*summary.verification, out, false);
+        } else if (!summary.verificationError.isEmpty()) {
+            out << "\nThe target could not be compared with the source: "
+                << oneLine(summary.verificationError) << '\n';
+        }
     }
 
     if (summary.completed()) {

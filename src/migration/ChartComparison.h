@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
 
 namespace db {
@@ -15,7 +16,7 @@ namespace migration {
 class ChartComparison {
 public:
     ChartComparison(db::Connection& source, db::Connection& target, bool notes,
-                    const RefusalIndex& refusals);
+                    const RefusalIndex& refusals, ProgressCallback progress = {});
 
     TableComparison run(QList<RowDifference>& differences, DiaryComparison& diaries);
 
@@ -24,6 +25,7 @@ private:
     db::Connection& target_;
     bool notes_;
     const RefusalIndex& refusals_;
+    ProgressCallback progress_;
 };
 
 } // namespace migration

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
 
 namespace db {
@@ -16,7 +17,8 @@ namespace migration {
 // rest are missing or extra. One patient's images in memory at a time.
 class ImageComparison {
 public:
-    ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals);
+    ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals,
+                    ProgressCallback progress = {});
 
     TableComparison run(QList<RowDifference>& differences);
 
@@ -24,6 +26,7 @@ private:
     db::Connection& source_;
     db::Connection& target_;
     const RefusalIndex& refusals_;
+    ProgressCallback progress_;
 };
 
 } // namespace migration

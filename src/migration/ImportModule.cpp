@@ -5,6 +5,7 @@
 #include "migration/Generators.h"
 #include "migration/ImportStopped.h"
 #include "migration/PatientCursor.h"
+#include "migration/PatientFileComparison.h"
 #include "migration/PriceListTable.h"
 #include "migration/TableCopier.h"
 
@@ -160,7 +161,23 @@ ImportSummary ImportModule::importPatients() {
     ConvertiNote();
     AllineaGeneratori();
     summary_.finalMessage = PatientsDoneMessage;
+    if (verifyAfterImport)
+        Verifica();
     return summary_;
+}
+
+void ImportModule::Verifica() {
+    ComparisonOptions options;
+    options.notes = convertNotes;
+    options.refused = summary_.refused;
+    options.progress = progress;
+    // The import is committed: a comparison that cannot run says so beside
+    // it and undoes nothing.
+    try {
+        summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
+    } catch (const db::DbError& e) {
+        summary_.verificationError = e.message();
+    }
 }
 
 void ImportModule::ConvertiNote() {

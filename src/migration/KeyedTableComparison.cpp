@@ -10,20 +10,22 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     const QString order = orderByClause(table_.key);
-    db::Query source(source_, QStringLiteral("select * from %1%2%3")
-                                  .arg(table_.table,
-                                       table_.sourceFilter.isEmpty()
-                                           ? QString()
-                                           : QStringLiteral(" where ") + table_.sourceFilter,
-                                       order));
-    db::Query target(target_, QStringLiteral("select * from %1%2").arg(table_.table, order));
+    db::Query source(source_, orderedRowsSql(table_.table, table_.sourceFilter, order, false));
+    db::Query target(target_,
+                     orderedRowsSql(table_.table, QString(), order, table_.targetSortsKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target);
 
     TableComparison count;
     count.table = table_.table;
+    const QString task = QStringLiteral("verifica ") + table_.table;
+    std::int64_t steps = 0;
+    if (progress)
+        progress({task, 0, 0});
     for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
          step = merge.next()) {
+        if (progress && (++steps & 4095) == 0)
+            progress({task, steps, 0});
         if (onStep)
             onStep(step, expected);
         RowDifference d;
@@ -58,6 +60,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
         }
         differences.append(d);
     }
+    if (progress)
+        progress({task, steps, steps});
     return count;
 }
 

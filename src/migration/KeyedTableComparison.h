@@ -2,6 +2,7 @@
 
 #include "migration/ComparisonResult.h"
 #include "migration/ExpectedRow.h"
+#include "migration/ImportProgress.h"
 #include "migration/KeyOrderedMerge.h"
 #include "migration/RefusalIndex.h"
 
@@ -18,6 +19,8 @@ struct KeyedTable {
     QString table;
     QString sourceFilter; // a where clause of the source query, or empty
     QStringList key;      // columns both sides are ordered and paired by
+    // The target has no index in key order (see orderedRowsSql).
+    bool targetSortsKeysOnly = false;
 };
 
 // Compares one table whose rows keep their key through the import: both
@@ -32,6 +35,7 @@ public:
     std::function<void(KeyOrderedMerge::Step, const ExpectedRow&)> onStep;
     // Decides a column itself (see ExpectedRow::firstDifference).
     ExpectedRow::ColumnJudge judge;
+    ProgressCallback progress;
 
     TableComparison run(QList<RowDifference>& differences);
 

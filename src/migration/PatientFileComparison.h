@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
 
 namespace db {
@@ -14,6 +15,8 @@ struct ComparisonOptions {
     bool notes = true;
     // The import's refused rows, when known: their absence is explained.
     QList<RefusedRow> refused;
+    // Told the table being compared ("verifica TABLE") and the rows so far.
+    ProgressCallback progress;
 };
 
 // Reads a source and a target patient file and tells how the target differs
