@@ -8,7 +8,6 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
-#include "common/SameFile.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
@@ -58,30 +57,6 @@ Roles rolesOf(ImportOptions::Kind kind) {
     if (kind == ImportOptions::Kind::PatientFile)
         return {"source patient file", "target patient file"};
     return {"source configuration database", "target configuration database"};
-}
-
-// Hosts whose database paths are paths of this machine.
-bool isThisMachine(const QString& host) {
-    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
-    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
-           name == QLatin1String("::1");
-}
-
-// The database file as a path of this machine; empty when it lies on another.
-QString localDatabasePath(const QString& host, const QString& file) {
-    if (!host.isEmpty() && !isThisMachine(host))
-        return {};
-    const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-    return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-}
-
-// Replacing the report would replace that database.
-bool reportIsADatabase(const ImportOptions& o) {
-    for (const QString& database : {localDatabasePath(o.sourceHost, o.sourceFile),
-                                    localDatabasePath(o.targetHost, o.targetFile)})
-        if (!database.isEmpty() && IsSameFile(o.reportFile, database))
-            return true;
-    return false;
 }
 
 // Which database lacks what, when the error tells.

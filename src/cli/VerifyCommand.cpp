@@ -55,6 +55,11 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << Prefix << "the source and the target are the same database\n";
         return WrongUsage;
     }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << Prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
+    }
     const std::optional<LoginSettings> login =
         ResolveLogin(options->user, options->passwordFile, &error);
     if (!login) {

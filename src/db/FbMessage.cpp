@@ -49,11 +49,32 @@ ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const QByteArray& bytes
     return id;
 }
 
+// The blob's length as the server tells it; -1 when it does not.
+qint64 blobLength(IBlob* blob) {
+    fb::Status st;
+    const unsigned char items[] = {isc_info_blob_total_length};
+    unsigned char buffer[16] = {};
+    blob->getInfo(st.get(), sizeof items, items, sizeof buffer, buffer);
+    if (st.failed() || buffer[0] != isc_info_blob_total_length)
+        return -1;
+    const unsigned size = buffer[1] | buffer[2] << 8;
+    if (size == 0 || size > 8)
+        return -1;
+    qint64 length = 0;
+    for (unsigned i = size; i > 0; --i)
+        length = length << 8 | buffer[2 + i];
+    return length;
+}
+
 QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
     fb::Status st;
     IBlob* blob = session.attachment()->openBlob(st.get(), tx, &id, 0, nullptr);
     st.check(QStringLiteral("Cannot open a blob"));
     QByteArray bytes;
+    // Room for the whole value at once: growing by appends would hold the
+    // old and the new buffer of a long text together.
+    if (const qint64 length = blobLength(blob); length > 0)
+        bytes.reserve(length);
     char chunk[blobChunk];
     for (;;) {
         unsigned len = 0;

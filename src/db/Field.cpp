@@ -24,4 +24,15 @@ void Field::setText(const QString& text) {
     setValue(Value::fromText(text, query_->connection().textEncoding()));
 }
 
+void Field::appendText(const QString& text) {
+    QByteArray added = Value::encode(text, query_->connection().textEncoding());
+    if (value_.isNull() || value_.asBytes().isEmpty()) {
+        setValue(Value::fromBytes(std::move(added)));
+        return;
+    }
+    QByteArray bytes = value_.asBytes();
+    bytes.append(added);
+    setValue(Value::fromBytes(std::move(bytes)));
+}
+
 } // namespace db

@@ -97,7 +97,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     MemoDetails->setReadOnly(true);
     MemoDetails->setPlaceholderText(
         QStringLiteral("Selezionare una riga per leggere il messaggio completo del database."));
-    MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 4 + 12);
+    MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 6 + 12);
     LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
     ButtonOpenFolder =
         Named(new QPushButton(QStringLiteral("Apri cartella rapporti"), this), "ButtonOpenFolder");
@@ -131,6 +131,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelOutcome);
     layout->addWidget(LabelError);
+    layout->addSpacing(6);
     layout->addWidget(LabelSummary);
     layout->addWidget(GridTables);
     layout->addWidget(LabelRefused);
@@ -158,6 +159,8 @@ void TImportSummaryDlg::FillOutcome() {
         QStringList steps;
         for (const QString& step : outcome_.notRun)
             steps << ImportSteps::label(step);
+        if (!lines.isEmpty())
+            lines << QString();
         lines << QStringLiteral("Non eseguito: ") + steps.join(QStringLiteral(", "));
     }
     LabelError->setText(lines.join(QLatin1Char('\n')));
@@ -220,6 +223,8 @@ void TImportSummaryDlg::FillRefused() {
         GridRefused->setColumnWidth(c, qMin(GridRefused->columnWidth(c), 220));
     }
     ButtonSave->setEnabled(rows > 0);
+    if (rows > 0)
+        GridRefused->setCurrentCell(0, 0);
 }
 
 void TImportSummaryDlg::FillReport() {

@@ -102,5 +102,20 @@ QString RefusalCause(const migration::RefusedRow& row) {
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     if (end > 0 && StoreContext().match(text.left(end)).hasMatch())
         text = text.mid(end + 1);
-    return text.simplified();
+    // The server heads its reason with lines that say only what kind of error
+    // it is; in one line they would hide the reason itself.
+    static const QRegularExpression heading(
+        QStringLiteral("^(Dynamic SQL Error|SQL error code = -?\\d+|arithmetic exception, "
+                       "numeric overflow, or string truncation)$"));
+    QStringList parts;
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+        if (line.isEmpty() || (i + 1 < lines.size() && heading.match(line).hasMatch()))
+            continue;
+        parts << line.simplified();
+    }
+    return parts.join(QStringLiteral("; "));
 }

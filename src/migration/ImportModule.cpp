@@ -289,10 +289,8 @@ void ImportModule::ConvertiNote() {
         }
         if (!text.isEmpty()) {
             if (charts.at(patient)) {
-                const QString current = diary.asText();
-                const QString added = text.repeated(times);
                 charts.query().edit();
-                diary.setText(current.isEmpty() ? added : current + added);
+                diary.appendText(text.repeated(times));
                 charts.query().post();
                 summary_.notesConverted.append(patient);
                 if (++converted % qMax(1, commitEvery) == 0)

@@ -168,7 +168,7 @@ TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
     EXPECT_EQ(
         GridRows(d.GridRefused),
         QStringList({"ANAGRAFICA|CODICE_CLIENTE=4|arithmetic exception; \"string\" right "
-                     "truncation -expected length 20",
+                     "truncation; expected length 20",
                      "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite"}));
     EXPECT_TRUE(d.LabelSummary->text().contains("Righe non importate: 1"));
     EXPECT_TRUE(d.LabelSummary->text().contains(
@@ -277,7 +277,8 @@ TEST(ImportSummaryDialog, TheCauseColumnShowsTheServersReasonOnOneLine) {
         const Case& c = cases[r];
         SCOPED_TRACE(c.what);
         const QString cause = d.GridRefused->item(r, 2)->text();
-        EXPECT_TRUE(cause.contains(c.cause)) << cause.toStdString();
+        // The reason itself comes first, not the kind of error it is.
+        EXPECT_TRUE(cause.startsWith(c.cause)) << cause.toStdString();
         EXPECT_FALSE(cause.contains("Cannot store")) << cause.toStdString();
         EXPECT_FALSE(cause.contains('\n')) << cause.toStdString();
         // The whole message, our part in Italian, for the row picked.
@@ -320,7 +321,7 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
         {"came to its end", RunOutcome(), "Conversione terminata", false, QString(),
          "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
         {"an error", error, "L'importazione si è fermata per un errore.", true,
-         error.error + "\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori",
+         error.error + "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori",
          "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
         {"a stop", stopped, "L'importazione è stata interrotta dall'operatore.", true,
          "Non eseguito: CODICI2, CODICI_ORTO", "Riepilogo importazione prezziari",

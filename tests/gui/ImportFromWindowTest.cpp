@@ -292,7 +292,7 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
                                     "indicano il driver (DriverID)");
     EXPECT_EQ(summaries.shown(), 2);
     EXPECT_EQ(priceLists.detail,
-              prompts->messages[0] + "\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
+              prompts->messages[0] + "\n\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
 }
 
@@ -315,8 +315,8 @@ TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidN
     ASSERT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
     EXPECT_TRUE(summary.bold);
-    EXPECT_EQ(summary.detail,
-              prompts->messages[0] + "\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
+    EXPECT_EQ(summary.detail, prompts->messages[0] +
+                                  "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
     EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
 }
 

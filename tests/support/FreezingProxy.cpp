@@ -67,6 +67,7 @@ void FreezingProxy::relay() {
             continue;
         if (fds[0].revents)
             break;
+        const std::size_t polled = links.size();
         if (fds[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = client >= 0 ? connectTo(serverPort_) : -1;
@@ -75,7 +76,7 @@ void FreezingProxy::relay() {
             else if (client >= 0)
                 ::close(client);
         }
-        for (std::size_t i = 0; i < links.size(); ++i) {
+        for (std::size_t i = 0; i < polled; ++i) {
             const pollfd& c = fds[2 + 2 * i];
             const pollfd& s = fds[3 + 2 * i];
             bool closed = false;
