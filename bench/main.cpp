@@ -6,6 +6,7 @@
 
 #include "ChildRun.h"
 #include "EngineCopy.h"
+#include "LongDiary.h"
 
 #include "sample/SampleDatabases.h"
 
@@ -23,18 +24,21 @@ namespace {
 
 const char* const Usage =
     "Usage: qvbench [--sizes N,N...] [--dir DIR] [--qvimp PATH] [--seed S]\n"
+    "               [--long-diary MB]\n"
     "\n"
     "For each size (patients; default 4000,42000, the larger about 520,000 rows)\n"
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
     "times the engine alone copying the same rows inside one database, then\n"
-    "times \"qvimp verifica\" comparing the imported target with its source.\n";
+    "times \"qvimp verifica\" comparing the imported target with its source.\n"
+    "--long-diary makes one patient's diary MB megabytes long before the import.\n";
 
 struct Settings {
     QList<int> sizes = {4000, 42000};
     QString dir = QDir::temp().filePath(QStringLiteral("qvbench"));
     QString qvimp = QStringLiteral(QV_QVIMP_PATH);
     quint64 seed = 1;
+    int longDiaryMb = 0;
 };
 
 QJsonObject readJson(const QString& path) {
@@ -69,6 +73,11 @@ SizeResult measure(const Settings& s, int patients, QTextStream& log) {
     const QString target = QDir(folder).filePath(QStringLiteral("quelvar_pazienti.fdb"));
     const QString engine = QDir(folder).filePath(QStringLiteral("engine.fdb"));
     const QString report = QDir(folder).filePath(QStringLiteral("report.json"));
+    if (s.longDiaryMb > 0) {
+        log << "Making one diary " << s.longDiaryMb << " MB long\n";
+        log.flush();
+        lengthenOneDiary(source, s.longDiaryMb);
+    }
     if (!QFile::copy(source, engine))
         throw std::runtime_error("cannot copy the source patient file");
 
@@ -134,6 +143,11 @@ std::optional<Settings> parse(const QStringList& args) {
             s.qvimp = value;
         } else if (a == QLatin1String("--seed")) {
             s.seed = value.toULongLong();
+        } else if (a == QLatin1String("--long-diary")) {
+            bool ok = false;
+            s.longDiaryMb = value.toInt(&ok);
+            if (!ok || s.longDiaryMb < 1)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }

@@ -3,6 +3,8 @@
 #include "db/FbSession.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace Firebird;
 
@@ -26,27 +28,40 @@ QTime decodeTime(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
 }
 
-ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const QByteArray& bytes) {
+using Put = std::function<void(const char*, qsizetype)>;
+
+// Reads an open blob to its end and closes it; released on failure.
+void readOpenBlob(IBlob* blob, const Put& put) {
     fb::Status st;
-    ISC_QUAD id{};
-    IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot create a blob"));
-    for (qsizetype pos = 0; pos < bytes.size(); pos += blobChunk) {
-        const unsigned len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, bytes.size() - pos));
-        blob->putSegment(st.get(), len, bytes.constData() + pos);
-        if (st.failed()) {
-            DbError error = st.error(QStringLiteral("Cannot write a blob"));
-            blob->release();
-            throw error;
+    char chunk[blobChunk];
+    for (;;) {
+        unsigned len = 0;
+        const int result = blob->getSegment(st.get(), sizeof chunk, chunk, &len);
+        if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT) {
+            try {
+                put(chunk, len);
+            } catch (...) {
+                blob->release();
+                throw;
+            }
+            continue;
         }
-    }
-    blob->close(st.get());
-    if (st.failed()) {
-        DbError error = st.error(QStringLiteral("Cannot write a blob"));
+        if (result == IStatus::RESULT_NO_DATA)
+            break;
+        DbError error = st.error(QStringLiteral("Cannot read a blob"));
         blob->release();
         throw error;
     }
-    return id;
+    blob->close(st.get());
+    if (st.failed())
+        blob->release();
+}
+
+IBlob* openBlob(IAttachment* attachment, ITransaction* tx, ISC_QUAD id) {
+    fb::Status st;
+    IBlob* blob = attachment->openBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot open a blob"));
+    return blob;
 }
 
 // The blob's length as the server tells it; -1 when it does not.
@@ -66,33 +81,88 @@ qint64 blobLength(IBlob* blob) {
     return length;
 }
 
-QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
-    fb::Status st;
-    IBlob* blob = session.attachment()->openBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot open a blob"));
+// A blob left in the source until it is read or carried. It keeps the
+// attachment and the transaction it was found in; once that transaction has
+// ended, reading it fails with the engine's error.
+class FbStoredBlob : public StoredBlob {
+public:
+    FbStoredBlob(IAttachment* attachment, ITransaction* tx, ISC_QUAD id, qint64 length)
+        : attachment_(attachment), tx_(tx), id_(id), length_(length) {
+        attachment_->addRef();
+        tx_->addRef();
+    }
+    ~FbStoredBlob() override {
+        tx_->release();
+        attachment_->release();
+    }
+    FbStoredBlob(const FbStoredBlob&) = delete;
+    FbStoredBlob& operator=(const FbStoredBlob&) = delete;
+
+    qint64 length() const override { return length_; }
+    void read(const Put& put) const override { readOpenBlob(openBlob(attachment_, tx_, id_), put); }
+
+private:
+    IAttachment* attachment_;
+    ITransaction* tx_;
+    ISC_QUAD id_;
+    qint64 length_;
+};
+
+// Longer blobs stay in the database until a value is asked for: one carried
+// into another blob then never lies whole in memory.
+constexpr qint64 storedBlobLength = 1 << 20;
+
+Value readBlobValue(FbSession& session, ITransaction* tx, ISC_QUAD id, bool text) {
+    IBlob* blob = openBlob(session.attachment(), tx, id);
+    const qint64 length = blobLength(blob);
+    if (length > storedBlobLength) {
+        fb::Status st;
+        blob->close(st.get());
+        if (st.failed())
+            blob->release();
+        return Value::fromStoredBlob(
+            std::make_shared<FbStoredBlob>(session.attachment(), tx, id, length), text);
+    }
     QByteArray bytes;
-    // Room for the whole value at once: growing by appends would hold the
-    // old and the new buffer of a long text together.
-    if (const qint64 length = blobLength(blob); length > 0)
+    if (length > 0)
         bytes.reserve(length);
-    char chunk[blobChunk];
-    for (;;) {
-        unsigned len = 0;
-        const int result = blob->getSegment(st.get(), sizeof chunk, chunk, &len);
-        if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT) {
-            bytes.append(chunk, len);
-            continue;
+    readOpenBlob(blob, [&bytes](const char* data, qsizetype size) { bytes.append(data, size); });
+    return text ? Value::fromBytes(std::move(bytes)) : Value::fromBlob(std::move(bytes));
+}
+
+// Writes the value piece by piece; a stored blob goes from its database to
+// this one without being held whole.
+ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const Value& v) {
+    fb::Status st;
+    ISC_QUAD id{};
+    IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot create a blob"));
+    const Put put = [&](const char* data, qsizetype size) {
+        for (qsizetype pos = 0; pos < size; pos += blobChunk) {
+            const auto len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, size - pos));
+            blob->putSegment(st.get(), len, data + pos);
+            if (st.failed())
+                throw st.error(QStringLiteral("Cannot write a blob"));
         }
-        if (result == IStatus::RESULT_NO_DATA)
-            break;
-        DbError error = st.error(QStringLiteral("Cannot read a blob"));
+    };
+    try {
+        if (const StoredBlob* stored = v.storedBlob()) {
+            stored->read(put);
+        } else {
+            const QByteArray bytes = v.asBytes();
+            put(bytes.constData(), bytes.size());
+        }
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    blob->close(st.get());
+    if (st.failed()) {
+        DbError error = st.error(QStringLiteral("Cannot write a blob"));
         blob->release();
         throw error;
     }
-    blob->close(st.get());
-    if (st.failed())
-        blob->release();
-    return bytes;
+    return id;
 }
 
 const Value& nullValue() {
@@ -184,7 +254,7 @@ void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsign
         break;
     }
     case SQL_BLOB: {
-        const ISC_QUAD id = writeBlob(session, tx, v.asBytes());
+        const ISC_QUAD id = writeBlob(session, tx, v);
         std::memcpy(p, &id, sizeof id);
         break;
     }
@@ -462,8 +532,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
-        const QByteArray bytes = readBlob(session, tx, id);
-        return slot.subType == 1 ? Value::fromBytes(bytes) : Value::fromBlob(bytes);
+        return readBlobValue(session, tx, id, slot.subType == 1);
     }
     default: {
         fb::Status st;

@@ -25,14 +25,14 @@ void Field::setText(const QString& text) {
 }
 
 void Field::appendText(const QString& text) {
-    QByteArray added = Value::encode(text, query_->connection().textEncoding());
-    if (value_.isNull() || value_.asBytes().isEmpty()) {
-        setValue(Value::fromBytes(std::move(added)));
+    const QByteArray added = Value::encode(text, query_->connection().textEncoding());
+    const Value::Kind kind = value_.kind();
+    if (kind != Value::Kind::Text && kind != Value::Kind::Blob) {
+        // Null, or a value of another kind as its text.
+        setValue(Value::fromBytes(value_.isNull() ? added : value_.asBytes() + added));
         return;
     }
-    QByteArray bytes = value_.asBytes();
-    bytes.append(added);
-    setValue(Value::fromBytes(std::move(bytes)));
+    setValue(value_.appended(added));
 }
 
 } // namespace db

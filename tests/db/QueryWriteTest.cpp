@@ -227,12 +227,13 @@ TEST_F(QueryWrite, AppendTextKeepsTheStoredBytesAndAddsTheNew) {
         std::optional<QByteArray> stored;
         QString added;
         QByteArray expected;
+        bool leftInTheDatabase; // until the row is written: never held whole
     } cases[] = {
-        {std::nullopt, u"Perché €\r\n"_qs, "Perch\xE9 \x80\r\n"},
-        {QByteArray(""), u"nuovo"_qs, "nuovo"},
+        {std::nullopt, u"Perché €\r\n"_qs, "Perch\xE9 \x80\r\n", false},
+        {QByteArray(""), u"nuovo"_qs, "nuovo", false},
         {QByteArray("\x81\x8D\x8F\x90\x9D caff\xE8|"), u"città"_qs,
-         "\x81\x8D\x8F\x90\x9D caff\xE8|citt\xE0"},
-        {longText, u"fine €"_qs, longText + "fine \x80"},
+         "\x81\x8D\x8F\x90\x9D caff\xE8|citt\xE0", false},
+        {longText, u"fine €"_qs, longText + "fine \x80", true},
     };
     int numero = 0;
     for (const auto& c : cases) {
@@ -252,6 +253,8 @@ TEST_F(QueryWrite, AppendTextKeepsTheStoredBytesAndAddsTheNew) {
         q.open();
         q.edit();
         q.fieldByName("note_cliniche").appendText(c.added);
+        EXPECT_EQ(q.fieldByName("note_cliniche").asValue().storedBlob() != nullptr,
+                  c.leftInTheDatabase);
         q.post();
         q.close();
         q.open();
