@@ -1,0 +1,333 @@
+#include "db/GroupedRowSink.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/FbSession.h"
+#include "db/Query.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+// Text longer than this goes alone: a block's message would hold few rows.
+constexpr unsigned widestText = 8192;
+
+QString quoted(const QString& identifier) {
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+unsigned roundUpToPowerOfTwo(unsigned n) {
+    unsigned p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+QString marker(std::size_t i) {
+    return QLatin1Char('p') + QString::number(i);
+}
+
+} // namespace
+
+GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits limits)
+    : connection_(connection), settled_(std::move(settled)), limits_(limits) {
+    bytesPerChar_ = connection_.textEncoding() == TextEncoding::Utf8 ? 4 : 1;
+}
+
+GroupedRowSink::~GroupedRowSink() = default;
+
+const GroupedRowSink::Table& GroupedRowSink::tableOf(Query& target) {
+    const QString name = target.tableName();
+    for (const Table& t : tables_)
+        if (t.name == name && t.columns.size() == static_cast<std::size_t>(target.fieldCount()))
+            return t;
+    Table t;
+    t.name = name;
+    t.quoted = quoted(name);
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        const ColumnInfo& info = target.field(i).info();
+        t.columns.push_back({quoted(info.column.isEmpty() ? info.name : info.column), info.sqlType,
+                             info.subType, info.scale, info.length});
+    }
+    tables_.push_back(std::move(t));
+    return tables_.back();
+}
+
+QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
+    // Text gets room for any value it holds, so that a value too long for
+    // its column fails in its row's own insert, not on entering the block;
+    // widths go in powers of two so that groups share a few block texts.
+    const unsigned bytes = v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob
+                               ? static_cast<unsigned>(v.asBytes().size())
+                               : 0;
+    switch (c.sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return c.scale == 0 ? QStringLiteral("BIGINT")
+                            : QStringLiteral("NUMERIC(18,%1)").arg(-c.scale);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if (bytes > widestText)
+            return {};
+        return QStringLiteral("VARCHAR(%1)")
+            .arg(qMax(qMax(c.length, 1u), bytes > c.length ? roundUpToPowerOfTwo(bytes) : 0u));
+    case SQL_BLOB:
+        if (bytes > widestText)
+            return {};
+        return QStringLiteral("VARCHAR(%1)%2")
+            .arg(qMax(256u, roundUpToPowerOfTwo(bytes)))
+            .arg(c.subType == 1 ? QString() : QStringLiteral(" CHARACTER SET OCTETS"));
+    case SQL_TYPE_DATE:
+        return QStringLiteral("DATE");
+    case SQL_TYPE_TIME:
+        return QStringLiteral("TIME");
+    case SQL_TIMESTAMP:
+        return QStringLiteral("TIMESTAMP");
+    case SQL_BOOLEAN:
+        return QStringLiteral("BOOLEAN");
+    default:
+        return {};
+    }
+}
+
+bool GroupedRowSink::measure(Row& row) const {
+    row.textBytes = 96 + static_cast<int>(row.table->quoted.size());
+    row.messageBytes = 0;
+    for (std::size_t i = 0; i < row.columns.size(); ++i) {
+        const Column& c = row.table->columns[row.columns[i]];
+        const QString d = declaration(c, row.values[i]);
+        if (d.isEmpty())
+            return false;
+        row.textBytes += static_cast<int>(d.size() + c.name.size()) + 20;
+        const qsizetype open = d.indexOf(QLatin1Char('('));
+        const bool text = d.startsWith(QLatin1String("VARCHAR"));
+        const int width =
+            text ? d.mid(open + 1, d.indexOf(QLatin1Char(')')) - open - 1).toInt() : 8;
+        row.messageBytes += (text ? width * static_cast<int>(bytesPerChar_) + 2 : width) + 8;
+    }
+    return row.textBytes < limits_.textBytes && row.messageBytes < limits_.messageBytes;
+}
+
+void GroupedRowSink::store(Query& target, std::int64_t number) {
+    Row row;
+    row.number = number;
+    row.table = &tableOf(target);
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        Field& f = target.field(i);
+        if (f.assigned()) {
+            row.columns.push_back(static_cast<std::uint16_t>(i));
+            row.values.push_back(f.asValue());
+        }
+    }
+    target.cancel();
+    const bool fits = measure(row);
+    if (!held_.empty() && (held_.front().table != row.table || !fits ||
+                           heldText_ + row.textBytes > limits_.textBytes ||
+                           heldMessage_ + row.messageBytes > limits_.messageBytes))
+        flush();
+    if (!fits) {
+        storeAlone(row);
+        return;
+    }
+    heldText_ += row.textBytes;
+    heldMessage_ += row.messageBytes;
+    held_.push_back(std::move(row));
+    if (static_cast<int>(held_.size()) >= limits_.rows)
+        flush();
+}
+
+void GroupedRowSink::finish() {
+    flush();
+}
+
+void GroupedRowSink::flush() {
+    std::vector<Row> rows;
+    rows.swap(held_);
+    heldText_ = 0;
+    heldMessage_ = 0;
+    if (rows.size() == 1)
+        storeAlone(rows.front());
+    else if (!rows.empty())
+        storeGroup(rows);
+}
+
+void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
+    QString sql = QStringLiteral("EXECUTE BLOCK (");
+    QString body;
+    std::vector<Value> values;
+    std::size_t p = 0;
+    for (const Row& row : rows) {
+        QString names, markers;
+        for (std::size_t i = 0; i < row.columns.size(); ++i, ++p) {
+            const Column& c = row.table->columns[row.columns[i]];
+            if (p > 0)
+                sql += QLatin1Char(',');
+            sql +=
+                marker(p) % QLatin1Char(' ') % declaration(c, row.values[i]) % QStringLiteral("=?");
+            if (i > 0) {
+                names += QLatin1Char(',');
+                markers += QLatin1Char(',');
+            }
+            names += c.name;
+            markers += QLatin1Char(':') + marker(p);
+            values.push_back(row.values[i]);
+        }
+        body += row.columns.empty()
+                    ? QStringLiteral("BEGIN INSERT INTO %1 DEFAULT VALUES;").arg(row.table->quoted)
+                    : QStringLiteral("BEGIN INSERT INTO %1(%2)VALUES(%3);")
+                          .arg(row.table->quoted, names, markers);
+        body += QStringLiteral("F=F||'0';WHEN ANY DO F=F||'1';END\n");
+    }
+    sql += QStringLiteral(")RETURNS(F VARCHAR(%1))AS BEGIN F='';\n").arg(rows.size()) + body +
+           QStringLiteral("SUSPEND;END");
+
+    FbSession& session = connection_.session();
+    QByteArray flags;
+    bool tried = true; // the rows went through the block
+    try {
+        session.write([&](ITransaction* tx) {
+            const FbStatement& block = prepared(blocks_, tx, sql, 16);
+            FbInput in = buildInput(session, tx, block, values);
+            std::vector<unsigned char> out(block.outputLayout.length);
+            fb::Status st;
+            if (block.returnsRows()) {
+                fb::Ref<IResultSet> rs(block.statement->openCursor(
+                    st.get(), tx, in.metadata.get(), in.buffer.data(), block.output.get(), 0));
+                st.check(QString());
+                const int r = rs->fetchNext(st.get(), out.data());
+                st.check(QString());
+                if (r != IStatus::RESULT_OK)
+                    throw DbError(QStringLiteral("the group's block gave no answer"));
+                rs->close(st.get());
+                st.check(QString());
+                rs.release();
+            } else {
+                block.statement->execute(st.get(), tx, in.metadata.get(), in.buffer.data(),
+                                         block.output.get(), out.data());
+                st.check(QString());
+            }
+            flags = readColumn(session, tx, block, out.data(), 0).asBytes();
+        });
+    } catch (const DbError&) {
+        // The whole block failed (and stored nothing): a value that its
+        // parameter could not take, or the block itself. Each row alone
+        // meets the same fault with its own message.
+        flags = QByteArray(static_cast<qsizetype>(rows.size()), '1');
+        tried = false;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i < static_cast<std::size_t>(flags.size()) && flags[static_cast<qsizetype>(i)] == '0')
+            settled_(rows[i].number, nullptr);
+        else if (tried)
+            storeAgain(rows[i]);
+        else
+            storeAlone(rows[i]);
+    }
+}
+
+std::vector<std::int64_t> GroupedRowSink::generatorValues() {
+    if (!generatorsKnown_) {
+        Query names(connection_, QStringLiteral("select trim(rdb$generator_name) from "
+                                                "rdb$generators where coalesce(rdb$system_flag, "
+                                                "0) = 0 order by 1"));
+        for (names.open(); !names.eof(); names.next())
+            generators_ << quoted(names.field(0).asText());
+        generatorsKnown_ = true;
+    }
+    if (generators_.isEmpty())
+        return {};
+    QStringList reads;
+    for (const QString& g : generators_)
+        reads << QStringLiteral("gen_id(%1, 0)").arg(g);
+    Query q(connection_,
+            QStringLiteral("select %1 from rdb$database").arg(reads.join(QStringLiteral(", "))));
+    q.open();
+    std::vector<std::int64_t> values;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        values.push_back(q.field(i).asInt());
+    return values;
+}
+
+void GroupedRowSink::storeAgain(const Row& row) {
+    // The row's try in the group may have drawn keys from generators through
+    // a trigger before it was refused, as the embedded engine's one try does;
+    // drawing them twice would shift the keys of every later row. What the
+    // second try draws is given back when it is refused again.
+    const std::vector<std::int64_t> before = generatorValues();
+    if (storeAlone(row) || before.empty())
+        return;
+    const std::vector<std::int64_t> after = generatorValues();
+    QStringList giveBack;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (after[i] > before[i])
+            giveBack << QStringLiteral("gen_id(%1, %2)")
+                            .arg(generators_[static_cast<qsizetype>(i)])
+                            .arg(before[i] - after[i]);
+    if (!giveBack.isEmpty())
+        Query(
+            connection_,
+            QStringLiteral("select %1 from rdb$database").arg(giveBack.join(QStringLiteral(", "))))
+            .firstInt();
+}
+
+bool GroupedRowSink::storeAlone(const Row& row) {
+    QString sql = QStringLiteral("insert into ") + row.table->quoted;
+    if (row.columns.empty()) {
+        sql += QStringLiteral(" default values");
+    } else {
+        QStringList names, markers;
+        for (const std::uint16_t c : row.columns) {
+            names << row.table->columns[c].name;
+            markers << QStringLiteral("?");
+        }
+        sql += QStringLiteral(" (%1) values (%2)")
+                   .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    }
+    FbSession& session = connection_.session();
+    try {
+        session.write([&](ITransaction* tx) {
+            executeStatement(session, tx, prepared(singles_, tx, sql, 8), row.values);
+        });
+    } catch (const DbError& e) {
+        const DbError refusal =
+            e.withContext(QStringLiteral("Cannot store the row in %1").arg(row.table->name));
+        settled_(row.number, &refusal);
+        return false;
+    }
+    settled_(row.number, nullptr);
+    return true;
+}
+
+const FbStatement& GroupedRowSink::prepared(std::deque<std::pair<QString, FbStatement>>& cache,
+                                            ITransaction* tx, const QString& sql,
+                                            std::size_t kept) {
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->first == sql) {
+            if (it != cache.begin()) {
+                auto entry = std::move(*it);
+                cache.erase(it);
+                cache.push_front(std::move(entry));
+            }
+            return cache.front().second;
+        }
+    }
+    FbStatement statement = FbStatement::prepare(connection_.session(), tx, sql);
+    if (cache.size() >= kept)
+        cache.pop_back();
+    cache.emplace_front(sql, std::move(statement));
+    return cache.front().second;
+}
+
+} // namespace db

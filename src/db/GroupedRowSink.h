@@ -1,0 +1,91 @@
+#pragma once
+
+#include "db/FbMessage.h"
+#include "db/RowSink.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+// Stores rows through a server in groups: one EXECUTE BLOCK per group holds
+// an INSERT per row, each in a block of its own that catches the row's
+// error, so that a refused row leaves the others stored and the group costs
+// one round trip. A row refused in a group is stored alone once more, so that
+// its refusal carries the database's own message and codes. The prepared
+// blocks are kept by their text: groups of the same shape share one.
+class GroupedRowSink : public RowSink {
+public:
+    struct Limits {
+        int rows;         // rows in one group
+        int textBytes;    // of a block's text
+        int messageBytes; // of a block's input message
+    };
+    static constexpr Limits defaultLimits{128, 60000, 60000};
+
+    GroupedRowSink(Connection& connection, Settled settled, Limits limits = defaultLimits);
+    ~GroupedRowSink() override;
+
+    void store(Query& target, std::int64_t row) override;
+    void finish() override;
+    bool settlesAtOnce() const override { return false; }
+
+private:
+    // The columns of one target table as a block declares them.
+    struct Column {
+        QString name; // quoted
+        int sqlType = 0;
+        int subType = 0;
+        int scale = 0;
+        unsigned length = 0;
+    };
+    struct Table {
+        QString name;   // as the query names it, for messages
+        QString quoted; // for statements
+        std::vector<Column> columns;
+    };
+    struct Row {
+        std::int64_t number = 0;
+        const Table* table = nullptr;
+        std::vector<std::uint16_t> columns; // into table->columns
+        std::vector<Value> values;
+        int textBytes = 0;
+        int messageBytes = 0;
+    };
+
+    const Table& tableOf(Query& target);
+    // What the row adds to a block's parameters and text; false when it
+    // cannot go in a block at all.
+    bool measure(Row& row) const;
+    QString declaration(const Column& c, const Value& v) const;
+    void flush();
+    void storeGroup(std::vector<Row>& rows);
+    // True when the row was stored; a refusal is settled in it.
+    bool storeAlone(const Row& row);
+    // A row refused in its group, stored alone once more.
+    void storeAgain(const Row& row);
+    // Every user generator's current value, in generators_ order.
+    std::vector<std::int64_t> generatorValues();
+    const FbStatement& prepared(std::deque<std::pair<QString, FbStatement>>& cache,
+                                Firebird::ITransaction* tx, const QString& sql, std::size_t kept);
+
+    Connection& connection_;
+    Settled settled_;
+    Limits limits_;
+    unsigned bytesPerChar_ = 1;
+    std::deque<Table> tables_;
+    std::vector<Row> held_;
+    int heldText_ = 0;
+    int heldMessage_ = 0;
+    std::deque<std::pair<QString, FbStatement>> blocks_; // the last used first
+    std::deque<std::pair<QString, FbStatement>> singles_;
+    QStringList generators_; // quoted
+    bool generatorsKnown_ = false;
+};
+
+} // namespace db
