@@ -108,6 +108,17 @@ DelayProxy::~DelayProxy() {
     close(wake_[1]);
 }
 
+void DelayProxy::resetCount() {
+    roundTrips_.store(0);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    byOperation_.clear();
+}
+
+std::map<std::uint32_t, std::int64_t> DelayProxy::byOperation() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return byOperation_;
+}
+
 void DelayProxy::serve() {
     std::vector<std::unique_ptr<Link>> links;
     std::vector<char> buffer(1 << 16);
@@ -165,6 +176,14 @@ void DelayProxy::serve() {
                 }
                 if (d == &l->up && l->answered) {
                     ++roundTrips_;
+                    if (n >= 4) {
+                        const auto* b = reinterpret_cast<const unsigned char*>(buffer.data());
+                        const std::uint32_t op = (std::uint32_t(b[0]) << 24) |
+                                                 (std::uint32_t(b[1]) << 16) |
+                                                 (std::uint32_t(b[2]) << 8) | b[3];
+                        const std::lock_guard<std::mutex> lock(mutex_);
+                        ++byOperation_[op];
+                    }
                     l->answered = false;
                 } else if (d == &l->down) {
                     l->answered = true;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <thread>
 
 // A TCP relay on loopback that holds every chunk of bytes for a fixed delay
@@ -18,7 +20,10 @@ public:
 
     int port() const { return port_; }
     std::int64_t roundTrips() const { return roundTrips_.load(); }
-    void resetCount() { roundTrips_.store(0); }
+    void resetCount();
+    // Round trips by the operation code that opens each request (the
+    // protocol's first word), to tell what the client asks for.
+    std::map<std::uint32_t, std::int64_t> byOperation() const;
 
 private:
     void serve();
@@ -29,5 +34,7 @@ private:
     int serverPort_;
     std::int64_t delayNs_;
     std::atomic<std::int64_t> roundTrips_{0};
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, std::int64_t> byOperation_;
     std::thread thread_;
 };

@@ -61,7 +61,7 @@ PrivateServer::PrivateServer() {
     writeFile(root.filePath(QStringLiteral("firebird.conf")),
               QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
                              "ServerMode = Super\nIpcName = qvbench_fb_%1\n"
-                             "SecurityDatabase = %2\n")
+                             "SecurityDatabase = %2\nWireCrypt = Disabled\n")
                   .arg(port_)
                   .arg(security)
                   .toLocal8Bit());

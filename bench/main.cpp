@@ -111,8 +111,15 @@ ImportRun importOnce(const Settings& s, const QString& folder, const QString& na
         remote.proxy->resetCount();
     ImportRun run;
     run.child = runChild(s.qvimp, args, dir.filePath(name + QStringLiteral(".log")));
-    if (remote.proxy)
+    if (remote.proxy) {
         run.roundTrips = remote.proxy->roundTrips();
+        log << "  round trips " << run.roundTrips << " by operation code:";
+        // Over an encrypted link the codes are noise: only those met often show.
+        for (const auto& [op, n] : remote.proxy->byOperation())
+            if (n * 100 >= run.roundTrips)
+                log << " " << op << "=" << n;
+        log << "\n";
+    }
     if (run.child.status != 0 && run.child.status != 3)
         throw std::runtime_error("qvimp pazienti ended with status " +
                                  std::to_string(run.child.status) + ", see " +

@@ -4,11 +4,13 @@
 #include "db/DbError.h"
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
+#include "db/InlineBlobs.h"
 #include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 using namespace Firebird;
 
@@ -18,6 +20,7 @@ namespace db {
 struct QueryCursor {
     FbSession* session = nullptr;
     FbStatement statement;
+    std::optional<InlineBlobs> inlined; // what the cursor runs, when it differs
     fb::Ref<IResultSet> results;
     std::vector<unsigned char> row;
     std::vector<Value> browseValues; // the row under an append, for cancel
@@ -26,6 +29,7 @@ struct QueryCursor {
     ~QueryCursor() {
         results.reset(); // closes the cursor before its transaction ends
         statement.statement.reset();
+        inlined.reset();
         if (session)
             session->cursorClosed();
     }
@@ -139,16 +143,23 @@ void Query::open() {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
         if (!cursor->statement.returnsRows())
             throw DbError(QStringLiteral("the statement returns no rows"));
-        FbInput in = buildInput(session, tx, cursor->statement, values);
-        cursor->results.reset(cursor->statement.statement->openCursor(
-            st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    }
+    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
+    if (session.remote())
+        cursor->inlined = InlineBlobs::wrap(session, tx, parsed.sql, columns);
+    const FbStatement& run = cursor->inlined ? cursor->inlined->statement() : cursor->statement;
+    try {
+        FbInput in = buildInput(session, tx, run, values);
+        cursor->results.reset(run.statement->openCursor(st.get(), tx, in.metadata.get(),
+                                                        in.buffer.data(), run.output.get(), 0));
         st.check(QString());
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
-    cursor->row.assign(cursor->statement.outputLayout.length, 0);
+    cursor->row.assign(run.outputLayout.length, 0);
 
-    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
         same = fields_[i].info_.name == columns[i].name &&
@@ -185,9 +196,13 @@ void Query::fetchRow() {
     ITransaction* tx = cursor_->session->readTransaction();
     for (unsigned i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        f.value_ =
-            eof_ ? Value::null()
-                 : readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
+        if (eof_)
+            f.value_ = Value::null();
+        else if (cursor_->inlined)
+            f.value_ = cursor_->inlined->read(*cursor_->session, tx, cursor_->row.data(), i);
+        else
+            f.value_ =
+                readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
         f.original_ = f.value_;
         f.assigned_ = false;
     }

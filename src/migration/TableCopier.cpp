@@ -3,10 +3,12 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/RowSink.h"
 #include "migration/ImportStopped.h"
 #include "migration/TableMetadata.h"
 
 #include <QElapsedTimer>
+#include <deque>
 #include <vector>
 
 namespace migration {
@@ -127,6 +129,40 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     }
     std::vector<db::Field*> key;
     bool keyKnown = false;
+    using Key = QList<QPair<QString, QString>>;
+    auto keyOf = [&] {
+        if (!keyKnown) {
+            key = keyFields(source_);
+            keyKnown = true;
+        }
+        Key k;
+        for (db::Field* f : key)
+            k.append({f->name(), f->asText()});
+        return k;
+    };
+    // A sink that settles rows later needs each row's key kept until then;
+    // one that settles at once reads it from the source row on a refusal.
+    std::deque<Key> heldKeys;
+    bool atOnce = true;
+    auto settled = [&](std::int64_t, const db::DbError* refusal) {
+        Key k;
+        if (!atOnce) {
+            k = std::move(heldKeys.front());
+            heldKeys.pop_front();
+        }
+        if (!refusal) {
+            ++count.stored;
+            return;
+        }
+        ++count.refused;
+        RefusedRow row;
+        row.table = count.table;
+        row.key = atOnce ? keyOf() : std::move(k);
+        row.message = refusal->message();
+        refused.append(row);
+    };
+    const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled);
+    atOnce = sink->settlesAtOnce();
 
     // Correction columns are sought on the first row, so an empty source
     // needs none of them.
@@ -202,30 +238,19 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
                 p.target->setText(p.constant);
         }
 
+        if (!atOnce)
+            heldKeys.push_back(keyOf());
+        sink->store(target_, count.read);
         ++count.read;
-        try {
-            target_.post();
-            ++count.stored;
-        } catch (const db::DbError& e) {
-            target_.cancel();
-            ++count.refused;
-            if (!keyKnown) {
-                key = keyFields(source_);
-                keyKnown = true;
-            }
-            RefusedRow row;
-            row.table = count.table;
-            for (db::Field* f : key)
-                row.key.append({f->name(), f->asText()});
-            row.message = e.message();
-            refused.append(row);
-        }
 
-        if (count.read % commitEvery == 0)
+        if (count.read % commitEvery == 0) {
+            sink->finish();
             batch.commit();
+        }
         if ((count.read & 63) == 0)
             report(count.read, total, false);
     }
+    sink->finish();
     batch.commit();
     report(count.read, total, true);
 
