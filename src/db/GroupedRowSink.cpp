@@ -43,23 +43,6 @@ GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits l
 
 GroupedRowSink::~GroupedRowSink() = default;
 
-const GroupedRowSink::Table& GroupedRowSink::tableOf(Query& target) {
-    const QString name = target.tableName();
-    for (const Table& t : tables_)
-        if (t.name == name && t.columns.size() == static_cast<std::size_t>(target.fieldCount()))
-            return t;
-    Table t;
-    t.name = name;
-    t.quoted = quoted(name);
-    for (int i = 0; i < target.fieldCount(); ++i) {
-        const ColumnInfo& info = target.field(i).info();
-        t.columns.push_back({quoted(info.column.isEmpty() ? info.name : info.column), info.sqlType,
-                             info.subType, info.scale, info.length});
-    }
-    tables_.push_back(std::move(t));
-    return tables_.back();
-}
-
 QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
     // Text gets room for any value it holds, so that a value too long for
     // its column fails in its row's own insert, not on entering the block;
@@ -103,14 +86,13 @@ QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
 }
 
 bool GroupedRowSink::measure(Row& row) const {
-    row.textBytes = 96 + static_cast<int>(row.table->quoted.size());
+    row.textBytes = 64 + static_cast<int>(row.sql.size());
     row.messageBytes = 0;
     for (std::size_t i = 0; i < row.columns.size(); ++i) {
-        const Column& c = row.table->columns[row.columns[i]];
-        const QString d = declaration(c, row.values[i]);
+        const QString d = declaration(row.columns[i], row.values[i]);
         if (d.isEmpty())
             return false;
-        row.textBytes += static_cast<int>(d.size() + c.name.size()) + 20;
+        row.textBytes += static_cast<int>(d.size()) + 16;
         const qsizetype open = d.indexOf(QLatin1Char('('));
         const bool text = d.startsWith(QLatin1String("VARCHAR"));
         const int width =
@@ -123,18 +105,45 @@ bool GroupedRowSink::measure(Row& row) const {
 void GroupedRowSink::store(Query& target, std::int64_t number) {
     Row row;
     row.number = number;
-    row.table = &tableOf(target);
-    for (int i = 0; i < target.fieldCount(); ++i) {
-        Field& f = target.field(i);
-        if (f.assigned()) {
-            row.columns.push_back(static_cast<std::uint16_t>(i));
+    row.table = target.tableName();
+    if (target.state() == Query::State::Edit) {
+        Query::PendingWrite update = target.pendingUpdate();
+        target.markStored();
+        if (update.sql.isEmpty()) {
+            // Nothing to store: settled in its turn.
+            flush();
+            settled_(number, nullptr);
+            return;
+        }
+        row.sql = std::move(update.sql);
+        row.values = std::move(update.values);
+        for (const ColumnInfo& c : update.columns)
+            row.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+    } else {
+        QStringList names, markers;
+        for (int i = 0; i < target.fieldCount(); ++i) {
+            Field& f = target.field(i);
+            if (!f.assigned())
+                continue;
+            const ColumnInfo& c = f.info();
+            names << quoted(c.column.isEmpty() ? c.name : c.column);
+            markers << QStringLiteral("?");
+            row.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
             row.values.push_back(f.asValue());
         }
+        target.cancel();
+        row.sql = QStringLiteral("insert into ") + quoted(row.table) +
+                  (names.isEmpty() ? QStringLiteral(" default values")
+                                   : QStringLiteral(" (%1) values (%2)")
+                                         .arg(names.join(QStringLiteral(", ")),
+                                              markers.join(QStringLiteral(", "))));
     }
-    target.cancel();
+    hold(std::move(row));
+}
+
+void GroupedRowSink::hold(Row row) {
     const bool fits = measure(row);
-    if (!held_.empty() && (held_.front().table != row.table || !fits ||
-                           heldText_ + row.textBytes > limits_.textBytes ||
+    if (!held_.empty() && (!fits || heldText_ + row.textBytes > limits_.textBytes ||
                            heldMessage_ + row.messageBytes > limits_.messageBytes))
         flush();
     if (!fits) {
@@ -164,34 +173,29 @@ void GroupedRowSink::flush() {
 }
 
 void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
-    QString sql = QStringLiteral("EXECUTE BLOCK (");
     QString body;
     std::vector<Value> values;
     std::size_t p = 0;
-    for (const Row& row : rows) {
-        QString names, markers;
-        for (std::size_t i = 0; i < row.columns.size(); ++i, ++p) {
-            const Column& c = row.table->columns[row.columns[i]];
-            if (p > 0)
-                sql += QLatin1Char(',');
-            sql +=
-                marker(p) % QLatin1Char(' ') % declaration(c, row.values[i]) % QStringLiteral("=?");
-            if (i > 0) {
-                names += QLatin1Char(',');
-                markers += QLatin1Char(',');
-            }
-            names += c.name;
-            markers += QLatin1Char(':') + marker(p);
-            values.push_back(row.values[i]);
-        }
-        body += row.columns.empty()
-                    ? QStringLiteral("BEGIN INSERT INTO %1 DEFAULT VALUES;").arg(row.table->quoted)
-                    : QStringLiteral("BEGIN INSERT INTO %1(%2)VALUES(%3);")
-                          .arg(row.table->quoted, names, markers);
-        body += QStringLiteral("F=F||'0';WHEN ANY DO F=F||'1';END\n");
+    QString declarations;
+    for (const Row& row : rows)
+        body += QStringLiteral("BEGIN ") + withMarkers(row, p, declarations, values) +
+                QStringLiteral(";F=F||'0';WHEN ANY DO F=F||'1';END\n");
+    // The generators as the group leaves them, for giving back what the
+    // rows refused in it draw when they are stored alone once more.
+    const QStringList& gens = generators();
+    QString outputs, reads;
+    for (qsizetype g = 0; g < gens.size(); ++g) {
+        outputs += QStringLiteral(",G%1 BIGINT").arg(g);
+        reads += QStringLiteral("G%1=gen_id(%2,0);").arg(g).arg(gens[g]);
     }
-    sql += QStringLiteral(")RETURNS(F VARCHAR(%1))AS BEGIN F='';\n").arg(rows.size()) + body +
-           QStringLiteral("SUSPEND;END");
+    const QString sql =
+        QStringLiteral("EXECUTE BLOCK %1RETURNS(F VARCHAR(%2)%3)AS BEGIN F='';\n")
+            .arg(declarations.isEmpty() ? QString()
+                                        : QLatin1Char('(') + declarations + QLatin1Char(')'))
+            .arg(rows.size())
+            .arg(outputs) +
+        body + reads + QStringLiteral("SUSPEND;END");
+    std::vector<std::int64_t> generatorsAfter;
 
     FbSession& session = connection_.session();
     QByteArray flags;
@@ -219,6 +223,10 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
                 st.check(QString());
             }
             flags = readColumn(session, tx, block, out.data(), 0).asBytes();
+            for (qsizetype g = 0; g < gens.size(); ++g)
+                generatorsAfter.push_back(
+                    readColumn(session, tx, block, out.data(), static_cast<unsigned>(g + 1))
+                        .asInt());
         });
     } catch (const DbError&) {
         // The whole block failed (and stored nothing): a value that its
@@ -227,17 +235,32 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
         flags = QByteArray(static_cast<qsizetype>(rows.size()), '1');
         tried = false;
     }
+    // A row's try in the group may have drawn keys from generators through a
+    // trigger before it was refused, as the embedded engine's one try does;
+    // its second try alone must not draw them again, or the keys of every
+    // later row would shift. So what refused second tries draw is given back
+    // before anything else draws.
+    bool drawnAgain = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i < static_cast<std::size_t>(flags.size()) && flags[static_cast<qsizetype>(i)] == '0')
+        if (i < static_cast<std::size_t>(flags.size()) && flags[static_cast<qsizetype>(i)] == '0') {
             settled_(rows[i].number, nullptr);
-        else if (tried)
-            storeAgain(rows[i]);
-        else
+            continue;
+        }
+        if (!tried || generatorsAfter.empty()) {
             storeAlone(rows[i]);
+            continue;
+        }
+        if (drawnAgain)
+            giveBack(generatorsAfter);
+        drawnAgain = !storeAlone(rows[i]);
+        if (!drawnAgain)
+            generatorsAfter = generatorValues(); // a row stored at its second try
     }
+    if (drawnAgain)
+        giveBack(generatorsAfter);
 }
 
-std::vector<std::int64_t> GroupedRowSink::generatorValues() {
+const QStringList& GroupedRowSink::generators() {
     if (!generatorsKnown_) {
         Query names(connection_, QStringLiteral("select trim(rdb$generator_name) from "
                                                 "rdb$generators where coalesce(rdb$system_flag, "
@@ -246,13 +269,60 @@ std::vector<std::int64_t> GroupedRowSink::generatorValues() {
             generators_ << quoted(names.field(0).asText());
         generatorsKnown_ = true;
     }
-    if (generators_.isEmpty())
-        return {};
+    return generators_;
+}
+
+QString GroupedRowSink::withMarkers(const Row& row, std::size_t& p, QString& declarations,
+                                    std::vector<Value>& values) const {
+    // The row's identifiers are quoted and it holds no literals.
+    QString text;
+    std::size_t i = 0;
+    bool inQuotes = false;
+    for (const QChar ch : row.sql) {
+        if (ch == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        if (ch != QLatin1Char('?') || inQuotes) {
+            text += ch;
+            continue;
+        }
+        if (!declarations.isEmpty())
+            declarations += QLatin1Char(',');
+        declarations += marker(p) % QLatin1Char(' ') % declaration(row.columns[i], row.values[i]) %
+                        QStringLiteral("=?");
+        text += QLatin1Char(':') + marker(p);
+        values.push_back(row.values[i]);
+        ++i;
+        ++p;
+    }
+    return text;
+}
+
+void GroupedRowSink::giveBack(const std::vector<std::int64_t>& to) {
+    const QStringList& gens = generators();
+    QString body;
+    std::vector<Value> values;
+    QStringList declarations;
+    for (qsizetype g = 0; g < gens.size(); ++g) {
+        declarations << QStringLiteral("b%1 BIGINT=?").arg(g);
+        body +=
+            QStringLiteral("d=:b%1-gen_id(%2,0);IF(d<0)THEN d=gen_id(%2,d);").arg(g).arg(gens[g]);
+        values.push_back(Value::fromInt(to[static_cast<std::size_t>(g)]));
+    }
+    const QString sql = QStringLiteral("EXECUTE BLOCK (%1)AS DECLARE d BIGINT;BEGIN %2 END")
+                            .arg(declarations.join(QLatin1Char(',')), body);
+    FbSession& session = connection_.session();
+    session.write([&](Firebird::ITransaction* tx) {
+        executeStatement(session, tx, prepared(singles_, tx, sql, 8), values);
+    });
+}
+
+std::vector<std::int64_t> GroupedRowSink::generatorValues() {
+    const QStringList& gens = generators();
     QStringList reads;
-    for (const QString& g : generators_)
-        reads << QStringLiteral("gen_id(%1, 0)").arg(g);
+    for (const QString& g : gens)
+        reads << QStringLiteral("gen_id(%1,0)").arg(g);
     Query q(connection_,
-            QStringLiteral("select %1 from rdb$database").arg(reads.join(QStringLiteral(", "))));
+            QStringLiteral("select %1 from rdb$database").arg(reads.join(QLatin1Char(','))));
     q.open();
     std::vector<std::int64_t> values;
     for (int i = 0; i < q.fieldCount(); ++i)
@@ -260,49 +330,15 @@ std::vector<std::int64_t> GroupedRowSink::generatorValues() {
     return values;
 }
 
-void GroupedRowSink::storeAgain(const Row& row) {
-    // The row's try in the group may have drawn keys from generators through
-    // a trigger before it was refused, as the embedded engine's one try does;
-    // drawing them twice would shift the keys of every later row. What the
-    // second try draws is given back when it is refused again.
-    const std::vector<std::int64_t> before = generatorValues();
-    if (storeAlone(row) || before.empty())
-        return;
-    const std::vector<std::int64_t> after = generatorValues();
-    QStringList giveBack;
-    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-        if (after[i] > before[i])
-            giveBack << QStringLiteral("gen_id(%1, %2)")
-                            .arg(generators_[static_cast<qsizetype>(i)])
-                            .arg(before[i] - after[i]);
-    if (!giveBack.isEmpty())
-        Query(
-            connection_,
-            QStringLiteral("select %1 from rdb$database").arg(giveBack.join(QStringLiteral(", "))))
-            .firstInt();
-}
-
 bool GroupedRowSink::storeAlone(const Row& row) {
-    QString sql = QStringLiteral("insert into ") + row.table->quoted;
-    if (row.columns.empty()) {
-        sql += QStringLiteral(" default values");
-    } else {
-        QStringList names, markers;
-        for (const std::uint16_t c : row.columns) {
-            names << row.table->columns[c].name;
-            markers << QStringLiteral("?");
-        }
-        sql += QStringLiteral(" (%1) values (%2)")
-                   .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    }
     FbSession& session = connection_.session();
     try {
         session.write([&](ITransaction* tx) {
-            executeStatement(session, tx, prepared(singles_, tx, sql, 8), row.values);
+            executeStatement(session, tx, prepared(singles_, tx, row.sql, 8), row.values);
         });
     } catch (const DbError& e) {
         const DbError refusal =
-            e.withContext(QStringLiteral("Cannot store the row in %1").arg(row.table->name));
+            e.withContext(QStringLiteral("Cannot store the row in %1").arg(row.table));
         settled_(row.number, &refusal);
         return false;
     }

@@ -14,7 +14,7 @@ namespace db {
 class Connection;
 
 // Stores rows through a server in groups: one EXECUTE BLOCK per group holds
-// an INSERT per row, each in a block of its own that catches the row's
+// the INSERT or UPDATE of each row, each in a block of its own that catches the row's
 // error, so that a refused row leaves the others stored and the group costs
 // one round trip. A row refused in a group is stored alone once more, so that
 // its refusal carries the database's own message and codes. The prepared
@@ -36,41 +36,41 @@ public:
     bool settlesAtOnce() const override { return false; }
 
 private:
-    // The columns of one target table as a block declares them.
+    // A value's column, as a block declares its parameter.
     struct Column {
-        QString name; // quoted
         int sqlType = 0;
         int subType = 0;
         int scale = 0;
         unsigned length = 0;
     };
-    struct Table {
-        QString name;   // as the query names it, for messages
-        QString quoted; // for statements
-        std::vector<Column> columns;
-    };
     struct Row {
         std::int64_t number = 0;
-        const Table* table = nullptr;
-        std::vector<std::uint16_t> columns; // into table->columns
+        QString table; // for messages
+        QString sql;   // the row's own statement, "?" markers
+        std::vector<Column> columns;
         std::vector<Value> values;
         int textBytes = 0;
         int messageBytes = 0;
     };
 
-    const Table& tableOf(Query& target);
     // What the row adds to a block's parameters and text; false when it
     // cannot go in a block at all.
     bool measure(Row& row) const;
     QString declaration(const Column& c, const Value& v) const;
+    void hold(Row row);
     void flush();
     void storeGroup(std::vector<Row>& rows);
     // True when the row was stored; a refusal is settled in it.
     bool storeAlone(const Row& row);
-    // A row refused in its group, stored alone once more.
-    void storeAgain(const Row& row);
-    // Every user generator's current value, in generators_ order.
+    // Steps each generator that went past `to` back to it.
+    void giveBack(const std::vector<std::int64_t>& to);
     std::vector<std::int64_t> generatorValues();
+    // The target's own generators, quoted.
+    const QStringList& generators();
+    // The row's statement with its markers named p<n> from p on, adding
+    // their declarations and values.
+    QString withMarkers(const Row& row, std::size_t& p, QString& declarations,
+                        std::vector<Value>& values) const;
     const FbStatement& prepared(std::deque<std::pair<QString, FbStatement>>& cache,
                                 Firebird::ITransaction* tx, const QString& sql, std::size_t kept);
 
@@ -78,7 +78,6 @@ private:
     Settled settled_;
     Limits limits_;
     unsigned bytesPerChar_ = 1;
-    std::deque<Table> tables_;
     std::vector<Row> held_;
     int heldText_ = 0;
     int heldMessage_ = 0;

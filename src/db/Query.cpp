@@ -437,21 +437,19 @@ QStringList Query::primaryKey() {
     return key;
 }
 
-void Query::postUpdate() {
-    FbSession& session = conn().session();
+Query::PendingWrite Query::pendingUpdate() {
+    PendingWrite w;
     QStringList sets;
-    std::vector<Value> values;
     for (const Field& f : fields_) {
         if (f.assigned_) {
             sets << quoted(f.info_.column.isEmpty() ? f.info_.name : f.info_.column) +
                         QStringLiteral(" = ?");
-            values.push_back(f.value_);
+            w.values.push_back(f.value_);
+            w.columns.push_back(f.info_);
         }
     }
-    if (sets.isEmpty()) {
-        state_ = State::Browse;
-        return;
-    }
+    if (sets.isEmpty())
+        return w;
     // The row is found by its primary key; a table without one by every
     // column it showed, of which the first match is changed.
     QStringList where;
@@ -459,7 +457,7 @@ void Query::postUpdate() {
     const QStringList key = primaryKey();
     if (!key.isEmpty()) {
         byKey = true;
-        std::vector<Value> keyValues;
+        std::vector<const Field*> keyFields;
         for (const QString& k : key) {
             const Field* f = nullptr;
             for (const Field& candidate : fields_)
@@ -469,12 +467,14 @@ void Query::postUpdate() {
                 byKey = false;
                 break;
             }
-            keyValues.push_back(f->original_);
+            keyFields.push_back(f);
         }
         if (byKey) {
             for (qsizetype i = 0; i < key.size(); ++i) {
+                const Field* f = keyFields[static_cast<std::size_t>(i)];
                 where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
-                values.push_back(keyValues[static_cast<std::size_t>(i)]);
+                w.values.push_back(f->original_);
+                w.columns.push_back(f->info_);
             }
         }
     }
@@ -483,14 +483,35 @@ void Query::postUpdate() {
             if (f.info_.relation != table_ || f.info_.sqlType == SQL_BLOB)
                 continue;
             where << quoted(f.info_.column) + QStringLiteral(" is not distinct from ?");
-            values.push_back(f.original_);
+            w.values.push_back(f.original_);
+            w.columns.push_back(f.info_);
         }
     }
-    QString sql = QStringLiteral("update %1 set %2 where %3")
-                      .arg(quoted(table_), sets.join(QStringLiteral(", ")),
-                           where.join(QStringLiteral(" and ")));
+    w.sql = QStringLiteral("update %1 set %2 where %3")
+                .arg(quoted(table_), sets.join(QStringLiteral(", ")),
+                     where.join(QStringLiteral(" and ")));
     if (!byKey)
-        sql += QStringLiteral(" rows 1");
+        w.sql += QStringLiteral(" rows 1");
+    return w;
+}
+
+void Query::markStored() {
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
+void Query::postUpdate() {
+    FbSession& session = conn().session();
+    const PendingWrite pending = pendingUpdate();
+    if (pending.sql.isEmpty()) {
+        state_ = State::Browse;
+        return;
+    }
+    const QString& sql = pending.sql;
+    const std::vector<Value>& values = pending.values;
     try {
         if (!writer_)
             writer_ = std::make_unique<RowWriter>();

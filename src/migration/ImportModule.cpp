@@ -1,6 +1,7 @@
 #include "migration/ImportModule.h"
 
 #include "db/DbError.h"
+#include "db/RowSink.h"
 #include "migration/AdminLogin.h"
 #include "migration/Generators.h"
 #include "migration/ImportStopped.h"
@@ -192,6 +193,13 @@ void ImportModule::ConvertiNote() {
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
 
     db::BatchGuard batch(charts.query().connection());
+    // Through a server the diaries are stored in groups; a diary the target
+    // will not take stops the conversion, as storing it at once would.
+    const std::unique_ptr<db::RowSink> diaries =
+        db::makeRowSink(charts.query(), [](std::int64_t, const db::DbError* refusal) {
+            if (refusal)
+                throw *refusal;
+        });
     std::int64_t converted = 0;
     std::int64_t previous = 0;
     bool first = true;
@@ -234,10 +242,12 @@ void ImportModule::ConvertiNote() {
                 const QString added = text.repeated(times);
                 charts.query().edit();
                 diary.setText(current.isEmpty() ? added : current + added);
-                charts.query().post();
+                diaries->store(charts.query(), converted);
                 summary_.notesConverted.append(patient);
-                if (++converted % qMax(1, commitEvery) == 0)
+                if (++converted % qMax(1, commitEvery) == 0) {
+                    diaries->finish();
                     batch.commit();
+                }
             } else {
                 // A patient with notes but no chart gets none made up: the
                 // notes wait.
@@ -249,6 +259,7 @@ void ImportModule::ConvertiNote() {
             reportProgress(noteTable, walked, total);
         }
     }
+    diaries->finish();
     batch.commit();
     reportProgress(noteTable, total, total);
 }
