@@ -44,9 +44,9 @@ GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits l
 GroupedRowSink::~GroupedRowSink() = default;
 
 QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
-    // Text gets room for any value it holds, so that a value too long for
-    // its column fails in its row's own insert, not on entering the block;
-    // widths go in powers of two so that groups share a few block texts.
+    // A parameter is declared as its column, so that groups of the same
+    // shape share one block text; text for a blob gets widths in powers of
+    // two for the same reason.
     const unsigned bytes = v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob
                                ? static_cast<unsigned>(v.asBytes().size())
                                : 0;
@@ -116,6 +116,7 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
             return;
         }
         row.sql = std::move(update.sql);
+        row.contexts = 2; // measured: the engine counts an UPDATE twice
         row.values = std::move(update.values);
         for (const ColumnInfo& c : update.columns)
             row.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
@@ -143,7 +144,8 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
 
 void GroupedRowSink::hold(Row row) {
     const bool fits = measure(row);
-    if (!held_.empty() && (!fits || heldText_ + row.textBytes > limits_.textBytes ||
+    if (!held_.empty() && (!fits || heldContexts_ + row.contexts > limits_.contexts ||
+                           heldText_ + row.textBytes > limits_.textBytes ||
                            heldMessage_ + row.messageBytes > limits_.messageBytes))
         flush();
     if (!fits) {
@@ -152,8 +154,9 @@ void GroupedRowSink::hold(Row row) {
     }
     heldText_ += row.textBytes;
     heldMessage_ += row.messageBytes;
+    heldContexts_ += row.contexts;
     held_.push_back(std::move(row));
-    if (static_cast<int>(held_.size()) >= limits_.rows)
+    if (heldContexts_ >= limits_.contexts)
         flush();
 }
 
@@ -166,6 +169,7 @@ void GroupedRowSink::flush() {
     rows.swap(held_);
     heldText_ = 0;
     heldMessage_ = 0;
+    heldContexts_ = 0;
     if (rows.size() == 1)
         storeAlone(rows.front());
     else if (!rows.empty())

@@ -22,11 +22,13 @@ class Connection;
 class GroupedRowSink : public RowSink {
 public:
     struct Limits {
-        int rows;         // rows in one group
+        // Each statement of a block takes one or more of the engine's 256
+        // contexts a request may hold.
+        int contexts;
         int textBytes;    // of a block's text
         int messageBytes; // of a block's input message
     };
-    static constexpr Limits defaultLimits{128, 60000, 60000};
+    static constexpr Limits defaultLimits{255, 1000000, 1000000};
 
     GroupedRowSink(Connection& connection, Settled settled, Limits limits = defaultLimits);
     ~GroupedRowSink() override;
@@ -51,6 +53,7 @@ private:
         std::vector<Value> values;
         int textBytes = 0;
         int messageBytes = 0;
+        int contexts = 1;
     };
 
     // What the row adds to a block's parameters and text; false when it
@@ -81,6 +84,7 @@ private:
     std::vector<Row> held_;
     int heldText_ = 0;
     int heldMessage_ = 0;
+    int heldContexts_ = 0;
     std::deque<std::pair<QString, FbStatement>> blocks_; // the last used first
     std::deque<std::pair<QString, FbStatement>> singles_;
     QStringList generators_; // quoted

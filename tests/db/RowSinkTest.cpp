@@ -59,7 +59,7 @@ std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
     std::unique_ptr<db::RowSink> sink;
     if (groupRows) {
         db::GroupedRowSink::Limits limits = db::GroupedRowSink::defaultLimits;
-        limits.rows = *groupRows;
+        limits.contexts = *groupRows;
         sink = std::make_unique<db::GroupedRowSink>(c, settled, limits);
     } else {
         sink = std::make_unique<db::EachRowSink>(settled);
