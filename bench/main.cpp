@@ -1,7 +1,8 @@
 // Times a whole patient-file import (qvimp pazienti in a child process)
 // against the engine doing the same copy inside one database, at two sizes
 // of sample practice, and prints rows per second, the ratio and the
-// import's peak memory.
+// import's peak memory; then times the comparison of the imported target
+// with its source (qvimp verifica) beside the import.
 
 #include "ChildRun.h"
 #include "DelayProxy.h"
@@ -31,7 +32,8 @@ const char* const Usage =
     "For each size (patients; default 4000,42000, the larger about 520,000 rows)\n"
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
-    "times the engine alone copying the same rows inside one database.\n"
+    "times the engine alone copying the same rows inside one database, then\n"
+    "times \"qvimp verifica\" comparing the imported target with its source.\n"
     "\n"
     "--remote also times the import through a private Firebird server on\n"
     "loopback, directly and through a relay that holds each direction's bytes\n"
@@ -79,6 +81,7 @@ struct SizeResult {
     EngineCopyResult engine;
     std::optional<ImportRun> server;  // through the private server
     std::optional<ImportRun> delayed; // through the relay as well
+    ChildRun verify;
 };
 
 // One "qvimp pazienti" run into a fresh copy of the empty target.
@@ -97,7 +100,8 @@ ImportRun importOnce(const Settings& s, const QString& folder, const QString& na
                         QStringLiteral("--target"),
                         target,
                         QStringLiteral("--report"),
-                        report};
+                        report,
+                        QStringLiteral("--no-verify")};
     if (remote.server) {
         const int port = remote.proxy ? remote.proxy->port() : remote.server->port();
         const QString host = QStringLiteral("127.0.0.1/%1").arg(port);
@@ -169,6 +173,20 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
                 log << "  warning: the import through the server stored or refused other rows "
                        "than the embedded one\n";
     }
+
+    const QString target = dir.filePath(QStringLiteral("embedded.fdb"));
+    const QString report = dir.filePath(QStringLiteral("embedded.json"));
+    log << "Comparing the target with its source\n";
+    log.flush();
+    const QString verifyReport = QDir(folder).filePath(QStringLiteral("verify.json"));
+    r.verify = runChild(s.qvimp,
+                        {QStringLiteral("verifica"), QStringLiteral("--source"), source,
+                         QStringLiteral("--target"), target, QStringLiteral("--import-report"),
+                         report, QStringLiteral("--report"), verifyReport},
+                        QDir(folder).filePath(QStringLiteral("verifica.log")));
+    if (r.verify.status != 0)
+        throw std::runtime_error("qvimp verifica ended with status " +
+                                 std::to_string(r.verify.status) + ", see its verifica.log");
 
     log << "Copying the same rows with the engine alone\n";
     log.flush();
@@ -310,12 +328,33 @@ int main(int argc, char** argv) {
                    .arg(r.import.cpuSeconds / r.engine.cpuSeconds, 5, 'f', 2)
                    .arg(r.import.peakKb / 1024.0, 7, 'f', 1);
     }
+    out << QStringLiteral("\n%1 %2 | %3 %4 %5 | %6 | %7\n")
+               .arg(QStringLiteral("patients"), 8)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("verify s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("rows/s"), 7)
+               .arg(QStringLiteral("v/import"), 8)
+               .arg(QStringLiteral("peak MB"), 7);
+    for (const SizeResult& r : results) {
+        out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 | %7\n")
+                   .arg(r.patients, 8)
+                   .arg(r.rowsRead, 7)
+                   .arg(r.verify.seconds, 8, 'f', 2)
+                   .arg(r.verify.cpuSeconds, 6, 'f', 2)
+                   .arg(static_cast<qint64>(r.rowsRead / r.verify.seconds), 7)
+                   .arg(r.verify.seconds / r.import.seconds, 8, 'f', 2)
+                   .arg(r.verify.peakKb / 1024.0, 7, 'f', 1);
+    }
     out << "\nrows: source rows of the five tables the import read. import: the whole "
            "qvimp pazienti\n(five tables, notes, generators) in a child process. engine: "
            "INSERT ... SELECT of\nthe rows it stored, the notes UPDATE and the generators, "
            "inside one database.\ns: wall-clock seconds; cpu s: user and system seconds. "
            "ratio: import / engine, by\nwall clock and by processor time. peak MB: the "
-           "import's maximum resident memory.\n";
+           "import's maximum resident memory.\nverify: the whole qvimp verifica of the imported "
+           "target "
+           "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
+           "its time / the import's; peak MB:\nits maximum resident memory.\n";
     if (settings->remote)
         printRemote(results, settings->latencyMs, out);
     return 0;

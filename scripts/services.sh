@@ -27,33 +27,54 @@ qv_wait_port() { # port seconds
   return 1
 }
 
-qv_firebird_start() {
-  local root=$QV_SERVICES_DIR/firebird
-  mkdir -p "$root/conf" "$root/lock" "$root/data"
-  chmod 777 "$root/data"
-  cp /var/lib/firebird/3.0/system/security3.fdb "$root/conf/security3.fdb"
-  cp /etc/firebird/3.0/plugins.conf /etc/firebird/3.0/fbintl.conf "$root/conf/" 2>/dev/null || true
-  local port
-  port=$(qv_free_port)
-  cat >"$root/conf/firebird.conf" <<CONF
-RemoteServicePort = $port
+# Where Debian's packages keep the server's own files, read only.
+QV_FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
+
+# The private root (FIREBIRD) holds everything the server and the embedded
+# engine look up there: the configuration, a user database of its own, the
+# INTL module (a real copy: the engine refuses one reached through a link)
+# and the message file. No system file is written.
+qv_firebird_root() { # root conf port
+  local conf=$2
+  mkdir -p "$conf/intl"
+  cp "$QV_FB_LIB/intl/libfbintl.so" "$conf/intl/libfbintl.so"
+  cp /etc/firebird/3.0/fbintl.conf "$conf/intl/fbintl.conf"
+  cp /etc/firebird/3.0/plugins.conf "$conf/plugins.conf"
+  ln -sf "$QV_FB_LIB/firebird.msg" "$conf/firebird.msg"
+  cat >"$conf/firebird.conf" <<CONF
+RemoteServicePort = $3
 RemoteBindAddress = 127.0.0.1
 ServerMode = Super
-IpcName = qvtest_fb_$port
+IpcName = qvtest_fb_$3
+SecurityDatabase = $conf/security3.fdb
 CONF
-  cat >"$root/conf/databases.conf" <<CONF
-security.db = $root/conf/security3.fdb
-{
-	RemoteAccess = false
+  : >"$conf/databases.conf"
 }
-CONF
-  # The administrator's password goes into the private copy of the user
-  # database, opened by the embedded engine.
-  printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" \
-    "$QV_TEST_FB_PASSWORD" |
-    FIREBIRD="$root/conf" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA \
-      "$root/conf/security3.fdb" >"$root/isql.log" 2>&1
-  FIREBIRD="$root/conf" FIREBIRD_LOCK="$root/lock" /usr/sbin/firebird >"$root/server.log" 2>&1 &
+
+# A fresh user database holding only SYSDBA with the test password, made by
+# the embedded engine with the private root and lock folder.
+qv_firebird_users() { # root conf
+  local root=$1 conf=$2
+  if ! printf "create database '%s' user SYSDBA;\ncreate user SYSDBA password '%s' using plugin Srp;\ncommit;\n" \
+    "$conf/security3.fdb" "$QV_TEST_FB_PASSWORD" |
+    FIREBIRD="$conf" FIREBIRD_LOCK="$root/lock" isql-fb -q -bail -user SYSDBA \
+      >"$root/isql.log" 2>&1; then
+    echo "Firebird test server: cannot make its user database:" >&2
+    cat "$root/isql.log" >&2
+    return 1
+  fi
+}
+
+qv_firebird_start() {
+  local root=$QV_SERVICES_DIR/firebird
+  local conf=$root/conf
+  mkdir -p "$conf" "$root/lock" "$root/data"
+  chmod 777 "$root/data"
+  local port
+  port=$(qv_free_port) || return 1
+  qv_firebird_root "$root" "$conf" "$port"
+  qv_firebird_users "$root" "$conf" || return 1
+  FIREBIRD="$conf" FIREBIRD_LOCK="$root/lock" /usr/sbin/firebird >"$root/server.log" 2>&1 &
   QV_FB_PID=$!
   if ! qv_wait_port "$port" 30; then
     echo "Firebird test server did not start:" >&2

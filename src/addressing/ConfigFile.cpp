@@ -1,60 +1,113 @@
 #include "addressing/ConfigFile.h"
 
 #include "addressing/IntegerText.h"
+#include "addressing/ProfileText.h"
 #include "common/ExecutableFolder.h"
+#include "common/RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
 
-// Text is kept as UTF-8 bytes and turned into QString here, so no converter is needed.
+// Text is read as UTF-8 bytes and turned into QString here, so no converter is needed.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace {
 
-struct LoadedIni {
-    LoadedIni() { ini.SetSpaces(false); } // "key=value", as profile writers do
-    CSimpleIniA ini{true, false, false};  // the "A" flavour folds case; "CaseA" does not
-    bool crLf = false;
-    bool byteOrderMark = false;
-};
+// Far above any profile file; a larger one is not a configuration file.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-// A file that is missing or unreadable reads as empty, as a profile does.
-void Load(const QString& fileName, LoadedIni& loaded) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    loaded.crLf = data.contains("\r\n");
-    loaded.byteOrderMark = data.startsWith("\xEF\xBB\xBF");
-    loaded.ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+std::mutex warningMutex;
+ConfigFile::WarningHandler warningHandler;
+QSet<QString> warnedFiles;
+
+void Warn(const QString& fileName, ConfigFileProblem problem, const QString& detail = {}) {
+    ConfigFile::WarningHandler handler;
+    {
+        const std::lock_guard<std::mutex> lock(warningMutex);
+        if (!warningHandler || warnedFiles.contains(fileName))
+            return;
+        warnedFiles.insert(fileName);
+        handler = warningHandler;
+    }
+    handler(fileName, problem, detail);
 }
 
-void Save(const QString& fileName, const LoadedIni& loaded) {
-    std::string text;
-    if (loaded.ini.Save(text, loaded.byteOrderMark) < 0)
-        throw ConfigFileError("Impossibile scrivere il file " + fileName.toStdString());
-    QByteArray data = QByteArray::fromStdString(text);
-    // Keep the line ends (and mark) the file already had, so another program's file stays its own.
-    if (loaded.crLf)
-        data.replace("\n", "\r\n");
+bool IsUtf8Text(const QByteArray& data) {
+    if (data.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data);
+    return !decoder.hasError();
+}
 
+QString WriteError(const QString& fileName, const QString& why = {}) {
+    QString text = QStringLiteral("Impossibile scrivere il file ") + fileName;
+    if (!why.isEmpty())
+        text += QStringLiteral(": ") + why;
+    return text;
+}
+
+// The file's bytes for an edit: empty when it is missing, an error when it
+// is there but cannot be read whole, so that a write never drops its text.
+QByteArray LoadForWrite(const QString& fileName) {
+    const RegularFileRead read = readRegularFile(fileName, kMaxFileSize);
+    switch (read.status) {
+    case RegularFileRead::Status::Read:
+        if (read.cut)
+            throw ConfigFileError(
+                WriteError(fileName, QStringLiteral("file troppo grande")).toStdString());
+        return read.bytes;
+    case RegularFileRead::Status::Missing:
+        return {};
+    case RegularFileRead::Status::NotRegular:
+        throw ConfigFileError(
+            WriteError(fileName, QStringLiteral("non è un file regolare")).toStdString());
+    case RegularFileRead::Status::Failed:
+        break;
+    }
+    throw ConfigFileError(WriteError(fileName, read.reason).toStdString());
+}
+
+void Save(const QString& fileName, const QByteArray& data) {
     // Written aside and renamed, so a failed write never leaves half a file.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true); // a writable file in a read-only folder
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw ConfigFileError("Impossibile scrivere il file " + fileName.toStdString() + ": " +
-                              file.errorString().toStdString());
+        throw ConfigFileError(WriteError(fileName, file.errorString()).toStdString());
 }
 
+// A file that is missing or cannot be read reads as empty, as a profile does.
 std::optional<QString> Find(const QString& fileName, const QString& section, const QString& key) {
-    LoadedIni loaded;
-    Load(fileName, loaded);
+    const RegularFileRead read = readRegularFile(fileName, kMaxFileSize);
+    switch (read.status) {
+    case RegularFileRead::Status::Read:
+        break;
+    case RegularFileRead::Status::Missing:
+        return std::nullopt;
+    case RegularFileRead::Status::NotRegular:
+        Warn(fileName, ConfigFileProblem::NotRegular);
+        return std::nullopt;
+    case RegularFileRead::Status::Failed:
+        Warn(fileName, ConfigFileProblem::Unreadable, read.reason);
+        return std::nullopt;
+    }
+    if (read.cut || !IsUtf8Text(read.bytes)) {
+        Warn(fileName, ConfigFileProblem::NotText);
+        return std::nullopt;
+    }
+    CSimpleIniA ini{true, false, false}; // the "A" flavour folds case; "CaseA" does not
+    if (ini.LoadData(read.bytes.constData(), static_cast<size_t>(read.bytes.size())) < 0) {
+        Warn(fileName, ConfigFileProblem::NotText);
+        return std::nullopt;
+    }
     const char* value =
-        loaded.ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+        ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     if (value == nullptr)
         return std::nullopt;
     return QString::fromUtf8(value);
@@ -77,13 +130,15 @@ std::int32_t ConfigFile::ReadInteger(const QString& section, const QString& key,
     return ParseInt32(ReadString(section, key, QString()), false).value_or(defaultValue);
 }
 
+void ConfigFile::SetWarningHandler(WarningHandler handler) {
+    const std::lock_guard<std::mutex> lock(warningMutex);
+    warningHandler = std::move(handler);
+    warnedFiles.clear();
+}
+
 void ConfigFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    LoadedIni loaded;
-    Load(fileName_, loaded);
-    if (loaded.ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                            value.toUtf8().constData()) < 0)
-        throw ConfigFileError("Impossibile scrivere il file " + fileName_.toStdString());
-    Save(fileName_, loaded);
+    Save(fileName_,
+         SetProfileValue(LoadForWrite(fileName_), section.toUtf8(), key.toUtf8(), value.toUtf8()));
 }
 
 void ConfigFile::WriteInteger(const QString& section, const QString& key, std::int32_t value) {
@@ -91,10 +146,10 @@ void ConfigFile::WriteInteger(const QString& section, const QString& key, std::i
 }
 
 void ConfigFile::DeleteKey(const QString& section, const QString& key) {
-    LoadedIni loaded;
-    Load(fileName_, loaded);
-    if (loaded.ini.Delete(section.toUtf8().constData(), key.toUtf8().constData()))
-        Save(fileName_, loaded);
+    const std::optional<QByteArray> edited =
+        DeleteProfileKey(LoadForWrite(fileName_), section.toUtf8(), key.toUtf8());
+    if (edited)
+        Save(fileName_, *edited);
 }
 
 std::unique_ptr<ConfigFile> GetConfigIni() {

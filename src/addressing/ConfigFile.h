@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -12,12 +13,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A Windows-style profile (ini) file. Section and key names match without
-// regard to case. Nothing is cached: every read loads the file and every
-// write rewrites it, so two objects on one path see each other's writes.
-// A missing file reads as empty; the first write creates it.
+// Why a config file reads as empty although it is there.
+enum class ConfigFileProblem {
+    NotRegular, // a folder, a FIFO, a device: never opened for reading
+    Unreadable, // detail: the system's words
+    NotText,    // not UTF-8 text, or larger than any profile file
+};
+
+// A Windows-style profile (ini) file, UTF-8. Section and key names match
+// without regard to case; of two equal keys the last wins; quotes are kept.
+// Nothing is cached: every read loads the file and every write goes to it,
+// so two objects on one path see each other's writes. A write changes only
+// the line of its key, or adds one. A missing file reads as empty; the first
+// write creates it; only a regular file is read or written.
 class ConfigFile {
 public:
+    // Told once per file and process when a file reads as empty although it
+    // is there; by default nobody is told.
+    using WarningHandler =
+        std::function<void(const QString& fileName, ConfigFileProblem, const QString& detail)>;
+    static void SetWarningHandler(WarningHandler handler);
+
     // Longest value a read returns; longer values are cut.
     static constexpr int kMaxValueLength = 2047;
 

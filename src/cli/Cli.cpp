@@ -1,7 +1,9 @@
 #include "cli/Cli.h"
 
+#include "addressing/ConfigFile.h"
 #include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
+#include "cli/VerifyCommand.h"
 
 namespace {
 
@@ -13,13 +15,44 @@ const char* const Usage =
     "Commands:\n"
     "  pazienti     import a patient file (qvimp pazienti --help)\n"
     "  prezzi       import the price lists (qvimp prezzi --help)\n"
+    "  verifica     compare an imported patient file with its source (qvimp verifica --help)\n"
     "  esempio      make sample databases (also \"sample\"; qvimp esempio --help)\n"
     "  --help       show this text\n"
     "  --version    show the version\n";
 
+QString problemText(ConfigFileProblem problem, const QString& detail) {
+    switch (problem) {
+    case ConfigFileProblem::NotRegular:
+        return QStringLiteral("is not a regular file");
+    case ConfigFileProblem::Unreadable:
+        return QStringLiteral("cannot be read (%1)").arg(detail);
+    case ConfigFileProblem::NotText:
+        return QStringLiteral("is not a UTF-8 text file");
+    }
+    return {};
+}
+
+// A config.ini that cannot be used is said once on standard error for as
+// long as the command runs; its settings then take their defaults.
+class ConfigWarnings {
+public:
+    explicit ConfigWarnings(QTextStream& err) {
+        ConfigFile::SetWarningHandler(
+            [&err](const QString& fileName, ConfigFileProblem problem, const QString& detail) {
+                err << "qvimp: warning: \"" << fileName << "\" " << problemText(problem, detail)
+                    << "; its settings are not used\n";
+                err.flush();
+            });
+    }
+    ~ConfigWarnings() { ConfigFile::SetWarningHandler({}); }
+    ConfigWarnings(const ConfigWarnings&) = delete;
+    ConfigWarnings& operator=(const ConfigWarnings&) = delete;
+};
+
 } // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const ConfigWarnings configWarnings(err);
     if (args.isEmpty()) {
         err << Usage;
         return 2;
@@ -38,6 +71,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return RunImportCommand(ImportOptions::Kind::PatientFile, args.mid(1), out, err);
     if (command == QLatin1String("prezzi"))
         return RunImportCommand(ImportOptions::Kind::PriceLists, args.mid(1), out, err);
+    if (command == QLatin1String("verifica"))
+        return RunVerifyCommand(args.mid(1), out, err);
     if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
         return RunSampleCommand(args.mid(1), out, err);
     err << "qvimp: unknown command \"" << command << "\"\n\n" << Usage;

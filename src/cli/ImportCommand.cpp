@@ -1,18 +1,21 @@
 #include "cli/ImportCommand.h"
 
 #include "addressing/DbParams.h"
+#include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
 #include "cli/ProgressPrinter.h"
-#include "cli/ReportFile.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
+#include "common/SameFile.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
+#include "migration/ImportReport.h"
+#include "migration/ReportFile.h"
 
-#include <QFileInfo>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -54,24 +57,28 @@ Roles rolesOf(ImportOptions::Kind kind) {
     return {"source configuration database", "target configuration database"};
 }
 
-QString databaseName(const QString& host, const QString& file) {
-    return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
-                          : QStringLiteral("\"%1\" on %2").arg(file, host);
+// Hosts whose database paths are paths of this machine.
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
+    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
+           name == QLatin1String("::1");
 }
 
-// Two names for one local file would make the import read what it writes.
-bool sameDatabase(const ImportOptions& o) {
-    if (o.sourceHost != o.targetHost)
-        return false;
-    if (!o.sourceHost.isEmpty())
-        return o.sourceFile == o.targetFile;
-    const auto local = [](const QString& file) {
-        const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-        const QString path = params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-        const QFileInfo info(path);
-        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    };
-    return local(o.sourceFile) == local(o.targetFile);
+// The database file as a path of this machine; empty when it lies on another.
+QString localDatabasePath(const QString& host, const QString& file) {
+    if (!host.isEmpty() && !isThisMachine(host))
+        return {};
+    const QString params = BuildDbParams(QString(), file, 0, 0, QString());
+    return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
+}
+
+// Replacing the report would replace that database.
+bool reportIsADatabase(const ImportOptions& o) {
+    for (const QString& database : {localDatabasePath(o.sourceHost, o.sourceFile),
+                                    localDatabasePath(o.targetHost, o.targetFile)})
+        if (!database.isEmpty() && IsSameFile(o.reportFile, database))
+            return true;
+    return false;
 }
 
 // Which database lacks what, when the error tells.
@@ -108,19 +115,6 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
     return text + oneLine(serverText);
 }
 
-// Connects one database, naming it when that fails.
-bool connectDatabase(db::Connection& connection, const char* role, const QString& host,
-                     const QString& file, QString* error) {
-    try {
-        connection.connect();
-        return true;
-    } catch (const db::DbError& e) {
-        *error = QStringLiteral("cannot open the %1 %2: %3")
-                     .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
-        return false;
-    }
-}
-
 } // namespace
 
 int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStream& out,
@@ -149,13 +143,10 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         err << prefix << error << '\n';
         return WrongUsage;
     }
-    std::unique_ptr<ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<ReportFile>(options->reportFile);
-        if (!report->open(&error)) {
-            err << prefix << error << '\n';
-            return WrongUsage;
-        }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
     }
 
     // As the window does at start: note dates become text with this separator.
@@ -173,12 +164,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
                                         login->password));
 
-    ReportRun run;
+    migration::ReportRun run;
     run.command = name;
     run.sourceHost = options->sourceHost;
     run.sourceFile = options->sourceFile;
     run.targetHost = options->targetHost;
     run.targetFile = options->targetFile;
+
+    // Made before any row moves: a path that cannot be written stops here, and
+    // a run killed on the way leaves a report that says it did not finish.
+    std::unique_ptr<migration::ReportFile> report;
+    if (!options->reportFile.isEmpty()) {
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
+        if (!report->write(migration::startedReportJson(run), &error)) {
+            err << prefix << error << '\n';
+            return WrongUsage;
+        }
+    }
 
     bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
@@ -187,7 +189,23 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
-        StopOnInterrupt stopOnInterrupt(module);
+        StopOnInterrupt stopOnInterrupt(module, [&] {
+            // The main thread waits on a server that does not answer: the
+            // report is written from here, and the process ends.
+            migration::ReportRun ended = run;
+            ended.status = Stopped;
+            ended.error = QStringLiteral("stopped by the operator; ended at once while waiting "
+                                         "for the database server");
+            QString ignored;
+            if (report)
+                report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
+            const QByteArray text =
+                (QStringLiteral("\n") + prefix + ended.error +
+                 QStringLiteral("; the server undoes what the run had not committed\n"))
+                    .toLocal8Bit();
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDERR_FILENO, text.constData(), text.size());
+        });
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const db::DbError& e) {
@@ -223,7 +241,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             err << prefix << "what was stored before the error stays in the " << roles.target
                 << '\n';
     }
-    if (report && !report->write(reportJson(run, summary), &error)) {
+    if (report && !report->write(migration::reportJson(run, summary), &error)) {
         err << prefix << error << '\n';
         return Stopped;
     }

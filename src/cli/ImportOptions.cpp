@@ -13,6 +13,8 @@ bool takesValue(ImportOptions::Kind kind, const QString& option) {
     };
     if (common.contains(option))
         return true;
+    if (kind == ImportOptions::Kind::Comparison)
+        return option == QLatin1String("--import-report");
     return kind == ImportOptions::Kind::PatientFile && option == QLatin1String("--commit-every");
 }
 
@@ -23,12 +25,17 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
     ImportOptions options;
     options.kind = kind;
     const bool patientFile = kind == ImportOptions::Kind::PatientFile;
+    const bool notes = patientFile || kind == ImportOptions::Kind::Comparison;
     for (int i = 0; i < args.size(); ++i) {
         const CommandLineOption parsed = CommandLineOption::split(args[i]);
         const QString& option = parsed.name;
         const bool inlineValue = parsed.inlineValue;
-        if (patientFile && option == QLatin1String("--no-note") && !inlineValue) {
+        if (notes && option == QLatin1String("--no-note") && !inlineValue) {
             options.convertNotes = false;
+            continue;
+        }
+        if (patientFile && option == QLatin1String("--no-verify") && !inlineValue) {
+            options.verifyAfterImport = false;
             continue;
         }
         if (option == QLatin1String("--password") || option == QLatin1String("-p")) {
@@ -59,6 +66,8 @@ std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const 
             options.passwordFile = value;
         } else if (option == QLatin1String("--report")) {
             options.reportFile = value;
+        } else if (option == QLatin1String("--import-report")) {
+            options.importReportFile = value;
         } else {
             bool ok = false;
             const int n = value.toInt(&ok);

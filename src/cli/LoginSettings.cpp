@@ -3,7 +3,41 @@
 #include "addressing/ConfigFile.h"
 #include "migration/AdminLogin.h"
 
-#include <QFile>
+#include "common/RegularFile.h"
+
+namespace {
+
+// Longer than any password; a longer first line is not a password file.
+constexpr qint64 kMaxPasswordLine = 4096;
+
+// Only the first line is read, and only from a regular file: a FIFO would
+// wait for ever, a device such as /dev/zero would never end.
+std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) {
+    const auto fail = [&](const QString& why) {
+        *error = QStringLiteral("cannot read the password file \"%1\": %2").arg(path, why);
+        return std::nullopt;
+    };
+    const RegularFileRead read = readRegularFile(path, kMaxPasswordLine + 2);
+    switch (read.status) {
+    case RegularFileRead::Status::Read:
+        break;
+    case RegularFileRead::Status::Missing:
+        return fail(QStringLiteral("no such file"));
+    case RegularFileRead::Status::NotRegular:
+        return fail(QStringLiteral("not a regular file"));
+    case RegularFileRead::Status::Failed:
+        return fail(read.reason);
+    }
+    const qsizetype newline = read.bytes.indexOf('\n');
+    QByteArray line = newline >= 0 ? read.bytes.left(newline) : read.bytes;
+    while (line.endsWith('\r'))
+        line.chop(1);
+    if (line.size() > kMaxPasswordLine || (newline < 0 && read.cut))
+        return fail(QStringLiteral("its first line is longer than %1 bytes").arg(kMaxPasswordLine));
+    return line;
+}
+
+} // namespace
 
 std::optional<LoginSettings> ResolveLogin(const std::optional<QString>& user,
                                           const QString& passwordFile, QString* error) {
@@ -18,15 +52,9 @@ std::optional<LoginSettings> ResolveLogin(const std::optional<QString>& user,
             config->ReadString(section, QStringLiteral("pwd"), migration::adminPassword());
         return login;
     }
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the password file \"%1\": %2")
-                     .arg(passwordFile, file.errorString());
+    const std::optional<QByteArray> line = ReadPasswordLine(passwordFile, error);
+    if (!line)
         return std::nullopt;
-    }
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    login.password = QString::fromUtf8(line);
+    login.password = QString::fromUtf8(*line);
     return login;
 }

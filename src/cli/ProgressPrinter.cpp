@@ -12,20 +12,6 @@ constexpr qint64 BarRedrawMs = 100;
 
 } // namespace
 
-QString formatDuration(qint64 seconds) {
-    if (seconds < 0)
-        seconds = 0;
-    const qint64 h = seconds / 3600;
-    const qint64 m = seconds / 60 % 60;
-    const qint64 s = seconds % 60;
-    if (h > 0)
-        return QStringLiteral("%1:%2:%3")
-            .arg(h)
-            .arg(m, 2, 10, QLatin1Char('0'))
-            .arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
-}
-
 ProgressPrinter::ProgressPrinter(QTextStream& err, Style style, qint64 lineIntervalMs)
     : err_(err), style_(style), lineIntervalMs_(lineIntervalMs) {}
 
@@ -41,16 +27,15 @@ QString ProgressPrinter::describe(const migration::ImportProgress& p) const {
     if (p.total > 0)
         text += QLatin1Char('/') + groupedNumber(p.total);
     text += QStringLiteral(" rows");
-    const qint64 ms = tableClock_.elapsed();
-    if (ms > 0 && p.done > 0) {
-        const double rate = p.done * 1000.0 / static_cast<double>(ms);
-        text += QStringLiteral(", %1 rows/s").arg(groupedNumber(static_cast<qint64>(rate)));
-        if (p.total > p.done)
-            text += QStringLiteral(", %1 left")
-                        .arg(formatDuration(static_cast<qint64>((p.total - p.done) / rate + 0.5)));
-    }
-    if (p.total > 0 && p.done >= p.total)
-        text += QStringLiteral(", %1").arg(formatDuration((ms + 500) / 1000));
+    const migration::ProgressRate rate =
+        migration::EstimateRate(p.done, p.total, tableClock_.elapsed());
+    if (rate.rowsPerSecond > 0)
+        text += QStringLiteral(", %1 rows/s")
+                    .arg(groupedNumber(static_cast<qint64>(rate.rowsPerSecond)));
+    if (rate.secondsLeft)
+        text += QStringLiteral(", %1 left").arg(formatDuration(*rate.secondsLeft));
+    if (rate.finished)
+        text += QStringLiteral(", %1").arg(formatDuration(rate.secondsTaken));
     return text;
 }
 

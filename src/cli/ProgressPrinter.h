@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/ImportProgress.h"
+#include "migration/ProgressRate.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -35,5 +36,4 @@ private:
     bool barOpen_ = false;
 };
 
-// "0:07", "12:03", "1:02:03".
-QString formatDuration(qint64 seconds);
+using migration::formatDuration;

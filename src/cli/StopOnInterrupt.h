@@ -1,16 +1,32 @@
 #pragma once
 
+#include <functional>
+#include <thread>
+
 namespace migration {
 class ImportModule;
 }
 
-// While it lives, Ctrl-C (or SIGTERM) asks the import to stop before its
-// next row, so that the rows stored so far are committed and the summary is
-// printed; a second one ends the process at once.
+// While it lives, Ctrl-C (or SIGTERM) asks the import to stop: before its
+// next row, and the statement the engine is running is cancelled. When the
+// server does not answer within a few seconds, the operator is told that a
+// second Ctrl-C ends at once; that one calls endNow (from another thread)
+// and ends the process with status 1.
 class StopOnInterrupt {
 public:
-    explicit StopOnInterrupt(migration::ImportModule& module);
+    StopOnInterrupt(migration::ImportModule& module, std::function<void()> endNow);
     ~StopOnInterrupt();
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+    // How long the first interrupt waits before it says so.
+    static constexpr int PatienceMs = 3000;
+
+private:
+    void watch();
+
+    migration::ImportModule& module_;
+    std::function<void()> endNow_;
+    int pipe_[2] = {-1, -1};
+    std::thread watcher_;
 };

@@ -49,19 +49,27 @@ void Connection::connect() {
     if (session_)
         return;
     checkParams();
-    session_ = std::make_unique<FbSession>(params_, false, QString());
+    auto session = std::make_unique<FbSession>(params_, false, QString());
+    const std::lock_guard lock(sessionMutex_);
+    session_ = std::move(session);
 }
 
 void Connection::createDatabase(const QString& defaultCharSet) {
     disconnect();
     checkParams();
-    session_ = std::make_unique<FbSession>(params_, true, defaultCharSet);
+    auto session = std::make_unique<FbSession>(params_, true, defaultCharSet);
+    const std::lock_guard lock(sessionMutex_);
+    session_ = std::move(session);
 }
 
 void Connection::disconnect() {
     for (Query* q : queries_)
         q->release();
-    session_.reset();
+    std::unique_ptr<FbSession> closing;
+    {
+        const std::lock_guard lock(sessionMutex_);
+        closing = std::move(session_);
+    }
 }
 
 bool Connection::connected() const {
@@ -81,6 +89,18 @@ FbSession& Connection::session() {
 
 TextEncoding Connection::textEncoding() const {
     return session_ ? session_->encoding() : TextEncoding::Windows1252;
+}
+
+void Connection::cancelOperation() {
+    const std::lock_guard lock(sessionMutex_);
+    if (session_)
+        session_->cancelRunning();
+}
+
+void Connection::clearCancel() {
+    const std::lock_guard lock(sessionMutex_);
+    if (session_)
+        session_->clearCancel();
 }
 
 void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace db {
@@ -56,6 +57,15 @@ public:
 
     TextEncoding textEncoding() const;
 
+    // From any thread: makes the statement now running on this connection
+    // fail with the engine's "operation was cancelled" (a DbError for which
+    // isCancelled() holds). Returns at once, also when the server does not
+    // answer. Does nothing when not connected.
+    void cancelOperation();
+    // Drops a cancel that found nothing running, so that it does not hit
+    // the next statement; call it on the connection's own thread.
+    void clearCancel();
+
     // For queries on this connection; throws when not connected.
     FbSession& session();
 
@@ -66,6 +76,8 @@ private:
     ConnectionParams params_;
     QString paramsText_;
     std::unique_ptr<FbSession> session_;
+    // Guards session_ against a cancel from another thread while it changes.
+    mutable std::mutex sessionMutex_;
 };
 
 // Commits the connection's batch when it leaves scope, also on an error,

@@ -34,4 +34,8 @@ bool DbError::isObjectNotFound() const {
                        [this](std::int64_t c) { return hasCode(c); });
 }
 
+bool DbError::isCancelled() const {
+    return hasCode(335544794); // operation was cancelled
+}
+
 } // namespace db

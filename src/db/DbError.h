@@ -23,6 +23,8 @@ public:
     // A table, view, generator or similar object that the statement names
     // does not exist (Firebird or MySQL codes).
     bool isObjectNotFound() const;
+    // The engine cancelled the statement at our request.
+    bool isCancelled() const;
 
 private:
     QString message_;

@@ -80,6 +80,23 @@ FbSession::~FbSession() {
     }
 }
 
+void FbSession::cancelRunning() noexcept {
+    if (!attachment_)
+        return;
+    fb::Status st;
+    attachment_->cancelOperation(st.get(), fb_cancel_raise);
+}
+
+void FbSession::clearCancel() noexcept {
+    if (!attachment_)
+        return;
+    // Disabling drops a pending cancel; enabling again restores the default.
+    fb::Status st;
+    attachment_->cancelOperation(st.get(), fb_cancel_disable);
+    fb::Status again;
+    attachment_->cancelOperation(again.get(), fb_cancel_enable);
+}
+
 ITransaction* FbSession::startTransaction(bool readOnly) {
     fb::Status st;
     fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));

@@ -37,6 +37,13 @@ public:
     void endBatch();
     bool inBatch() const { return batch_ != nullptr; }
 
+    // Callable from another thread while this one waits on the engine: the
+    // running request fails with "operation was cancelled". Never blocks on
+    // the engine's answer.
+    void cancelRunning() noexcept;
+    // A cancel that found no request running would hit the next one.
+    void clearCancel() noexcept;
+
     Firebird::ITransaction* startTransaction(bool readOnly);
     void commit(Firebird::ITransaction*& tx);
     void rollback(Firebird::ITransaction*& tx) noexcept;

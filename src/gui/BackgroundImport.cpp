@@ -24,10 +24,11 @@ private:
 };
 } // namespace
 
-migration::ImportSummary
-RunImportWithProgress(QWidget* owner, migration::ProgressCallback& progress,
-                      const std::function<migration::ImportSummary()>& run) {
-    TImportProgressDlg dialog(owner);
+migration::ImportSummary RunImportWithProgress(QWidget* owner,
+                                               migration::ProgressCallback& progress,
+                                               const std::function<migration::ImportSummary()>& run,
+                                               ProgressView& view) {
+    TImportProgressDlg dialog(owner, view.steps, view.prompts, view.stop);
     // Called on the worker thread: the dialog is reached through its event
     // queue. Reports still queued when the dialog goes are dropped with it.
     const ProgressSlot slot(progress, [&dialog](const migration::ImportProgress& p) {
@@ -53,6 +54,8 @@ RunImportWithProgress(QWidget* owner, migration::ProgressCallback& progress,
     }));
     dialog.exec();
     watcher.waitForFinished();
+    view.steps = dialog.steps();
+    view.stopAsked = dialog.stopAsked();
     if (error)
         std::rethrow_exception(error);
     return summary;

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "gui/ImportSteps.h"
+#include "gui/UiPrompts.h"
 #include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+// What the progress dialog of one run shows and offers; after the run, where
+// it stood and whether the operator asked it to stop.
+struct ProgressView {
+    ImportSteps steps;
+    std::shared_ptr<UiPrompts> prompts; // asks before stopping
+    std::function<void()> stop;         // none: no stop button
+    bool stopAsked = false;
+};
 
 // Runs an import on a worker thread behind a modal progress dialog, so the
 // window keeps painting but takes no other input. `progress` is the import's
 // own callback slot: it reports to the dialog for the run and is cleared
-// afterwards. An error raised by the import is raised again here.
-migration::ImportSummary
-RunImportWithProgress(QWidget* owner, migration::ProgressCallback& progress,
-                      const std::function<migration::ImportSummary()>& run);
+// afterwards. An error raised by the import is raised again here; `view`
+// tells where the run stood all the same.
+migration::ImportSummary RunImportWithProgress(QWidget* owner,
+                                               migration::ProgressCallback& progress,
+                                               const std::function<migration::ImportSummary()>& run,
+                                               ProgressView& view);

@@ -1,9 +1,13 @@
 #include "gui/ImportProgressDlg.h"
 
+#include "migration/ProgressRate.h"
+
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,37 +25,106 @@ int Scaled(qint64 value, qint64 total) {
 }
 } // namespace
 
-TImportProgressDlg::TImportProgressDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
+                                       std::shared_ptr<UiPrompts> prompts,
+                                       std::function<void()> stop)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      steps_(std::move(steps)), prompts_(std::move(prompts)), stop_(std::move(stop)) {
     setObjectName(QStringLiteral("ImportProgressDlg"));
     setWindowTitle(QStringLiteral("Importazione in corso"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedWidth(360);
+    setFixedWidth(380);
 
     LabelTable = Named(new QLabel(QStringLiteral("Preparazione..."), this), "LabelTable");
+    QFont bold = LabelTable->font();
+    bold.setBold(true);
+    LabelTable->setFont(bold);
     LabelRows = Named(new QLabel(this), "LabelRows");
+    LabelRate = Named(new QLabel(this), "LabelRate");
     ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setTextVisible(false);
     // Moving until the first table reports its size.
     ProgressBar1->setRange(0, 0);
+    ButtonStop = Named(new QPushButton(QStringLiteral("Interrompi"), this), "ButtonStop");
+    ButtonStop->setVisible(bool(stop_));
+    ButtonStop->setAutoDefault(false);
+    connect(ButtonStop, &QPushButton::clicked, this, &TImportProgressDlg::ButtonStopClick);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonStop);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelTable);
     layout->addWidget(LabelRows);
+    layout->addWidget(LabelRate);
     layout->addWidget(ProgressBar1);
+    layout->addLayout(buttons);
+}
+
+void TImportProgressDlg::ShowStep(int step) {
+    if (stopAsked_) {
+        LabelTable->setText(QStringLiteral("Interruzione in corso..."));
+        return;
+    }
+    if (step < 0)
+        return;
+    LabelTable->setText(QStringLiteral("Passo %1 di %2: %3")
+                            .arg(step + 1)
+                            .arg(steps_.count())
+                            .arg(ImportSteps::label(steps_.names().value(step))));
 }
 
 void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 total) {
-    LabelTable->setText(QStringLiteral("Tabella: ") + table);
+    if (table != reported_) {
+        reported_ = table;
+        stepClock_.start();
+    }
     const QLocale locale;
+    if (!steps_.follow(migration::ImportProgress{table, done, total})) {
+        LabelTable->setText(QStringLiteral("Tabella: ") + ImportSteps::label(table));
+    } else if (!steps_.reports(steps_.current())) {
+        // The last step tells nothing of its own: it shows as soon as its
+        // turn comes.
+        ShowStep(steps_.current());
+        LabelRows->clear();
+        LabelRate->clear();
+        ProgressBar1->setRange(0, 0);
+        return;
+    } else {
+        ShowStep(steps_.indexOf(table));
+    }
     LabelRows->setText(
         QStringLiteral("Righe %1 di %2").arg(locale.toString(done), locale.toString(total)));
+    const migration::ProgressRate rate = migration::EstimateRate(done, total, stepClock_.elapsed());
+    QStringList pace;
+    if (rate.rowsPerSecond > 0)
+        pace << QStringLiteral("%1 righe/s")
+                    .arg(locale.toString(static_cast<qint64>(rate.rowsPerSecond)));
+    if (rate.secondsLeft)
+        pace << QStringLiteral("tempo rimanente %1")
+                    .arg(migration::formatDuration(*rate.secondsLeft));
+    LabelRate->setText(pace.join(QStringLiteral(", ")));
     if (total <= 0) {
         ProgressBar1->setRange(0, 0);
         return;
     }
     ProgressBar1->setRange(0, Scaled(total, total));
     ProgressBar1->setValue(Scaled(qBound<qint64>(0, done, total), total));
+}
+
+void TImportProgressDlg::ButtonStopClick() {
+    if (!stop_ || stopAsked_ || finished_)
+        return;
+    if (prompts_ &&
+        !prompts_->AskWarning(this, QStringLiteral("Interrompere l'importazione?\n"
+                                                   "Si ferma prima della riga successiva.")))
+        return;
+    if (finished_)
+        return;
+    stopAsked_ = true;
+    ButtonStop->setEnabled(false);
+    ShowStep(steps_.current());
+    stop_();
 }
 
 void TImportProgressDlg::Finish() {

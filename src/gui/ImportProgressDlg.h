@@ -1,25 +1,41 @@
 #pragma once
 
+#include "gui/ImportSteps.h"
+#include "gui/UiPrompts.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The modal dialog shown while an import runs: the table being copied, its rows
-// done of all and a bar. It cannot be closed by the operator; Finish closes it.
+// The modal dialog shown while an import runs: the step of how many, its rows
+// done of all, the pace and the time left, a bar, and a button that asks the
+// run to stop. The operator cannot close it; Finish closes it.
 class TImportProgressDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TImportProgressDlg(QWidget* owner);
+    // stop: asks the run to stop before its next row; without it no button shows.
+    TImportProgressDlg(QWidget* owner, ImportSteps steps, std::shared_ptr<UiPrompts> prompts = {},
+                       std::function<void()> stop = {});
 
     QLabel* LabelTable;
     QLabel* LabelRows;
+    QLabel* LabelRate;
     QProgressBar* ProgressBar1;
+    QPushButton* ButtonStop;
+
+    const ImportSteps& steps() const { return steps_; }
+    bool stopAsked() const { return stopAsked_; }
 
 public slots:
     void SetProgress(const QString& table, qint64 done, qint64 total);
+    void ButtonStopClick();
     // The run is over: the dialog closes.
     void Finish();
     // Ignored until Finish: Esc does not leave an import half watched.
@@ -29,5 +45,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowStep(int step);
+
+    ImportSteps steps_;
+    std::shared_ptr<UiPrompts> prompts_;
+    std::function<void()> stop_;
+    QString reported_; // the step the last report was about
+    QElapsedTimer stepClock_;
+    bool stopAsked_ = false;
     bool finished_ = false;
 };

@@ -1,12 +1,18 @@
 #include "gui/ImportSummaryDlg.h"
 
+#include "gui/ImportSteps.h"
+#include "gui/OperatorText.h"
 #include "gui/RefusedRowsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,13 +27,14 @@ QTableWidget* NewGrid(QWidget* parent, const char* name, const QStringList& head
     grid->setHorizontalHeaderLabels(headers);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(true);
-    // One line per row: the whole text shows as a tip and in the saved file.
+    // One line per row: the whole text shows below the grid and in the saved file.
     grid->setWordWrap(false);
+    grid->setTextElideMode(Qt::ElideRight);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->setFocusPolicy(Qt::NoFocus);
     return grid;
 }
 
@@ -42,16 +49,29 @@ QTableWidgetItem* Number(std::int64_t value) {
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
+
+QLabel* Wrapped(QLabel* label) {
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
 } // namespace
 
-TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary,
+TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcome outcome,
                                      std::shared_ptr<UiPrompts> prompts, QWidget* owner)
-    : QDialog(owner), summary_(std::move(summary)), prompts_(std::move(prompts)) {
+    : QDialog(owner), summary_(std::move(summary)), outcome_(std::move(outcome)),
+      prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("ImportSummaryDlg"));
-    setWindowTitle(QStringLiteral("Riepilogo importazione"));
+    const bool patients = outcome_.import == RunOutcome::Import::PatientFile;
+    setWindowTitle(patients ? QStringLiteral("Riepilogo importazione pazienti")
+                            : QStringLiteral("Riepilogo importazione prezziari"));
     setModal(true);
-    resize(640, 440);
+    setSizeGripEnabled(true);
+    setMinimumSize(480, 360);
+    resize(760, 520);
 
+    LabelOutcome = Named(Wrapped(new QLabel(this)), "LabelOutcome");
+    LabelError = Named(Wrapped(new QLabel(this)), "LabelError");
     const QLocale locale;
     QStringList lines;
     lines << QStringLiteral("Righe non importate: %1")
@@ -66,31 +86,83 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary,
     GridTables = NewGrid(this, "GridTables",
                          {QStringLiteral("Tabella"), QStringLiteral("Lette"),
                           QStringLiteral("Importate"), QStringLiteral("Rifiutate")});
-    LabelRefused = Named(new QLabel(QStringLiteral("Righe rifiutate e note non convertite:"), this),
-                         "LabelRefused");
-    GridRefused = NewGrid(this, "GridRefused",
-                          {QStringLiteral("Tabella"), QStringLiteral("Chiave"),
-                           QStringLiteral("Messaggio del database")});
+    GridTables->setFocusPolicy(Qt::NoFocus);
+    LabelRefused = Named(new QLabel(this), "LabelRefused");
+    GridRefused =
+        NewGrid(this, "GridRefused",
+                {QStringLiteral("Tabella"), QStringLiteral("Chiave"), QStringLiteral("Causa")});
+    MemoDetails = Named(new QPlainTextEdit(this), "MemoDetails");
+    MemoDetails->setReadOnly(true);
+    MemoDetails->setPlaceholderText(
+        QStringLiteral("Selezionare una riga per leggere il messaggio completo del database."));
+    MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 6 + 12);
+    LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
+    ButtonOpenFolder =
+        Named(new QPushButton(QStringLiteral("Apri cartella rapporti"), this), "ButtonOpenFolder");
     ButtonSave = Named(new QPushButton(QStringLiteral("Salva elenco..."), this), "ButtonSave");
     ButtonClose = Named(new QPushButton(QStringLiteral("Chiudi"), this), "ButtonClose");
     ButtonClose->setDefault(true);
     ButtonClose->setFocus();
     connect(ButtonSave, &QPushButton::clicked, this, &TImportSummaryDlg::ButtonSaveClick);
+    connect(ButtonOpenFolder, &QPushButton::clicked, this,
+            &TImportSummaryDlg::ButtonOpenFolderClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(GridRefused, &QTableWidget::currentCellChanged, this,
+            [this](int row) { ShowDetails(row); });
+    connect(GridRefused, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row >= 0 && row < details_.size())
+            prompts_->ShowMessage(this, details_[row], MessageKind::Outcome);
+    });
 
+    FillOutcome();
     FillTables();
     FillRefused();
+    FillReport();
 
+    auto* report = new QHBoxLayout;
+    report->addWidget(LabelReport, 1);
+    report->addWidget(ButtonOpenFolder);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonSave);
     buttons->addStretch();
     buttons->addWidget(ButtonClose);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelOutcome);
+    layout->addWidget(LabelError);
+    layout->addSpacing(6);
     layout->addWidget(LabelSummary);
     layout->addWidget(GridTables);
     layout->addWidget(LabelRefused);
     layout->addWidget(GridRefused, 2);
+    layout->addWidget(MemoDetails);
+    layout->addLayout(report);
     layout->addLayout(buttons);
+}
+
+void TImportSummaryDlg::FillOutcome() {
+    QFont bold = LabelOutcome->font();
+    bold.setBold(outcome_.endedEarly());
+    LabelOutcome->setFont(bold);
+    if (outcome_.stopped)
+        LabelOutcome->setText(QStringLiteral("L'importazione è stata interrotta dall'operatore."));
+    else if (!outcome_.error.isEmpty())
+        LabelOutcome->setText(QStringLiteral("L'importazione si è fermata per un errore."));
+    else
+        LabelOutcome->setText(summary_.finalMessage);
+
+    QStringList lines;
+    if (!outcome_.stopped && !outcome_.error.isEmpty())
+        lines << outcome_.error;
+    if (outcome_.endedEarly() && !outcome_.notRun.isEmpty()) {
+        QStringList steps;
+        for (const QString& step : outcome_.notRun)
+            steps << ImportSteps::label(step);
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("Non eseguito: ") + steps.join(QStringLiteral(", "));
+    }
+    LabelError->setText(lines.join(QLatin1Char('\n')));
+    LabelError->setVisible(!lines.isEmpty());
 }
 
 void TImportSummaryDlg::FillTables() {
@@ -113,15 +185,15 @@ void TImportSummaryDlg::FillTables() {
 }
 
 void TImportSummaryDlg::FillRefused() {
+    const bool patients = outcome_.import == RunOutcome::Import::PatientFile;
     const int rows = int(summary_.refused.size() + summary_.notesWithoutChart.size());
     GridRefused->setRowCount(rows);
     int r = 0;
     for (const migration::RefusedRow& row : summary_.refused) {
         GridRefused->setItem(r, 0, Text(row.table));
         GridRefused->setItem(r, 1, Text(row.keyText()));
-        // One line in the grid; the whole message shows as a tip and in the file.
-        GridRefused->setItem(r, 2, Text(row.message.simplified()));
-        GridRefused->item(r, 2)->setToolTip(row.message);
+        GridRefused->setItem(r, 2, Text(RefusalCause(row)));
+        details_ << OperatorText(row.message);
         ++r;
     }
     for (std::int64_t patient : summary_.notesWithoutChart) {
@@ -129,11 +201,47 @@ void TImportSummaryDlg::FillRefused() {
         GridRefused->setItem(r, 1,
                              Text(QStringLiteral("CODICE_CLIENTE=") + QString::number(patient)));
         GridRefused->setItem(r, 2, Text(NotesWithoutChartMessage()));
+        details_ << NotesWithoutChartMessage();
         ++r;
     }
-    GridRefused->resizeColumnToContents(0);
-    GridRefused->resizeColumnToContents(1);
+    if (rows == 0)
+        LabelRefused->setText(QStringLiteral("Nessuna riga rifiutata."));
+    else if (patients)
+        LabelRefused->setText(QStringLiteral("Righe rifiutate e note non convertite:"));
+    else
+        LabelRefused->setText(QStringLiteral("Righe di prezziario rifiutate:"));
+    GridRefused->setVisible(rows > 0);
+    MemoDetails->setVisible(rows > 0);
+    // The table and the key take what they need, within reason; the cause the rest.
+    QHeaderView* header = GridRefused->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    for (int c = 0; c < 2; ++c) {
+        GridRefused->resizeColumnToContents(c);
+        GridRefused->setColumnWidth(c, qMin(GridRefused->columnWidth(c), 220));
+    }
     ButtonSave->setEnabled(rows > 0);
+    if (rows > 0)
+        GridRefused->setCurrentCell(0, 0);
+}
+
+void TImportSummaryDlg::FillReport() {
+    if (!outcome_.reportFile.isEmpty())
+        LabelReport->setText(QStringLiteral("Rapporto salvato nel file ") +
+                             QDir::toNativeSeparators(outcome_.reportFile));
+    else if (!outcome_.reportError.isEmpty())
+        LabelReport->setText(QStringLiteral("Impossibile salvare il rapporto: ") +
+                             outcome_.reportError);
+    LabelReport->setVisible(!LabelReport->text().isEmpty());
+    ButtonOpenFolder->setVisible(!outcome_.reportFile.isEmpty());
+}
+
+void TImportSummaryDlg::ShowDetails(int row) {
+    MemoDetails->setPlainText(details_.value(row));
+}
+
+void TImportSummaryDlg::ButtonOpenFolderClick() {
+    prompts_->OpenFolder(QFileInfo(outcome_.reportFile).absolutePath());
 }
 
 void TImportSummaryDlg::ButtonSaveClick() {
@@ -145,8 +253,11 @@ void TImportSummaryDlg::ButtonSaveClick() {
         return;
     const QString error = SaveRefusedRows(summary_, *path);
     if (error.isEmpty())
-        prompts_->ShowMessage(this, QStringLiteral("Elenco salvato nel file ") + *path);
+        prompts_->ShowMessage(this, QStringLiteral("Elenco salvato nel file ") + *path,
+                              MessageKind::Outcome);
     else
-        prompts_->ShowMessage(this, QStringLiteral("Impossibile salvare il file ") + *path +
-                                        QStringLiteral(": ") + error);
+        prompts_->ShowMessage(this,
+                              QStringLiteral("Impossibile salvare il file ") + *path +
+                                  QStringLiteral(": ") + error,
+                              MessageKind::Error);
 }

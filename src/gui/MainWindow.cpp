@@ -7,9 +7,13 @@
 #include "gui/BackgroundImport.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
+#include "gui/OperatorText.h"
+#include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
+#include "gui/RunReport.h"
 #include "gui/WindowPlacement.h"
 #include "migration/AdminLogin.h"
+#include "migration/ImportStopped.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -145,17 +149,15 @@ void TForm1::CreatePatientFilePage() {
     BindButtonToAction(ToolButton2, ActionChooseFileGdb);
     ToolButton5 = AddSeparator(ToolBar1, "ToolButton5");
 
-    LabelFile =
-        Named(new QLabel(QStringLiteral(
-                             "Selezionare il File di Kardelo tramite il bottone Apri File Kardelo"),
-                         TabSheet2),
-              "LabelFile");
+    LabelFile = Named(new TPathLabel(QStringLiteral("Selezionare il File di Kardelo tramite il "
+                                                    "bottone Apri File Kardelo"),
+                                     TabSheet2),
+                      "LabelFile");
     LabelFile->setFont(Bold(LabelFile->font()));
-    LabelGdb =
-        Named(new QLabel(QStringLiteral(
-                             "Selezionare il File di Quelvar tramite il bottone Apri File Quelvar"),
-                         TabSheet2),
-              "LabelGdb");
+    LabelGdb = Named(new TPathLabel(QStringLiteral("Selezionare il File di Quelvar tramite il "
+                                                   "bottone Apri File Quelvar"),
+                                    TabSheet2),
+                     "LabelGdb");
     LabelGdb->setFont(Bold(LabelGdb->font()));
 
     Button1 = Named(new QPushButton(TabSheet2), "Button1");
@@ -274,7 +276,8 @@ void TForm1::FormCreate() {
     PageControl1->setCurrentIndex(0);
 }
 
-void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolder, QLabel* label) {
+void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolder,
+                          TPathLabel* label) {
     const std::unique_ptr<ConfigFile> config = ConfigIni();
     TOpenDatabaseDlg dialog(this, prompts_);
     if (!browseFolder.isEmpty())
@@ -295,19 +298,21 @@ void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolde
         connection.connect();
     } catch (const db::DbError& e) {
         ActionAvviaUpdate();
-        prompts_->ShowMessage(this, e.message());
+        prompts_->ShowMessage(this, OperatorText(e.message()), MessageKind::Error);
         return;
     } catch (const std::exception& e) {
         ActionAvviaUpdate();
-        prompts_->ShowMessage(this, QString::fromLocal8Bit(e.what()));
+        prompts_->ShowMessage(this, OperatorText(QString::fromLocal8Bit(e.what())),
+                              MessageKind::Error);
         return;
     }
     ActionAvviaUpdate();
     const QString path = connection.param(QStringLiteral("Database"));
     prompts_->ShowMessage(this,
-                          QStringLiteral("File ") + path + QStringLiteral(" aperto correttamente"));
+                          QStringLiteral("File ") + path + QStringLiteral(" aperto correttamente"),
+                          MessageKind::Outcome);
     if (label)
-        label->setText(path);
+        label->setFullText(path);
 }
 
 void TForm1::ActionChooseFilePdxExecute() {
@@ -334,36 +339,78 @@ void TForm1::ActionAvviaExecute() {
     if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
         return;
     module_.convertNotes = CBNote->isChecked();
-    RunImport([this] { return module_.ImportaPazienti(); });
+    RunImport(RunOutcome::Import::PatientFile, ImportSteps::PatientFile(module_.convertNotes),
+              [this] { return module_.ImportaPazienti(); });
 }
 
 void TForm1::Button2Click() {
     if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare l'importazione dei prezziari")))
         return;
-    RunImport([this] { return module_.ImportaPrezziari(); });
+    RunImport(RunOutcome::Import::PriceLists, ImportSteps::PriceLists(),
+              [this] { return module_.ImportaPrezziari(); });
 }
 
-void TForm1::RunImport(const std::function<migration::ImportSummary()>& import) {
+void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
+                       const std::function<migration::ImportSummary()>& import) {
+    ProgressView view{std::move(steps), prompts_, [this] { module_.requestStop(); }};
+    RunOutcome outcome;
+    outcome.import = which;
     migration::ImportSummary summary;
     QString message;
+    QString error; // as the layer gave it, for the report
+    MessageKind kind = MessageKind::Outcome;
     {
         ScopedWaitCursor wait(*prompts_);
         try {
-            summary = RunImportWithProgress(this, module_.progress, import);
+            summary = RunImportWithProgress(this, module_.progress, import, view);
             message = summary.finalMessage;
-        } catch (const db::DbError& e) {
-            // What was stored before the error stays; the summary tells what.
+        } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
+            outcome.stopped = true;
             message = e.message();
+            error = e.message();
+            kind = MessageKind::Warning;
+        } catch (const db::DbError& e) {
+            // The summary tells what had been done before the error.
+            summary = module_.lastSummary();
+            error = e.message();
+            outcome.error = OperatorText(error);
         } catch (const std::exception& e) {
             summary = module_.lastSummary();
-            message = QString::fromLocal8Bit(e.what());
+            error = QString::fromLocal8Bit(e.what());
+            outcome.error = OperatorText(error);
         }
     }
-    ActionAvviaUpdate();
-    prompts_->ShowMessage(this, message);
-    if (!summary.clean()) {
-        TImportSummaryDlg dialog(std::move(summary), prompts_, this);
-        dialog.exec();
+    if (!outcome.error.isEmpty()) {
+        message = outcome.error;
+        kind = MessageKind::Error;
     }
+    if (outcome.endedEarly())
+        outcome.notRun = view.steps.notRun(summary);
+    WriteReport(which, summary, error, outcome);
+    ActionAvviaUpdate();
+    prompts_->ShowMessage(this, message, kind);
+    TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
+    dialog.exec();
+}
+
+void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
+                         const QString& error, RunOutcome& outcome) {
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const db::Connection& source = patients ? IBDatabaseKD : IBDatabaseCfgKD;
+    const db::Connection& target = patients ? IBDatabaseFile : IBDatabaseConfigQV;
+    migration::ReportRun run;
+    run.command = patients ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
+    run.sourceHost = source.param(QStringLiteral("Server"));
+    run.sourceFile = source.param(QStringLiteral("Database"));
+    run.targetHost = target.param(QStringLiteral("Server"));
+    run.targetFile = target.param(QStringLiteral("Database"));
+    // The exit status qvimp would give the same run.
+    run.status = summary.completed() ? (summary.clean() ? 0 : 3) : 1;
+    run.error = error;
+    QString failure;
+    outcome.reportFile = WriteRunReport(ReportFolderBeside(ConfigIni()->FileName()),
+                                        QDateTime::currentDateTime(), run, summary, &failure);
+    if (outcome.reportFile.isEmpty())
+        outcome.reportError = OperatorText(failure);
 }

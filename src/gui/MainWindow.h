@@ -1,6 +1,9 @@
 #pragma once
 
 #include "addressing/ConfigFile.h"
+#include "gui/ImportSteps.h"
+#include "gui/PathLabel.h"
+#include "gui/RunOutcome.h"
 #include "gui/UiPrompts.h"
 #include "migration/ImportModule.h"
 #include "pricing/TPrezziStruct.h"
@@ -59,8 +62,8 @@ public:
     QFrame* ToolButton4;
     QToolButton* ToolButton2;
     QFrame* ToolButton5;
-    QLabel* LabelFile;
-    QLabel* LabelGdb;
+    TPathLabel* LabelFile;
+    TPathLabel* LabelGdb;
     QPushButton* Button1;
     QCheckBox* CBNote;
     QTextEdit* RichEdit1;
@@ -101,9 +104,14 @@ private:
     void PlacePriceListPage();
 
     // The open procedure the four open flows share; label is set on success.
-    void OpenDatabase(db::Connection& connection, const QString& browseFolder, QLabel* label);
+    void OpenDatabase(db::Connection& connection, const QString& browseFolder, TPathLabel* label);
     // Runs one import behind the progress dialog and tells the operator how it went.
-    void RunImport(const std::function<migration::ImportSummary()>& import);
+    void RunImport(RunOutcome::Import which, ImportSteps steps,
+                   const std::function<migration::ImportSummary()>& import);
+
+    // The report of the run, kept beside config.ini; the outcome names it.
+    void WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
+                     const QString& error, RunOutcome& outcome);
 
     std::shared_ptr<UiPrompts> prompts_;
     bool centred_ = false;

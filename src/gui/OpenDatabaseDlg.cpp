@@ -199,11 +199,13 @@ bool TOpenDatabaseDlg::FormCloseQuery(int result) {
     if (result != mrOK)
         return true;
     if (RadioGroup1ItemIndex() == Remoto && EditHost->text().isEmpty()) {
-        prompts_->ShowMessage(this, QStringLiteral("Nome dell'Host non impostato"));
+        prompts_->ShowMessage(this, QStringLiteral("Nome dell'Host non impostato"),
+                              MessageKind::Warning);
         return false;
     }
     if (EditFile->text().isEmpty()) {
-        prompts_->ShowMessage(this, QStringLiteral("Nome del file Connection non impostato"));
+        prompts_->ShowMessage(this, QStringLiteral("Nome del file Connection non impostato"),
+                              MessageKind::Warning);
         return false;
     }
     return true;

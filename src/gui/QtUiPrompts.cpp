@@ -3,10 +3,12 @@
 #include "common/ExecutableFolder.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 QString Caption() {
@@ -32,13 +34,32 @@ QtUiPrompts::~QtUiPrompts() {
     SetWaitCursor(false);
 }
 
-void QtUiPrompts::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
+void QtUiPrompts::ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Outcome:
+        QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
+        break;
+    case MessageKind::Warning:
+        QMessageBox::warning(parent, Caption(), text, QMessageBox::Ok);
+        break;
+    case MessageKind::Error:
+        QMessageBox::critical(parent, Caption(), text, QMessageBox::Ok);
+        break;
+    }
 }
 
 bool QtUiPrompts::Confirm(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, Caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool QtUiPrompts::AskWarning(QWidget* parent, const QString& text) {
+    return QMessageBox::warning(parent, Caption(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUiPrompts::OpenFolder(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,

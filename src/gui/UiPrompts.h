@@ -12,16 +12,23 @@ struct FileBrowseRequest {
     QString defaultSuffix; // added when the operator types a name without one
 };
 
+// How a message box marks its text: an outcome, something to watch, a failure.
+enum class MessageKind { Outcome, Warning, Error };
+
 // Everything the window and its dialogs ask of the operator goes through here,
 // so that tests can answer instead of a person.
 class UiPrompts {
 public:
     virtual ~UiPrompts() = default;
 
-    // A plain message box with an OK button.
-    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A plain message box with an OK button and the icon of its kind.
+    virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) = 0;
     // A confirmation with OK and Cancel; true for OK.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // A warning that asks Yes or No, with No as the default; true for Yes.
+    virtual bool AskWarning(QWidget* parent, const QString& text) = 0;
+    // Shows a folder in the desktop's file manager.
+    virtual void OpenFolder(const QString& path) = 0;
     // A file-open browser; nothing when the operator cancels.
     virtual std::optional<QString> BrowseOpenFile(QWidget* parent,
                                                   const FileBrowseRequest& request) = 0;

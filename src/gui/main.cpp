@@ -1,4 +1,5 @@
 #include "cloud/TDMCloud1.h"
+#include "gui/ItalianTranslation.h"
 #include "gui/MainWindow.h"
 
 #include "common/LeakSuppressions.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadItalianTranslation(app);
     TForm1 Form1;
     // The cloud module lives from start to end, made after the main window.
     TDMCloud1 cloud;

@@ -52,6 +52,38 @@ void ImportModule::startRun() {
     stop_.store(false);
 }
 
+void ImportModule::requestStop() {
+    stop_.store(true);
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
+        c->cancelOperation();
+}
+
+ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run) {
+    try {
+        return run();
+    } catch (const ImportStopped&) {
+        clearCancels();
+        throw;
+    } catch (const db::DbError&) {
+        if (!stop_.load())
+            throw;
+        // Whatever the cancelled statement said, the operator stopped the run.
+        clearCancels();
+        throw ImportStopped();
+    }
+}
+
+void ImportModule::clearCancels() noexcept {
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD}) {
+        try {
+            c->clearCancel();
+        } catch (...) {
+        }
+    }
+}
+
 void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
     if (progress)
         progress(ImportProgress{table, done, total});
@@ -117,6 +149,10 @@ std::int64_t ImportModule::countRows(db::Query& table) {
 
 ImportSummary ImportModule::ImportaPazienti() {
     startRun();
+    return stoppable([this] { return importPatients(); });
+}
+
+ImportSummary ImportModule::importPatients() {
     CopiaTabella(IBAN, IBANKD, QString());
     CopiaTabella(IBCart, IBCartKD, QString());
     CopiaTabella(IBClin, IBClinKD, QStringLiteral("clinica"));
@@ -283,6 +319,10 @@ void ImportModule::AllineaGeneratore(int kind) {
 
 ImportSummary ImportModule::ImportaPrezziari() {
     startRun();
+    return stoppable([this] { return importPriceLists(); });
+}
+
+ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);

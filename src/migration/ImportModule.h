@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace migration {
 
@@ -57,8 +58,10 @@ public:
     int commitEvery = 1000;
     ProgressCallback progress;
 
-    // Asks the running import to stop before its next row (any thread).
-    void requestStop() { stop_.store(true); }
+    // Asks the running import to stop (any thread): before its next row, and
+    // a statement the engine is running now is cancelled.
+    void requestStop();
+    bool stopRequested() const { return stop_.load(); }
 
     // The patient-file import: the five tables, the notes, the generators.
     // Returns the summary with the final message; an error other than a
@@ -82,6 +85,11 @@ public:
 
 private:
     void startRun();
+    // Runs one import; an error that a stop caused leaves as ImportStopped.
+    ImportSummary stoppable(const std::function<ImportSummary()>& run);
+    void clearCancels() noexcept;
+    ImportSummary importPatients();
+    ImportSummary importPriceLists();
     void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
     static std::int64_t countRows(db::Query& table);
 

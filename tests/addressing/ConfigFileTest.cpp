@@ -1,10 +1,17 @@
 #include "addressing/ConfigFile.h"
 #include "common/ExecutableFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +146,141 @@ TEST_F(ConfigFileTest, EveryReadSeesTheFileAsItIsNow) {
 TEST_F(ConfigFileTest, ReportsAWriteThatCannotReachTheFile) {
     ConfigFile ini(dir_.filePath(QStringLiteral("no/such/folder/config.ini")));
     EXPECT_THROW(ini.WriteString("Cloud", "user", "u"), ConfigFileError);
+}
+
+// What another program keeps in the file stays byte for byte: a write changes
+// the value on its key's line, or adds one line at the end of the section's
+// last occurrence, or adds the section at the end.
+TEST_F(ConfigFileTest, AWriteChangesOnlyTheLineOfItsKey) {
+    const struct {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"; tool settings\r\n[Cloud]\r\n; why\r\nTipo = 3\r\nA=  x  \r\nfree text\r\n", "CLOUD",
+         "tipo", "5",
+         "; tool settings\r\n[Cloud]\r\n; why\r\nTipo = 5\r\nA=  x  \r\nfree text\r\n"},
+        // The first of two equal keys, and the same key in another section, stay.
+        {"[Database]\npwd=a\npwd=b\n[Cloud]\npwd=c\n", "Database", "pwd", "z",
+         "[Database]\npwd=a\npwd=z\n[Cloud]\npwd=c\n"},
+        {"[Database]\npwd=a\npwd=b\n[Cloud]\npwd=c\n", "Cloud", "pwd", "z",
+         "[Database]\npwd=a\npwd=b\n[Cloud]\npwd=z\n"},
+        // A new key goes after the section's last key, before the blank line
+        // and the comment that belong to the next section.
+        {"[Cloud]\nuser=u\n\n; login\n[Database]\nUser=X\n", "Cloud", "Setup", "s",
+         "[Cloud]\nuser=u\nSetup=s\n\n; login\n[Database]\nUser=X\n"},
+        // Repeated sections stay apart: a known key is changed where it is, a
+        // new one joins the last occurrence.
+        {"[Cloud]\nuser=u\n[Database]\nUser=X\n[Cloud]\npwd=p\n", "Cloud", "user", "v",
+         "[Cloud]\nuser=v\n[Database]\nUser=X\n[Cloud]\npwd=p\n"},
+        {"[Cloud]\nuser=u\n[Database]\nUser=X\n[Cloud]\npwd=p\n", "Cloud", "Setup", "s",
+         "[Cloud]\nuser=u\n[Database]\nUser=X\n[Cloud]\npwd=p\nSetup=s\n"},
+        {"[Cloud]\n[Database]\nUser=X", "Cloud", "user", "u",
+         "[Cloud]\nuser=u\n[Database]\nUser=X"},
+        {"[Database]\nUser=X\n; the end", "Cloud", "tipo", "1",
+         "[Database]\nUser=X\n; the end\n[Cloud]\ntipo=1\n"},
+        {"\xEF\xBB\xBF[Database]\r\nUser=X", "Cloud", "user", "\xC3\xA8",
+         "\xEF\xBB\xBF[Database]\r\nUser=X\r\n[Cloud]\r\nuser=\xC3\xA8\r\n"},
+        // Commented out, or a key that only begins the same way: not the key.
+        {"[Cloud]\n;user=old\nusername=n\n", "Cloud", "user", "u",
+         "[Cloud]\n;user=old\nusername=n\nuser=u\n"},
+        {"", "Cloud", "user", "u", "[Cloud]\nuser=u\n"},
+    };
+    ConfigFile ini(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        writeRaw(c.before);
+        ini.WriteString(c.section, c.key, QString::fromUtf8(c.value));
+        EXPECT_EQ(readRaw(), QByteArray(c.after));
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), QString::fromUtf8(c.value));
+    }
+}
+
+TEST_F(ConfigFileTest, ADeleteRemovesOnlyTheLinesOfItsKey) {
+    writeRaw("[Cloud]\r\nSetup=s\r\n; keep\r\nsetup = t\r\nuser=u\r\n[Database]\r\nSetup=d");
+    ConfigFile ini(path());
+    ini.DeleteKey("cloud", "SETUP");
+    EXPECT_EQ(readRaw(), "[Cloud]\r\n; keep\r\nuser=u\r\n[Database]\r\nSetup=d");
+    EXPECT_EQ(ini.ReadString("Cloud", "Setup", "gone"), "gone");
+}
+
+// UTF-8, the last of two equal keys wins, quotes are kept, blanks around a
+// value are not part of it, comments are not keys.
+TEST_F(ConfigFileTest, ReadsAsDecided) {
+    writeRaw("[Cloud]\nuser=first\nUSER=last\npwd=\"a b\"\nSetup =  x y  \n;tipo=4\n"
+             "[Database]\nUser=M\xC3\xBCller\n");
+    ConfigFile ini(path());
+    const struct {
+        const char* section;
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"Cloud", "user", "last"},
+        {"Cloud", "pwd", "\"a b\""},
+        {"Cloud", "Setup", "x y"},
+        {"Cloud", "tipo", "none"},
+        {"Database", "User", QStringLiteral("Müller")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.expected) << c.key;
+}
+
+// A FIFO would block the reader for ever and a device would never end: only
+// a regular file is read; what is wrong is told once per file.
+TEST_F(ConfigFileTest, ReadsOnlyARegularTextFileAndWarnsOnce) {
+    struct Warning {
+        QString file;
+        ConfigFileProblem problem;
+    };
+    QList<Warning> warnings;
+    ConfigFile::SetWarningHandler(
+        [&](const QString& file, ConfigFileProblem problem, const QString&) {
+            warnings.append({file, problem});
+        });
+    const QString fifo = dir_.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir_.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString binary = dir_.filePath(QStringLiteral("binary.ini"));
+    {
+        QFile file(binary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Database]\nUser=X\n\0\xFF\xFE", 21));
+    }
+    const struct {
+        QString file;
+        ConfigFileProblem problem;
+    } cases[] = {
+        {fifo, ConfigFileProblem::NotRegular},
+        {folder, ConfigFileProblem::NotRegular},
+        {QStringLiteral("/dev/zero"), ConfigFileProblem::NotRegular},
+        {binary, ConfigFileProblem::NotText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        warnings.clear();
+        ConfigFile ini(c.file);
+        auto read = std::async(std::launch::async, [&] {
+            return ini.ReadString("Database", "User", "SYSDBA") +
+                   ini.ReadString("Database", "pwd", "-");
+        });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let the blocked reader go before failing.
+            ::close(::open(QFile::encodeName(c.file).constData(), O_WRONLY | O_NONBLOCK));
+            FAIL() << "the read did not return";
+        }
+        EXPECT_EQ(read.get(), "SYSDBA-");
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(warnings[0].file, c.file);
+        EXPECT_EQ(warnings[0].problem, c.problem);
+    }
+    ConfigFile::SetWarningHandler({});
+    EXPECT_THROW(ConfigFile(fifo).WriteString("Cloud", "user", "u"), ConfigFileError);
+    EXPECT_THROW(ConfigFile(folder).WriteString("Cloud", "user", "u"), ConfigFileError);
+    // Not replaced by a regular file either.
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST(GetConfigIni, IsConfigIniBesideTheExecutable) {

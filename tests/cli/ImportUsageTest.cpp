@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using qvtest::CliRun;
 using qvtest::Practice;
@@ -114,4 +115,46 @@ TEST(ImportCommand, LoginComesFromConfigIniBesideTheExecutable) {
     EXPECT_EQ(asSysdba.status, 3) << asSysdba.err.toStdString();
     EXPECT_FALSE(asSysdba.out.contains("Segreto-ini"));
     EXPECT_FALSE(asSysdba.err.contains("Segreto-ini"));
+}
+
+// A report path that names one of the run's databases, however spelt, would
+// replace that database with the report: nothing is written.
+TEST(ImportCommand, ReportOnADatabaseFileIsWrongUsage) {
+    Practice p;
+    QDir(p.path(".")).mkdir("sub");
+    ASSERT_TRUE(QFile::link(p.sourcePatients(), p.path("link.json")));
+    ASSERT_EQ(::link(QFile::encodeName(p.targetConfig()).constData(),
+                     QFile::encodeName(p.path("hard.json")).constData()),
+              0);
+    const QString source = p.sourcePatients(), target = p.targetPatients();
+    const struct {
+        QStringList args;
+        QString database;
+    } cases[] = {
+        {{"pazienti", "--source", source, "--target", target, "--report", source}, source},
+        {{"pazienti", "--source", source, "--target", target, "--report",
+          p.path("sub/../quelvar_pazienti.fdb")},
+         target},
+        {{"pazienti", "--source", source, "--target", target, "--report", p.path("link.json")},
+         source},
+        {{"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--report",
+          p.path("hard.json")},
+         p.targetConfig()},
+        // A server on this machine opens the same file.
+        {{"pazienti", "--source", source, "--target", target, "--target-host", "localhost/3050",
+          "--report", target},
+         target},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile database(c.database);
+        ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+        const QByteArray before = database.readAll();
+        database.close();
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains("is one of the databases of the run")) << r.err.toStdString();
+        ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(database.readAll() == before);
+    }
 }

@@ -66,3 +66,42 @@ TEST(FirebirdServer, WrongPasswordIsAClearErrorWithoutThePassword) {
     }
     EXPECT_FALSE(c.connected());
 }
+
+// The target's text columns are WIN1252 and the program talks NONE: the
+// server must take each byte as it is, in plain, fixed-length and blob text.
+TEST(FirebirdServer, StoresAccentedTextIntoAWin1252TargetByteForByte) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    db::Connection c(serverParams(uniqueFile(), qvtest::serverSetting("QV_TEST_FB_PASSWORD")));
+    c.createDatabase(QStringLiteral("WIN1252"));
+    c.execute("create table pazienti (id integer, cognome varchar(40), sigla char(3),"
+              " diario blob sub_type text)");
+    const QByteArray texts[] = {
+        "Citt\xE0 di Castell\xF2",
+        "\x80 12,50 \xE8 l'importo",
+        "\xC0\xC8\xC9\xCC\xD2\xD9 \xE0\xE8\xE9\xEC\xF2\xF9",
+        "\x93virgolette\x94 \x96 trattino",
+    };
+    int id = 0;
+    {
+        db::Query q(c, "select * from pazienti");
+        for (const QByteArray& text : texts) {
+            q.append();
+            q.fieldByName("id").setInt(++id);
+            q.fieldByName("cognome").setValue(db::Value::fromBytes(text));
+            q.fieldByName("sigla").setValue(db::Value::fromBytes(text.left(3)));
+            q.fieldByName("diario").setValue(db::Value::fromBytes(text + "\r\n" + text));
+            q.post();
+        }
+    }
+    c.reconnect();
+    db::Query q(c, "select * from pazienti order by id");
+    q.open();
+    for (const QByteArray& text : texts) {
+        ASSERT_FALSE(q.eof()) << text.toHex().constData();
+        EXPECT_EQ(q.fieldByName("cognome").asBytes(), text);
+        EXPECT_EQ(q.fieldByName("sigla").asBytes(), text.left(3));
+        EXPECT_EQ(q.fieldByName("diario").asBytes(), text + "\r\n" + text);
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+}

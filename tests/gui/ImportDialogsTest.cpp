@@ -6,12 +6,16 @@
 #include "gui/ImportSummaryDlg.h"
 #include "gui/RefusedRowsFile.h"
 #include "migration/MigrationTestSupport.h"
+#include "support/TempFirebird.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -63,21 +67,25 @@ TEST(ImportInBackground, RunsOnAWorkerBehindAModalDialogThatFollowsTheProgress) 
         }},
         false);
 
-    const ImportSummary result = RunImportWithProgress(&window, progress, [&] {
-        workerThread = QThread::currentThreadId();
-        progress(ImportProgress{"CARTELLE", 5, 10});
-        reported.release();
-        release.acquire();
-        ImportSummary s;
-        s.finalMessage = "fatto";
-        return s;
-    });
+    ProgressView view{ImportSteps::PatientFile(true), nullptr, nullptr};
+    const ImportSummary result = RunImportWithProgress(
+        &window, progress,
+        [&] {
+            workerThread = QThread::currentThreadId();
+            progress(ImportProgress{"CARTELLE", 5, 10});
+            reported.release();
+            release.acquire();
+            ImportSummary s;
+            s.finalMessage = "fatto";
+            return s;
+        },
+        view);
 
     EXPECT_EQ(result.finalMessage, "fatto");
     EXPECT_NE(workerThread, QThread::currentThreadId());
     EXPECT_EQ(watch.shown(), 1);
     EXPECT_TRUE(seen.modal);
-    EXPECT_EQ(seen.table, "Tabella: CARTELLE");
+    EXPECT_EQ(seen.table, "Passo 2 di 7: CARTELLE");
     EXPECT_EQ(seen.rows, "Righe 5 di 10");
     EXPECT_EQ(seen.value, 5);
     EXPECT_EQ(seen.maximum, 10);
@@ -90,10 +98,14 @@ TEST(ImportInBackground, RunsOnAWorkerBehindAModalDialogThatFollowsTheProgress) 
 
 TEST(ImportInBackground, AnErrorOfTheImportIsRaisedAgainOnTheCaller) {
     migration::ProgressCallback progress;
+    ProgressView view{ImportSteps::PriceLists(), nullptr, nullptr};
     try {
-        RunImportWithProgress(nullptr, progress, []() -> ImportSummary {
-            throw db::DbError("violation of PRIMARY or UNIQUE KEY constraint", {335544665});
-        });
+        RunImportWithProgress(
+            nullptr, progress,
+            []() -> ImportSummary {
+                throw db::DbError("violation of PRIMARY or UNIQUE KEY constraint", {335544665});
+            },
+            view);
         FAIL() << "no error";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), "violation of PRIMARY or UNIQUE KEY constraint");
@@ -103,7 +115,7 @@ TEST(ImportInBackground, AnErrorOfTheImportIsRaisedAgainOnTheCaller) {
 }
 
 TEST(ImportProgress, LargeTablesAndUnknownSizes) {
-    TImportProgressDlg d(nullptr);
+    TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true));
     struct Row {
         qint64 done, total;
         int value, maximum;
@@ -150,13 +162,13 @@ QStringList GridRows(const QTableWidget* grid) {
 } // namespace
 
 TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
-    TImportSummaryDlg d(LeftBehind(), std::make_shared<ScriptedUiPrompts>(), nullptr);
+    TImportSummaryDlg d(LeftBehind(), RunOutcome(), std::make_shared<ScriptedUiPrompts>(), nullptr);
     EXPECT_EQ(GridRows(d.GridTables),
               QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|2|2|0", "CLINICA (interrotta)|5|5|0"}));
     EXPECT_EQ(
         GridRows(d.GridRefused),
         QStringList({"ANAGRAFICA|CODICE_CLIENTE=4|arithmetic exception; \"string\" right "
-                     "truncation -expected length 20",
+                     "truncation; expected length 20",
                      "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite"}));
     EXPECT_TRUE(d.LabelSummary->text().contains("Righe non importate: 1"));
     EXPECT_TRUE(d.LabelSummary->text().contains(
@@ -191,7 +203,7 @@ TEST(ImportSummaryDialog, SaveWritesTheRowsToTheChosenFile) {
         QFile::remove(good);
         auto prompts = std::make_shared<ScriptedUiPrompts>();
         prompts->saveAnswers = {row.answer};
-        TImportSummaryDlg d(LeftBehind(), prompts, nullptr);
+        TImportSummaryDlg d(LeftBehind(), RunOutcome(), prompts, nullptr);
 
         d.ButtonSave->click();
 
@@ -213,4 +225,197 @@ TEST(ImportSummaryDialog, SaveWritesTheRowsToTheChosenFile) {
             EXPECT_FALSE(file.exists());
         }
     }
+}
+
+TEST(ImportSummaryDialog, TheCauseColumnShowsTheServersReasonOnOneLine) {
+    qvtest::TempFirebird fdb;
+    qvtest::run(fdb.connection(),
+                {"create table pazienti (id integer not null primary key, nome varchar(5),"
+                 " cognome varchar(10) not null)",
+                 "insert into pazienti values (1, 'Anna', 'Rossi')"});
+    struct Case {
+        const char* what;
+        int id;
+        const char* nome;    // null: not given
+        const char* cognome; // null: not given
+        const char* cause;   // what the server's own text says
+    };
+    const Case cases[] = {
+        {"too long", 2, "Massimiliano", "Verdi", "string right truncation"},
+        {"null in a NOT NULL column", 3, "Ugo", nullptr, "validation error for column"},
+        {"duplicate key", 1, "Anna", "Rossi", "violation of PRIMARY or UNIQUE KEY constraint"},
+    };
+    ImportSummary summary;
+    summary.tables = {{"PAZIENTI", 3, 0, 3}};
+    for (const Case& c : cases) {
+        db::Query q(fdb.connection(), "select * from pazienti");
+        q.open();
+        q.append();
+        q.fieldByName("id").setInt(c.id);
+        if (c.nome)
+            q.fieldByName("nome").setText(c.nome);
+        if (c.cognome)
+            q.fieldByName("cognome").setText(c.cognome);
+        try {
+            q.post();
+            ADD_FAILURE() << c.what << ": the row was stored";
+        } catch (const db::DbError& e) {
+            migration::RefusedRow row;
+            row.table = "PAZIENTI";
+            row.key = {{"ID", QString::number(c.id)}};
+            row.message = e.message();
+            summary.refused << row;
+        }
+    }
+    ASSERT_EQ(summary.refused.size(), 3);
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    TImportSummaryDlg d(summary, RunOutcome(), prompts, nullptr);
+    d.resize(700, 500);
+    d.show();
+
+    for (int r = 0; r < 3; ++r) {
+        const Case& c = cases[r];
+        SCOPED_TRACE(c.what);
+        const QString cause = d.GridRefused->item(r, 2)->text();
+        // The reason itself comes first, not the kind of error it is.
+        EXPECT_TRUE(cause.startsWith(c.cause)) << cause.toStdString();
+        EXPECT_FALSE(cause.contains("Cannot store")) << cause.toStdString();
+        EXPECT_FALSE(cause.contains('\n')) << cause.toStdString();
+        // The whole message, our part in Italian, for the row picked.
+        d.GridRefused->setCurrentCell(r, 0);
+        const QString details = d.MemoDetails->toPlainText();
+        EXPECT_TRUE(details.startsWith("Impossibile salvare la riga in PAZIENTI:\n"))
+            << details.toStdString();
+        EXPECT_TRUE(details.contains(c.cause)) << details.toStdString();
+    }
+    // The cause column takes the room the table and the key leave.
+    const QHeaderView* header = d.GridRefused->horizontalHeader();
+    EXPECT_GE(header->sectionSize(2), d.GridRefused->viewport()->width() - header->sectionSize(0) -
+                                          header->sectionSize(1) - 2);
+    d.resize(1000, 500);
+    QApplication::processEvents();
+    EXPECT_GE(header->sectionSize(2), d.GridRefused->viewport()->width() - header->sectionSize(0) -
+                                          header->sectionSize(1) - 2);
+    EXPECT_EQ(d.windowTitle(), "Riepilogo importazione pazienti");
+    EXPECT_EQ(d.LabelRefused->text(), "Righe rifiutate e note non convertite:");
+}
+
+TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
+    struct Case {
+        const char* what;
+        RunOutcome outcome;
+        const char* heading;
+        bool bold;
+        QString detail;
+        const char* title;
+        const char* refusedLabel;
+    };
+    RunOutcome error;
+    error.error = "Impossibile aprire \"select * from clinica\":\nTable unknown\n-CLINICA";
+    error.notRun = {"CLINICA", "CONTAB", "IMMAGINI", "Note", "Generatori"};
+    RunOutcome stopped;
+    stopped.stopped = true;
+    stopped.import = RunOutcome::Import::PriceLists;
+    stopped.notRun = {"CODICI2", "CODICI_ORTO"};
+    const Case cases[] = {
+        {"came to its end", RunOutcome(), "Conversione terminata", false, QString(),
+         "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
+        {"an error", error, "L'importazione si è fermata per un errore.", true,
+         error.error + "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori",
+         "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
+        {"a stop", stopped, "L'importazione è stata interrotta dall'operatore.", true,
+         "Non eseguito: CODICI2, CODICI_ORTO", "Riepilogo importazione prezziari",
+         "Righe di prezziario rifiutate:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportSummary summary = LeftBehind();
+        summary.finalMessage = "Conversione terminata";
+        TImportSummaryDlg d(summary, c.outcome, std::make_shared<ScriptedUiPrompts>(), nullptr);
+        d.show();
+        EXPECT_EQ(d.LabelOutcome->text(), c.heading);
+        EXPECT_EQ(d.LabelOutcome->font().bold(), c.bold);
+        EXPECT_EQ(d.LabelError->isVisible(), !c.detail.isEmpty());
+        EXPECT_EQ(d.LabelError->text(), c.detail);
+        EXPECT_EQ(d.windowTitle(), c.title);
+        EXPECT_EQ(d.LabelRefused->text(), c.refusedLabel);
+    }
+}
+
+TEST(ImportProgress, TheStepOfHowManyItsRowsThePaceAndTheTimeLeft) {
+    struct Report {
+        const char* table;
+        qint64 done, total;
+        const char* step;
+        const char* rows;
+    };
+    struct Case {
+        bool notes;
+        std::vector<Report> reports;
+    };
+    const Case cases[] = {
+        {true,
+         {{"ANAGRAFICA", 0, 10, "Passo 1 di 7: ANAGRAFICA", "Righe 0 di 10"},
+          {"CARTELLE", 4, 8, "Passo 2 di 7: CARTELLE", "Righe 4 di 8"},
+          {"IMMAGINI", 2, 2, "Passo 5 di 7: IMMAGINI", "Righe 2 di 2"},
+          {"note", 3, 12, "Passo 6 di 7: Note", "Righe 3 di 12"},
+          // The generators report nothing: their turn shows when the notes end.
+          {"note", 12, 12, "Passo 7 di 7: Generatori", ""}}},
+        {false,
+         {{"CONTAB", 0, 0, "Passo 4 di 6: CONTAB", "Righe 0 di 0"},
+          {"IMMAGINI", 7, 7, "Passo 6 di 6: Generatori", ""}}},
+    };
+    for (const Case& c : cases) {
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(c.notes));
+        for (const Report& r : c.reports) {
+            SCOPED_TRACE(std::string(r.table) + " " + std::to_string(r.done));
+            d.SetProgress(r.table, r.done, r.total);
+            EXPECT_EQ(d.LabelTable->text(), r.step);
+            EXPECT_EQ(d.LabelRows->text(), r.rows);
+        }
+    }
+
+    TImportProgressDlg d(nullptr, ImportSteps::PriceLists());
+    d.SetProgress("CODICI2", 0, 100'000);
+    EXPECT_EQ(d.LabelTable->text(), "Passo 2 di 3: CODICI2");
+    EXPECT_TRUE(d.LabelRate->text().isEmpty());
+    QTest::qWait(200);
+    d.SetProgress("CODICI2", 2'000, 100'000);
+    // The rate is rows so far over the step's time; the rest at that pace.
+    const QRegularExpressionMatch m =
+        QRegularExpression("^(\\d+) righe/s, tempo rimanente (\\d+):(\\d\\d)$")
+            .match(d.LabelRate->text().remove(QRegularExpression("[.,](?=\\d{3})")));
+    ASSERT_TRUE(m.hasMatch()) << d.LabelRate->text().toStdString();
+    const double rate = m.captured(1).toDouble();
+    EXPECT_GT(rate, 1'000);
+    EXPECT_LT(rate, 10'001);
+    const double left = m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    EXPECT_NEAR(left, 98'000 / rate, 1.0);
+}
+
+TEST(ImportProgress, TheStopButtonAsksFirstThenStopsOnce) {
+    struct Case {
+        std::deque<bool> answers;
+        int stops;
+    };
+    const Case cases[] = {{{false}, 0}, {{true}, 1}};
+    for (const Case& c : cases) {
+        auto prompts = std::make_shared<ScriptedUiPrompts>();
+        prompts->warningAnswers = c.answers;
+        int stops = 0;
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true), prompts, [&] { ++stops; });
+        d.SetProgress("CLINICA", 5, 50);
+        EXPECT_EQ(d.ButtonStop->text(), "Interrompi");
+
+        d.ButtonStop->click();
+        d.ButtonStop->click(); // disabled once asked
+
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_EQ(prompts->warnings.size(), c.stops ? 1 : 2);
+        EXPECT_EQ(d.ButtonStop->isEnabled(), c.stops == 0);
+        EXPECT_EQ(d.LabelTable->text(),
+                  c.stops ? "Interruzione in corso..." : "Passo 3 di 7: CLINICA");
+    }
+    TImportProgressDlg without(nullptr, ImportSteps::PriceLists());
+    EXPECT_TRUE(without.ButtonStop->isHidden());
 }

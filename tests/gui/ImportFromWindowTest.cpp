@@ -9,11 +9,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qvtest::one;
@@ -37,6 +44,10 @@ QStringList GridRows(const QTableWidget* grid) {
 struct SummarySeen {
     QStringList tables;
     QStringList refused;
+    QString heading;
+    bool bold = false;
+    QString detail;
+    QString report;
 };
 
 struct WindowImport : ::testing::Test {
@@ -71,18 +82,21 @@ struct WindowImport : ::testing::Test {
         OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
         ASSERT_TRUE(form->ActionAvvia->isEnabled());
         prompts->messages.clear();
+        prompts->kinds.clear();
         prompts->waitCursor.clear();
     }
     void OpenConfigs() {
         OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
         OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
         prompts->messages.clear();
+        prompts->kinds.clear();
         prompts->waitCursor.clear();
     }
     // Reads the summary dialog and closes it.
     qvtest::ModalWatch<TImportSummaryDlg>::Action ReadSummary(SummarySeen& seen) {
         return [&seen](TImportSummaryDlg& d) {
-            seen = {GridRows(d.GridTables), GridRows(d.GridRefused)};
+            seen = {GridRows(d.GridTables),        GridRows(d.GridRefused), d.LabelOutcome->text(),
+                    d.LabelOutcome->font().bold(), d.LabelError->text(),    d.LabelReport->text()};
             d.ButtonClose->click();
         };
     }
@@ -175,14 +189,19 @@ TEST_F(WindowImport, UntickedNotesLeaveEveryDiaryAlone) {
 TEST_F(WindowImport, PriceListImportFromTheWindow) {
     OpenConfigs();
     prompts->confirmAnswers = {true};
-    qvtest::ModalWatch<TImportSummaryDlg> summaries;
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
 
     form->Button2->click();
 
     EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare l'importazione dei prezziari"});
     EXPECT_EQ(prompts->messages, QStringList{"Importazione Prestazioni terminata con successo"});
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Outcome});
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
-    EXPECT_EQ(summaries.shown(), 0);
+    // The summary follows every run, here with nothing refused.
+    EXPECT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.tables, QStringList({"CODICI|2|2|0", "CODICI2|1|1|0", "CODICI_ORTO|0|0|0"}));
+    EXPECT_TRUE(summary.refused.isEmpty());
     // The old table is replaced; PREZZOTOT follows PREZZO; a null CONVENZIONE arrives as "0".
     EXPECT_EQ(
         rows(targetConfig.connection(),
@@ -232,13 +251,16 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     OpenPatientFiles();
     prompts->confirmAnswers = {true, true};
     SummarySeen summary;
-    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+    SummarySeen priceLists;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries(
+        {ReadSummary(summary), ReadSummary(priceLists)});
 
     form->ActionAvviaExecute();
 
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_TRUE(prompts->messages[0].contains("DOCUMENTI", Qt::CaseInsensitive))
         << prompts->messages[0].toStdString();
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
     EXPECT_NE(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
@@ -246,13 +268,143 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     // What had been refused before the error is still told.
     EXPECT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.refused.size(), 2);
+    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
+    EXPECT_TRUE(summary.bold);
+    EXPECT_TRUE(summary.detail.startsWith(prompts->messages[0])) << summary.detail.toStdString();
+    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: Generatori"))
+        << summary.detail.toStdString();
 
     // The window stays usable: the price-list import, never opened, fails with
     // the layer's message and changes nothing.
     prompts->messages.clear();
     form->Button2Click();
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_NE(prompts->messages[0], "Importazione Prestazioni terminata con successo");
-    EXPECT_FALSE(prompts->messages[0].isEmpty());
+    EXPECT_EQ(prompts->messages[0], "Impossibile collegarsi: i parametri di connessione non "
+                                    "indicano il driver (DriverID)");
+    EXPECT_EQ(summaries.shown(), 2);
+    EXPECT_EQ(priceLists.detail,
+              prompts->messages[0] + "\n\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
+    EXPECT_TRUE(form->ActionAvvia->isEnabled());
+}
+
+TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidNotRun) {
+    target.connection().execute("drop table clinica");
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+    // Our context in Italian, the server's words as it gave them.
+    EXPECT_TRUE(prompts->messages[0].startsWith("Impossibile aprire \"select * from clinica\":"))
+        << prompts->messages[0].toStdString();
+    EXPECT_TRUE(prompts->messages[0].contains("Table unknown"))
+        << prompts->messages[0].toStdString();
+    ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
+    EXPECT_TRUE(summary.bold);
+    EXPECT_EQ(summary.detail, prompts->messages[0] +
+                                  "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
+    EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
+}
+
+TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
+    OpenPatientFiles();
+    OpenConfigs();
+    const QString reports = QDir(folder.path()).filePath("rapporti");
+    struct Case {
+        const char* command;
+        qvtest::OpenFlow start;
+        int status;
+        qsizetype refused;
+    };
+    const Case cases[] = {
+        {"prezzi", &TForm1::Button2Click, 0, 0},
+        {"pazienti", &TForm1::ActionAvviaExecute, 3, 1},
+    };
+    QStringList seenFiles;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prompts->confirmAnswers = {true};
+        prompts->openedFolders.clear();
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({[&](TImportSummaryDlg& d) {
+            summary.report = d.LabelReport->text();
+            d.ButtonOpenFolder->click();
+            d.ButtonClose->click();
+        }});
+
+        ((*form).*c.start)();
+
+        const QStringList files = QDir(reports).entryList({"*.json"}, QDir::Files, QDir::Name);
+        QString file;
+        for (const QString& f : files)
+            if (!seenFiles.contains(f))
+                file = f;
+        seenFiles = files;
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_TRUE(
+            QRegularExpression(
+                QString("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_%1\\.json$").arg(c.command))
+                .match(file)
+                .hasMatch())
+            << file.toStdString();
+        const QString path = QDir(reports).filePath(file);
+        EXPECT_EQ(summary.report, "Rapporto salvato nel file " + QDir::toNativeSeparators(path));
+        EXPECT_EQ(prompts->openedFolders, QStringList{reports});
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QJsonObject report = QJsonDocument::fromJson(saved.readAll()).object();
+        EXPECT_EQ(report["command"].toString(), c.command);
+        EXPECT_EQ(report["status"].toInt(), c.status);
+        EXPECT_TRUE(report["completed"].toBool());
+        EXPECT_EQ(report["refused"].toArray().size(), c.refused);
+        EXPECT_EQ(report["tables"].toArray().size(), c.refused ? 5 : 3);
+    }
+    EXPECT_EQ(seenFiles.size(), 2);
+}
+
+TEST_F(WindowImport, TheStopButtonEndsTheRunBeforeItsNextRow) {
+    // Enough treatments that the run is still copying them when the button is pressed.
+    source.connection().execute(
+        "insert into clinica select first 30000 row_number() over () + 1000, 1, 11, '2',"
+        " 'Visita' from rdb$types a, rdb$types b");
+    source.connection().disconnect();
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    QString stepWhenPressed;
+    qvtest::ModalWatch<TImportProgressDlg> progress(
+        {[&](TImportProgressDlg& d) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!d.LabelTable->text().contains("CLINICA") && waited.elapsed() < 20000)
+                QTest::qWait(5);
+            stepWhenPressed = d.LabelTable->text();
+            d.ButtonStop->click();
+        }},
+        false);
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    EXPECT_EQ(stepWhenPressed, "Passo 3 di 7: CLINICA");
+    EXPECT_EQ(prompts->warnings.size(), 1);
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->messages[0], "Importazione interrotta.");
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
+    ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
+    EXPECT_EQ(summary.detail, "Non eseguito: CONTAB, IMMAGINI, Note, Generatori");
+    ASSERT_EQ(summary.tables.size(), 3);
+    EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
+        << summary.tables[2].toStdString();
+    // Not a row of the rest: the copy stopped short of the end.
+    EXPECT_LT(one(target.connection(), "select count(*) from clinica").toInt(), 30002);
+    EXPECT_EQ(one(target.connection(), "select count(*) from contab"), "0");
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
 }

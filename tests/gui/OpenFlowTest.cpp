@@ -121,6 +121,11 @@ TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAsI
     EXPECT_TRUE(prompts->messages[0].contains(missing)) << prompts->messages[0].toStdString();
     EXPECT_FALSE(prompts->messages[0].contains("aperto correttamente"));
     EXPECT_FALSE(prompts->messages[0].contains("Segreta")) << prompts->messages[0].toStdString();
+    // Our part of it in Italian, shown as an error.
+    EXPECT_TRUE(prompts->messages[0].startsWith("Impossibile aprire il database \"" + missing))
+        << prompts->messages[0].toStdString();
+    EXPECT_FALSE(prompts->messages[0].contains("Cannot")) << prompts->messages[0].toStdString();
+    EXPECT_EQ(prompts->kinds.back(), MessageKind::Error);
     // The window stays usable: the same flow opens the file again.
     OpenThroughDialog(form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
     EXPECT_TRUE(form.ActionAvvia->isEnabled());

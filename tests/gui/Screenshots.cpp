@@ -5,14 +5,19 @@
 #include "ScriptedUiPrompts.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
+#include "gui/ItalianTranslation.h"
+#include "gui/QtUiPrompts.h"
 #include "support/TempFirebird.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,9 +37,14 @@ TEST(Screenshots, PagesAndDialogs) {
         GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
     ASSERT_TRUE(QDir().mkpath(folder));
     QStringList saved;
+    // As the program starts: Qt's own texts in Italian. The process ends after this test.
+    LoadItalianTranslation(*qApp);
 
     auto prompts = std::make_shared<ScriptedUiPrompts>();
     TForm1 form(prompts);
+    QTemporaryDir configFolder;
+    const QString ini = configFolder.filePath("config.ini");
+    form.ConfigIni = [ini] { return std::make_unique<ConfigFile>(ini); };
     const char* pages[] = {"1-file-pazienti", "2-elenco-prestazioni", "3-agenda"};
     for (int page = 0; page < 3; ++page) {
         form.PageControl1->setCurrentIndex(page);
@@ -53,29 +63,62 @@ TEST(Screenshots, PagesAndDialogs) {
     form.PageControl1->setCurrentIndex(0);
     Save(form, folder, "4-file-pazienti-aperti", saved);
 
-    TOpenDatabaseDlg dialog(&form, prompts);
-    dialog.EditUt->setText("SYSDBA");
-    dialog.EditPwd->setText("quillbore");
-    dialog.EditFile->setText("c:\\kardelo\\database\\Pazienti.fdb");
-    Save(dialog, folder, "5-database", saved);
-    dialog.hide();
+    {
+        TOpenDatabaseDlg dialog(&form, prompts);
+        dialog.EditUt->setText("SYSDBA");
+        dialog.EditPwd->setText("quillbore");
+        dialog.EditFile->setText("c:\\kardelo\\database\\Pazienti.fdb");
+        Save(dialog, folder, "5-database", saved);
+        dialog.hide();
+    }
 
-    TImportProgressDlg progress(&form);
-    progress.SetProgress("CARTELLE", 1234, 5000);
+    TImportProgressDlg progress(&form, ImportSteps::PatientFile(true), prompts, [] {});
+    progress.SetProgress("CARTELLE", 0, 50000);
+    QTest::qWait(250);
+    progress.SetProgress("CARTELLE", 12340, 50000);
     Save(progress, folder, "6-importazione-in-corso", saved);
     progress.Finish();
 
     // The summary of a real run over the sample files, which leave one
     // patient refused and one patient's notes without a chart.
     prompts->confirmAnswers = {true};
-    qvtest::ModalWatch<TImportSummaryDlg> summary({[&](TImportSummaryDlg& d) {
-        Save(d, folder, "7-riepilogo", saved);
+    {
+        qvtest::ModalWatch<TImportSummaryDlg> summary({[&](TImportSummaryDlg& d) {
+            Save(d, folder, "7-riepilogo", saved);
+            d.ButtonClose->click();
+        }});
+        form.ActionAvviaExecute();
+        EXPECT_EQ(summary.shown(), 1);
+    }
+
+    // A run that an error cuts short: a target without CLINICA.
+    qvtest::TempFirebird broken("", "Pazienti-senza-clinica.fdb");
+    qvtest::MakeTargetPatientFile(broken.connection());
+    broken.connection().execute("drop table clinica");
+    broken.connection().disconnect();
+    qvtest::OpenThroughDialog(form, &TForm1::ActionChooseFileGdbExecute, {broken.path()});
+    prompts->confirmAnswers = {true};
+    qvtest::ModalWatch<TImportSummaryDlg> cutShort({[&](TImportSummaryDlg& d) {
+        Save(d, folder, "8-riepilogo-errore", saved);
         d.ButtonClose->click();
     }});
     form.ActionAvviaExecute();
-    EXPECT_EQ(summary.shown(), 1);
+    EXPECT_EQ(cutShort.shown(), 1);
 
-    ASSERT_EQ(saved.size(), 7);
+    // Message boxes as the real prompts build them.
+    QtUiPrompts real;
+    qvtest::ModalWatch<QMessageBox> boxes({[&](QMessageBox& box) {
+                                               Save(box, folder, "9-conferma", saved);
+                                               box.button(QMessageBox::Cancel)->click();
+                                           },
+                                           [&](QMessageBox& box) {
+                                               Save(box, folder, "10-errore", saved);
+                                               box.button(QMessageBox::Ok)->click();
+                                           }});
+    real.Confirm(&form, "Desideri avviare la conversione");
+    real.ShowMessage(&form, prompts->messages.last(), MessageKind::Error);
+
+    ASSERT_EQ(saved.size(), 10);
     for (const QString& path : saved)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
 }

@@ -9,7 +9,10 @@
 // Answers the window's questions from a script and records what was asked.
 class ScriptedUiPrompts : public UiPrompts {
 public:
-    void ShowMessage(QWidget*, const QString& text) override { messages.append(text); }
+    void ShowMessage(QWidget*, const QString& text, MessageKind kind) override {
+        messages.append(text);
+        kinds.push_back(kind);
+    }
     bool Confirm(QWidget*, const QString& text) override {
         confirmations.append(text);
         bool answer = confirmAnswers.empty() ? false : confirmAnswers.front();
@@ -17,6 +20,14 @@ public:
             confirmAnswers.pop_front();
         return answer;
     }
+    bool AskWarning(QWidget*, const QString& text) override {
+        warnings.append(text);
+        bool answer = warningAnswers.empty() ? false : warningAnswers.front();
+        if (!warningAnswers.empty())
+            warningAnswers.pop_front();
+        return answer;
+    }
+    void OpenFolder(const QString& path) override { openedFolders.append(path); }
     std::optional<QString> BrowseOpenFile(QWidget*, const FileBrowseRequest& request) override {
         browseRequests.push_back(request);
         std::optional<QString> answer;
@@ -38,8 +49,12 @@ public:
     void SetWaitCursor(bool on) override { waitCursor.push_back(on); }
 
     QStringList messages;
+    std::vector<MessageKind> kinds; // one per message
     QStringList confirmations;
-    std::deque<bool> confirmAnswers;                  // none left: Cancel
+    std::deque<bool> confirmAnswers; // none left: Cancel
+    QStringList warnings;
+    std::deque<bool> warningAnswers; // none left: No
+    QStringList openedFolders;
     std::deque<std::optional<QString>> browseAnswers; // none left: cancelled
     std::vector<FileBrowseRequest> browseRequests;
     std::deque<std::optional<QString>> saveAnswers; // none left: cancelled

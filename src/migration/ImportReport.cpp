@@ -1,18 +1,20 @@
-#include "cli/ReportFile.h"
+#include "migration/ImportReport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& summary) {
+namespace migration {
+
+QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     QJsonArray tables;
-    for (const migration::TableCount& t : summary.tables)
+    for (const TableCount& t : summary.tables)
         tables.append(QJsonObject{{QStringLiteral("table"), t.table},
                                   {QStringLiteral("read"), static_cast<qint64>(t.read)},
                                   {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
                                   {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
                                   {QStringLiteral("complete"), t.complete}});
     QJsonArray refused;
-    for (const migration::RefusedRow& r : summary.refused) {
+    for (const RefusedRow& r : summary.refused) {
         QJsonArray key;
         for (const auto& [column, value] : r.key)
             key.append(
@@ -25,7 +27,7 @@ QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& sum
     for (std::int64_t code : summary.notesWithoutChart)
         withoutChart.append(static_cast<qint64>(code));
     QJsonArray generators;
-    for (const migration::GeneratorValue& g : summary.generators)
+    for (const GeneratorValue& g : summary.generators)
         generators.append(QJsonObject{{QStringLiteral("generator"), g.generator},
                                       {QStringLiteral("value"), static_cast<qint64>(g.value)}});
     const auto database = [](const QString& host, const QString& file) {
@@ -47,19 +49,10 @@ QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& sum
     };
 }
 
-bool ReportFile::open(QString* error) {
-    if (file_.open(QIODevice::WriteOnly))
-        return true;
-    *error = QStringLiteral("cannot write the report file \"%1\": %2")
-                 .arg(file_.fileName(), file_.errorString());
-    return false;
+QJsonObject startedReportJson(const ReportRun& run) {
+    QJsonObject report = reportJson(run, ImportSummary{});
+    report.remove(QStringLiteral("status"));
+    return report;
 }
 
-bool ReportFile::write(const QJsonObject& report, QString* error) {
-    file_.write(QJsonDocument(report).toJson(QJsonDocument::Indented));
-    if (file_.commit())
-        return true;
-    *error = QStringLiteral("cannot write the report file \"%1\": %2")
-                 .arg(file_.fileName(), file_.errorString());
-    return false;
-}
+} // namespace migration

@@ -3,8 +3,9 @@
 #include "migration/ImportSummary.h"
 
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QString>
+
+namespace migration {
 
 // What the report file says about the run besides the summary itself.
 struct ReportRun {
@@ -16,17 +17,10 @@ struct ReportRun {
 
 // The report as JSON: the run, the counts per table, the notes, the
 // generators and every refused row with its key values and message.
-QJsonObject reportJson(const ReportRun& run, const migration::ImportSummary& summary);
+QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
 
-// The report file is made before the import starts, so that a path that
-// cannot be written stops the command before any row moves; it replaces
-// an older file only when written whole.
-class ReportFile {
-public:
-    explicit ReportFile(const QString& path) : file_(path) {}
-    bool open(QString* error);
-    bool write(const QJsonObject& report, QString* error);
+// The report written before the first row moves: "completed" false and no
+// status, so that a run killed on the way is never taken for a finished one.
+QJsonObject startedReportJson(const ReportRun& run);
 
-private:
-    QSaveFile file_;
-};
+} // namespace migration

@@ -1,0 +1,87 @@
+#include "cli/ComparisonPrinter.h"
+
+#include "cli/NumberText.h"
+#include "cli/SummaryPrinter.h"
+
+namespace {
+
+QString shown(const QString& value) {
+    return value.isNull() ? QStringLiteral("null") : QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+} // namespace
+
+QString differenceLine(const migration::RowDifference& d) {
+    using Kind = migration::RowDifference::Kind;
+    QString what;
+    switch (d.kind) {
+    case Kind::Different:
+        what = QStringLiteral("different in %1: expected %2, found %3")
+                   .arg(d.column, shown(d.expected), shown(d.actual));
+        break;
+    case Kind::Missing:
+        what = d.refusal.isEmpty()
+                   ? QStringLiteral("missing")
+                   : QStringLiteral("missing, refused by the import: ") + oneLine(d.refusal);
+        break;
+    case Kind::Extra:
+        what = QStringLiteral("extra in the target");
+        break;
+    case Kind::NotesMissing:
+        what = QStringLiteral("diary without the notes (%1)").arg(d.actual);
+        break;
+    case Kind::NotesDoubled:
+        what = QStringLiteral("diary with the notes %1").arg(d.actual);
+        break;
+    }
+    return d.table + QStringLiteral("  ") + d.keyText() + QStringLiteral("  ") + what;
+}
+
+void PrintComparison(const migration::ComparisonResult& result, QTextStream& out) {
+    int width = 5;
+    for (const migration::TableComparison& t : result.tables)
+        width = qMax(width, static_cast<int>(t.table.size()));
+    const auto row = [&](const QString& name, const QStringList& cells) {
+        out << name.leftJustified(width);
+        for (const QString& c : cells)
+            out << "  " << c.rightJustified(10);
+        out << '\n';
+    };
+    row(QStringLiteral("Table"),
+        {QStringLiteral("Carried"), QStringLiteral("Identical"), QStringLiteral("Different"),
+         QStringLiteral("Missing"), QStringLiteral("Refused"), QStringLiteral("Extra")});
+    migration::TableComparison total;
+    for (const migration::TableComparison& t : result.tables) {
+        row(t.table,
+            {groupedNumber(t.carried), groupedNumber(t.identical), groupedNumber(t.different),
+             groupedNumber(t.missing), groupedNumber(t.refused), groupedNumber(t.extra)});
+        total.carried += t.carried;
+        total.identical += t.identical;
+        total.different += t.different;
+        total.missing += t.missing;
+        total.refused += t.refused;
+        total.extra += t.extra;
+    }
+    row(QStringLiteral("Total"), {groupedNumber(total.carried), groupedNumber(total.identical),
+                                  groupedNumber(total.different), groupedNumber(total.missing),
+                                  groupedNumber(total.refused), groupedNumber(total.extra)});
+
+    const migration::DiaryComparison& d = result.diaries;
+    if (result.notesCompared)
+        out << QStringLiteral("\nDiaries: %1 with the notes, %2 without them, %3 with them more "
+                              "than once; %4 patients with notes but no chart\n")
+                   .arg(groupedNumber(d.converted), groupedNumber(d.missing),
+                        groupedNumber(d.doubled), groupedNumber(d.withoutChart));
+    else
+        out << "\nDiaries: not compared (--no-note)\n";
+
+    out << '\n' << result.summaryLine() << '\n';
+    if (result.differences.isEmpty())
+        return;
+    out << QStringLiteral("\nDifferences: %1").arg(groupedNumber(result.differences.size()));
+    if (result.differences.size() > DifferencesShown)
+        out << QStringLiteral(" (the first %1 here, all in the report file)").arg(DifferencesShown);
+    out << '\n';
+    for (int i = 0; i < result.differences.size() && i < DifferencesShown; ++i)
+        out << "  " << differenceLine(result.differences[i]) << '\n';
+}

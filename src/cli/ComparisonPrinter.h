@@ -1,0 +1,16 @@
+#pragma once
+
+#include "migration/ComparisonResult.h"
+
+#include <QTextStream>
+
+// Writes a comparison as a table of rows carried, identical, different,
+// missing and extra per table, the diaries, the operator's line and the
+// first differences (all of them go to the report file).
+void PrintComparison(const migration::ComparisonResult& result, QTextStream& out);
+
+// How many differences standard output shows at most.
+inline constexpr int DifferencesShown = 20;
+
+// One difference on one line: table, key, what differs.
+QString differenceLine(const migration::RowDifference& d);

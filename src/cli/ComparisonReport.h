@@ -1,0 +1,15 @@
+#pragma once
+
+#include "migration/ComparisonResult.h"
+#include "migration/ImportSummary.h"
+
+#include <QJsonObject>
+#include <optional>
+
+// A comparison as JSON: counts per table, the diaries and every difference,
+// with the conventions of the import's report (keys as column and value).
+QJsonObject comparisonJson(const migration::ComparisonResult& result);
+
+// The refused rows of a report that "qvimp pazienti --report" wrote;
+// nullopt with *error set when the file cannot be read as one.
+std::optional<QList<migration::RefusedRow>> readRefusedRows(const QString& path, QString* error);

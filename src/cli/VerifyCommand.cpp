@@ -1,0 +1,125 @@
+#include "cli/VerifyCommand.h"
+
+#include "addressing/DbParams.h"
+#include "cli/ComparisonPrinter.h"
+#include "cli/ComparisonReport.h"
+#include "cli/DatabaseOpening.h"
+#include "cli/ImportCommand.h"
+#include "cli/LoginSettings.h"
+#include "cli/SummaryPrinter.h"
+#include "db/Connection.h"
+#include "db/DateTimeFormat.h"
+#include "db/DbError.h"
+#include "migration/PatientFileComparison.h"
+#include "migration/ReportFile.h"
+
+#include <memory>
+
+namespace {
+
+const char* const Usage =
+    "Usage: qvimp verifica --source FILE [--source-host HOST] --target FILE\n"
+    "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
+    "                      [--no-note] [--import-report FILE] [--report FILE]\n"
+    "\n"
+    "Reads a Kardelo patient file and the Quelvar patient file it was imported\n"
+    "into, and tells per table how many rows the import carries, how many the\n"
+    "target holds identical, different, missing, and extra; and whether each\n"
+    "patient's notes close the diary of the latest chart once. Neither file is\n"
+    "written. --no-note: the import ran with --no-note, the diaries are the\n"
+    "source's. --import-report: the report of \"qvimp pazienti --report\", whose\n"
+    "refused rows then show as missing with the database's message. --report\n"
+    "writes every difference as JSON. Names and login as for \"qvimp pazienti\".\n"
+    "\n"
+    "Exit status: 0 the target holds what the import carries (rows it reported\n"
+    "refused aside), 3 differences, 1 an error, 2 wrong usage.\n";
+
+const QString Prefix = QStringLiteral("qvimp verifica: ");
+
+} // namespace
+
+int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << Usage;
+        return AllStored;
+    }
+    QString error;
+    const std::optional<ImportOptions> options =
+        ParseImportOptions(ImportOptions::Kind::Comparison, args, &error);
+    if (!options) {
+        err << Prefix << error << "\n\n" << Usage;
+        return WrongUsage;
+    }
+    if (sameDatabase(*options)) {
+        err << Prefix << "the source and the target are the same database\n";
+        return WrongUsage;
+    }
+    const std::optional<LoginSettings> login =
+        ResolveLogin(options->user, options->passwordFile, &error);
+    if (!login) {
+        err << Prefix << error << '\n';
+        return WrongUsage;
+    }
+    migration::ComparisonOptions comparison;
+    comparison.notes = options->convertNotes;
+    if (!options->importReportFile.isEmpty()) {
+        const auto refused = readRefusedRows(options->importReportFile, &error);
+        if (!refused) {
+            err << Prefix << error << '\n';
+            return WrongUsage;
+        }
+        comparison.refused = *refused;
+    }
+    std::unique_ptr<migration::ReportFile> report;
+    if (!options->reportFile.isEmpty()) {
+        report = std::make_unique<migration::ReportFile>(options->reportFile);
+        if (!report->open(&error)) {
+            err << Prefix << error << '\n';
+            return WrongUsage;
+        }
+    }
+
+    // The notes' dates as the import wrote them.
+    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
+        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+
+    db::Connection source(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0,
+                                             login->user, login->password));
+    db::Connection target(BuildDbLoginParams(options->targetHost, options->targetFile, 0,
+                                             login->user, login->password));
+    QJsonObject json{
+        {QStringLiteral("command"), QStringLiteral("verifica")},
+        {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},
+                                               {QStringLiteral("file"), options->sourceFile}}},
+        {QStringLiteral("target"), QJsonObject{{QStringLiteral("host"), options->targetHost},
+                                               {QStringLiteral("file"), options->targetFile}}},
+    };
+    int status = Stopped;
+    if (connectDatabase(source, "source patient file", options->sourceHost, options->sourceFile,
+                        &error) &&
+        connectDatabase(target, "target patient file", options->targetHost, options->targetFile,
+                        &error)) {
+        try {
+            const migration::ComparisonResult result =
+                migration::comparePatientFiles(source, target, comparison);
+            PrintComparison(result, out);
+            status = result.clean() ? AllStored : SomeRefused;
+            const QJsonObject compared = comparisonJson(result);
+            for (auto it = compared.constBegin(); it != compared.constEnd(); ++it)
+                json.insert(it.key(), it.value());
+        } catch (const db::DbError& e) {
+            error = QStringLiteral("comparing the patient files stopped: ") + oneLine(e.message());
+        }
+    }
+    json.insert(QStringLiteral("status"), status);
+    json.insert(QStringLiteral("error"), status == Stopped ? QJsonValue(error) : QJsonValue());
+    if (status == Stopped) {
+        out.flush();
+        err << Prefix << error << '\n';
+    }
+    if (report && !report->write(json, &error)) {
+        err << Prefix << error << '\n';
+        return Stopped;
+    }
+    return status;
+}

@@ -1,0 +1,58 @@
+#include "gui/ImportSteps.h"
+
+namespace {
+const QString Notes = QStringLiteral("Note");
+const QString Generators = QStringLiteral("Generatori");
+} // namespace
+
+ImportSteps ImportSteps::PatientFile(bool convertNotes) {
+    QStringList names{QStringLiteral("ANAGRAFICA"), QStringLiteral("CARTELLE"),
+                      QStringLiteral("CLINICA"), QStringLiteral("CONTAB"),
+                      QStringLiteral("IMMAGINI")};
+    if (convertNotes)
+        names << Notes;
+    names << Generators;
+    return ImportSteps(names);
+}
+
+ImportSteps ImportSteps::PriceLists() {
+    return ImportSteps(
+        {QStringLiteral("CODICI"), QStringLiteral("CODICI2"), QStringLiteral("CODICI_ORTO")});
+}
+
+QString ImportSteps::label(const QString& reported) {
+    if (reported.compare(Notes, Qt::CaseInsensitive) == 0)
+        return Notes;
+    return reported;
+}
+
+int ImportSteps::indexOf(const QString& reported) const {
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(reported, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool ImportSteps::reports(int step) const {
+    return names_.value(step) != Generators;
+}
+
+bool ImportSteps::follow(const migration::ImportProgress& progress) {
+    const int step = indexOf(progress.table);
+    if (step < 0)
+        return false;
+    current_ = step;
+    // An empty table reports 0 of 0: it is done too.
+    const bool done = progress.done >= progress.total;
+    if (done && step + 1 < names_.size())
+        current_ = step + 1;
+    return true;
+}
+
+QStringList ImportSteps::notRun(const migration::ImportSummary& summary) const {
+    QStringList out;
+    for (int i = qMax(0, current_); i < names_.size(); ++i)
+        if (!summary.table(names_[i]))
+            out << names_[i];
+    return out;
+}

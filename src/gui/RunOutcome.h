@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How one import run from the window ended, beside its summary.
+struct RunOutcome {
+    enum class Import { PatientFile, PriceLists };
+
+    Import import = Import::PatientFile;
+    QString error;        // what ended the run early, worded for the operator; empty otherwise
+    bool stopped = false; // the operator stopped it
+    QStringList notRun;   // steps an early end left undone
+    QString reportFile;   // the report written for this run
+    QString reportError;  // why no report could be written
+
+    bool endedEarly() const { return stopped || !error.isEmpty(); }
+};

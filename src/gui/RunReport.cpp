@@ -1,0 +1,28 @@
+#include "gui/RunReport.h"
+
+#include "migration/ReportFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString ReportFolderBeside(const QString& configIni) {
+    return QDir(QFileInfo(configIni).absolutePath()).filePath(QStringLiteral("rapporti"));
+}
+
+QString WriteRunReport(const QString& folder, const QDateTime& when,
+                       const migration::ReportRun& run, const migration::ImportSummary& summary,
+                       QString* error) {
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        *error =
+            QStringLiteral("cannot make the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+        return QString();
+    }
+    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + run.command;
+    QString path = dir.filePath(stem + QStringLiteral(".json"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2.json").arg(stem).arg(n));
+    if (!migration::ReportFile(path).write(migration::reportJson(run, summary), error))
+        return QString();
+    return path;
+}

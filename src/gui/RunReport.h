@@ -1,0 +1,19 @@
+#pragma once
+
+#include "migration/ImportReport.h"
+#include "migration/ImportSummary.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The window keeps the report of every run (the JSON of qvimp --report) in
+// the folder "rapporti" beside config.ini, so that it outlives the summary.
+QString ReportFolderBeside(const QString& configIni);
+
+// Writes the report of one run into the folder, which is made if missing,
+// named by date, time and import ("2026-12-13_04-30-12_pazienti.json"; a
+// second run in the same second gets "-2"). Returns the file's path, or
+// nothing with *error set.
+QString WriteRunReport(const QString& folder, const QDateTime& when,
+                       const migration::ReportRun& run, const migration::ImportSummary& summary,
+                       QString* error);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "migration/ComparisonResult.h"
+#include "migration/RefusalIndex.h"
+
+namespace db {
+class Connection;
+}
+
+namespace migration {
+
+// The charts, paired by patient and chart number, and with them each
+// patient's diary: the charts come in patient order, so the notes of one
+// patient and the target's list of patients are walked beside them.
+class ChartComparison {
+public:
+    ChartComparison(db::Connection& source, db::Connection& target, bool notes,
+                    const RefusalIndex& refusals);
+
+    TableComparison run(QList<RowDifference>& differences, DiaryComparison& diaries);
+
+private:
+    db::Connection& source_;
+    db::Connection& target_;
+    bool notes_;
+    const RefusalIndex& refusals_;
+};
+
+} // namespace migration

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/Query.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace migration {
+
+// Walks two queries that return their rows in the order of the same key
+// columns, side by side: each step pairs the rows of equal key, or gives the
+// row of the lower key alone. One row of each side in memory.
+class KeyOrderedMerge {
+public:
+    enum class Step { Both, SourceOnly, TargetOnly, Done };
+
+    // Opens both queries. keyColumns name columns that both return.
+    KeyOrderedMerge(db::Query& source, db::Query& target, const QStringList& keyColumns);
+
+    // The next step; the rows it names are the queries' current rows until
+    // the following call. Raises db::DbError when a side's keys go back,
+    // as a merge on them would pair the wrong rows.
+    Step next();
+
+private:
+    void advance(db::Query& query, const std::vector<db::Field*>& key, QList<db::Value>& last);
+    int compareCurrent() const;
+
+    db::Query& source_;
+    db::Query& target_;
+    std::vector<db::Field*> sourceKey_;
+    std::vector<db::Field*> targetKey_;
+    QList<db::Value> lastSource_;
+    QList<db::Value> lastTarget_;
+    bool advanceSource_ = false;
+    bool advanceTarget_ = false;
+};
+
+// "order by" for the key columns as the table spells them, quoted.
+QString orderByClause(const QStringList& keyColumns);
+
+} // namespace migration

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "migration/ComparisonResult.h"
+#include "migration/ExpectedRow.h"
+#include "migration/KeyOrderedMerge.h"
+#include "migration/RefusalIndex.h"
+
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace migration {
+
+// Which rows of a table the import carries and how the two sides meet.
+struct KeyedTable {
+    QString table;
+    QString sourceFilter; // a where clause of the source query, or empty
+    QStringList key;      // columns both sides are ordered and paired by
+};
+
+// Compares one table whose rows keep their key through the import: both
+// sides read in key order and merged, each paired row checked column by
+// column against what the import derives from the source row.
+class KeyedTableComparison {
+public:
+    KeyedTableComparison(db::Connection& source, db::Connection& target, KeyedTable table,
+                         const RefusalIndex& refusals);
+
+    // Called before each step is judged, with the step and the rows.
+    std::function<void(KeyOrderedMerge::Step, const ExpectedRow&)> onStep;
+    // Decides a column itself (see ExpectedRow::firstDifference).
+    ExpectedRow::ColumnJudge judge;
+
+    TableComparison run(QList<RowDifference>& differences);
+
+private:
+    db::Connection& source_;
+    db::Connection& target_;
+    KeyedTable table_;
+    const RefusalIndex& refusals_;
+};
+
+} // namespace migration

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/Query.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+namespace migration {
+
+// The notes block of each source patient, walked in ascending patient code:
+// for each note in the order the source stores them, its date as the
+// data-access layer writes it, a blank, its text and CR LF. One patient's
+// notes in memory at a time.
+class NotesBlocks {
+public:
+    explicit NotesBlocks(db::Connection& source, db::Connection& target);
+
+    // The block of patient (empty when none); patients must come in
+    // ascending order. Bytes as the target stores the text.
+    QByteArray blockOf(std::int64_t patient);
+    // The lowest patient code above after that has notes, if any.
+    std::optional<std::int64_t> nextPatientAfter(std::int64_t after);
+
+private:
+    void skipTo(std::int64_t patient);
+
+    db::Query notes_;
+    db::Field* code_ = nullptr;
+    db::Field* data_ = nullptr;
+    db::Field* testo_ = nullptr;
+    db::TextEncoding targetEncoding_;
+};
+
+} // namespace migration

@@ -1,0 +1,36 @@
+#include "migration/PatientFileComparison.h"
+
+#include "db/Connection.h"
+#include "migration/ChartComparison.h"
+#include "migration/ImageComparison.h"
+#include "migration/KeyedTableComparison.h"
+#include "migration/RefusalIndex.h"
+#include "migration/TableMetadata.h"
+
+namespace migration {
+
+ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& target,
+                                     const ComparisonOptions& options) {
+    source.connect();
+    target.connect();
+    const RefusalIndex refusals(options.refused);
+    ComparisonResult result;
+    result.notesCompared = options.notes;
+
+    // Rows keep their key through the import: the target's own key pairs them.
+    const auto keyed = [&](const QString& table, const QString& filter) {
+        KeyedTableComparison comparison(
+            source, target, KeyedTable{table, filter, primaryKeyColumns(target, table)}, refusals);
+        result.tables.append(comparison.run(result.differences));
+    };
+    keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("codice_cliente > 0"));
+    ChartComparison charts(source, target, options.notes, refusals);
+    result.tables.append(charts.run(result.differences, result.diaries));
+    keyed(QStringLiteral("CLINICA"), QString());
+    keyed(QStringLiteral("CONTAB"), QString());
+    ImageComparison images(source, target, refusals);
+    result.tables.append(images.run(result.differences));
+    return result;
+}
+
+} // namespace migration

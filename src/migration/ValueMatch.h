@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/Field.h"
+#include "db/Value.h"
+
+#include <QString>
+
+namespace migration {
+
+// Whether the target holds exactly the value the import put there:
+// numbers by their exact value whatever their scale, texts and blobs byte
+// for byte (a CHAR column's padding blanks are no data), dates and times
+// exactly.
+bool sameValue(const db::Value& expected, const db::Value& actual, const db::ColumnInfo& target);
+
+// Orders two key values as the database's ORDER BY does for keys of one
+// type: numbers by value, texts by their bytes. Null comes first.
+int compareKeyValues(const db::Value& a, const db::Value& b);
+
+// A value as a report shows it; a null QString for null.
+QString valueText(const db::Value& v, db::TextEncoding encoding);
+
+} // namespace migration

@@ -1,0 +1,81 @@
+#include "CliTestSupport.h"
+#include "support/FreezingProxy.h"
+#include "support/TempFirebird.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QUuid>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads standard error until it holds text, the process ends or time runs out.
+bool waitForErr(QProcess& p, QByteArray& err, const char* text, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(text) && p.state() == QProcess::Running && clock.elapsed() < ms) {
+        p.waitForReadyRead(200);
+        err += p.readAllStandardError();
+    }
+    return err.contains(text);
+}
+
+} // namespace
+
+// A server that stops answering in the middle of a table: the first Ctrl-C
+// cannot get through, so the operator is told to press it again, and the
+// second one ends the run at once with its report.
+TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    QTemporaryDir dir;
+    sample::SampleSettings settings;
+    settings.folder = dir.path();
+    settings.patients = 1000;
+    sample::createSampleDatabases(settings);
+    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
+                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    qvtest::FreezingProxy proxy(static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    const QString password = QDir(dir.path()).filePath("pw.txt");
+    {
+        QFile f(password);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
+    }
+    const QString report = QDir(dir.path()).filePath("report.json");
+
+    QProcess qvimp;
+    qvimp.start(QV_QVIMP_PATH,
+                {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
+                 "--target", target, "--target-host",
+                 QStringLiteral("127.0.0.1/%1").arg(proxy.port()), "--user",
+                 qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password, "--report",
+                 report});
+    ASSERT_TRUE(qvimp.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForErr(qvimp, err, "CLINICA: 0/", 120000)) << err.toStdString();
+    proxy.freeze();
+
+    ::kill(static_cast<pid_t>(qvimp.processId()), SIGINT);
+    EXPECT_TRUE(waitForErr(qvimp, err, "waiting for the database server", 15000))
+        << err.toStdString();
+    ASSERT_EQ(qvimp.state(), QProcess::Running) << "the run ended although the server is frozen";
+
+    ::kill(static_cast<pid_t>(qvimp.processId()), SIGINT);
+    ASSERT_TRUE(qvimp.waitForFinished(15000));
+    err += qvimp.readAllStandardError();
+    EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvimp.exitCode(), 1);
+    EXPECT_TRUE(err.contains("stopped by the operator")) << err.toStdString();
+
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_FALSE(json.value("completed").toBool(true));
+    EXPECT_EQ(json.value("status").toInt(), 1);
+    EXPECT_TRUE(json.value("error").toString().contains("stopped by the operator"));
+}

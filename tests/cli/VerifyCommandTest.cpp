@@ -1,0 +1,315 @@
+#include "CliTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+using qvtest::CliRun;
+using qvtest::Practice;
+using qvtest::runCli;
+
+namespace {
+
+QJsonObject readJson(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// "kind table column" of every difference that no refusal explains.
+QStringList unexplained(const QJsonObject& report) {
+    QStringList out;
+    for (const QJsonValue& v : report["differences"].toArray()) {
+        const QJsonObject d = v.toObject();
+        if (d["kind"].toString() == "missing" && !d["refusal"].toString().isEmpty())
+            continue;
+        out << (d["kind"].toString() + ' ' + d["table"].toString() + ' ' + d["column"].toString())
+                   .trimmed();
+    }
+    out.sort();
+    return out;
+}
+
+// One practice imported once; each case works on a copy of its target.
+class VerifyCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        practice_ = new Practice;
+        importReport_ = practice_->path("import.json");
+        const CliRun r =
+            runCli({"pazienti", "--source", practice_->sourcePatients(), "--target",
+                    practice_->targetPatients(), "--report", importReport_, "--no-verify"});
+        ASSERT_EQ(r.status, 3) << r.err.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete practice_;
+        practice_ = nullptr;
+    }
+
+    // A copy of the imported target, changed by change.
+    QString tamperedTarget(const std::function<void(db::Connection&)>& change) const {
+        const QString copy = scratch_.filePath("target.fdb");
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(practice_->targetPatients(), copy));
+        auto c = practice_->open(copy);
+        change(*c);
+        return copy;
+    }
+
+    CliRun verify(const QString& target, const QString& report) const {
+        return runCli({"verifica", "--source", practice_->sourcePatients(), "--target", target,
+                       "--import-report", importReport_, "--report", report});
+    }
+
+    static Practice* practice_;
+    static QString importReport_;
+    QTemporaryDir scratch_;
+};
+
+Practice* VerifyCommand::practice_ = nullptr;
+QString VerifyCommand::importReport_;
+
+// A converted diary with at least two notes: its chart, the source's diary
+// and the notes block the import appended.
+struct ConvertedDiary {
+    std::int64_t chart = 0;
+    QByteArray block;
+    QByteArray whole;
+};
+
+ConvertedDiary findConvertedDiary(const Practice& p, db::Connection& target) {
+    auto source = p.open(p.sourcePatients());
+    db::Query charts(target, "select codice_cliente, numero_cartella, note_cliniche from "
+                             "cartelle order by numero_cartella");
+    for (charts.open(); !charts.eof(); charts.next()) {
+        db::Query original(*source, "select note_cliniche from cartelle where codice_cliente = "
+                                    ":p and numero_cartella = :n");
+        original.setParam("p", charts.field(0).asInt());
+        original.setParam("n", charts.field(1).asInt());
+        original.open();
+        const QByteArray before = original.eof() ? QByteArray() : original.field(0).asBytes();
+        const QByteArray now = charts.field(2).asBytes();
+        if (now.size() > before.size() && now.startsWith(before) &&
+            now.mid(before.size()).count("\r\n") >= 2)
+            return {charts.field(1).asInt(), now.mid(before.size()), now};
+    }
+    return {};
+}
+
+void setDiary(db::Connection& target, std::int64_t chart, const QByteArray& diary) {
+    db::Query update(target, "update cartelle set note_cliniche = :d where numero_cartella = :n");
+    update.setParam("d", db::Value::fromBytes(diary));
+    update.setParam("n", chart);
+    update.execSql();
+}
+
+// The first patient whose surname holds a byte above 127, with that byte
+// changed into its neighbour.
+void changeAccentedByte(db::Connection& target) {
+    db::Query names(target, "select codice_cliente, cognome from anagrafica order by "
+                            "codice_cliente");
+    for (names.open(); !names.eof(); names.next()) {
+        QByteArray surname = names.field(1).asBytes();
+        for (qsizetype i = 0; i < surname.size(); ++i) {
+            if (static_cast<unsigned char>(surname[i]) < 0x80)
+                continue;
+            surname[i] = static_cast<char>(static_cast<unsigned char>(surname[i]) ^ 1);
+            const std::int64_t code = names.field(0).asInt();
+            names.close();
+            db::Query update(target,
+                             "update anagrafica set cognome = :s where codice_cliente = :c");
+            update.setParam("s", db::Value::fromBytes(surname));
+            update.setParam("c", code);
+            update.execSql();
+            return;
+        }
+    }
+    FAIL() << "no accented surname in the sample";
+}
+
+} // namespace
+
+TEST_F(VerifyCommand, ImportedPracticeHoldsWhatTheSourceCarriesButTheRefusedRows) {
+    const QJsonObject import = readJson(importReport_);
+    const qsizetype refused = import["refused"].toArray().size();
+    ASSERT_GT(refused, 0);
+
+    const QString report = scratch_.filePath("verify.json");
+    const CliRun r =
+        runCli({"verifica", "--source", practice_->sourcePatients(), "--target",
+                practice_->targetPatients(), "--import-report", importReport_, "--report", report});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    const QJsonObject json = readJson(report);
+    EXPECT_TRUE(json["clean"].toBool());
+    EXPECT_EQ(unexplained(json), QStringList());
+
+    // Every refused row, and nothing else, shows as missing with the import's message.
+    qsizetype missing = 0;
+    for (const QJsonValue& v : json["differences"].toArray()) {
+        const QJsonObject d = v.toObject();
+        EXPECT_EQ(d["kind"].toString(), "missing");
+        EXPECT_TRUE(d["refusal"].toString().contains("Cannot store the row in"))
+            << d["refusal"].toString().toStdString();
+        ++missing;
+    }
+    EXPECT_EQ(missing, refused);
+    qint64 stored = 0;
+    for (const QJsonValue& v : import["tables"].toArray())
+        stored += v.toObject()["stored"].toInteger();
+    EXPECT_EQ(json["identical"].toInteger(), stored);
+    EXPECT_EQ(json["carried"].toInteger(), stored + refused);
+    EXPECT_GT(json["diaries"].toObject()["converted"].toInteger(), 0);
+    EXPECT_EQ(json["diaries"].toObject()["withoutChart"].toInteger(),
+              import["notesWithoutChart"].toArray().size());
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Verifica: %1 righe su %2 presenti e identiche")
+                                   .arg(stored)
+                                   .arg(stored + refused)));
+
+    // Without the import's report nothing explains the absent rows.
+    const CliRun bare = runCli({"verifica", "--source", practice_->sourcePatients(), "--target",
+                                practice_->targetPatients()});
+    EXPECT_EQ(bare.status, 3);
+    EXPECT_TRUE(bare.out.contains("missing\n")) << bare.out.toStdString();
+}
+
+TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&, const Practice&)> change;
+        QStringList found; // "kind table column", sorted
+    };
+    const auto sql = [](const char* statement) {
+        return [statement](db::Connection& c, const Practice&) { c.execute(statement); };
+    };
+    const QList<Case> cases = {
+        {"a row deleted",
+         sql("delete from contab where autoid = (select min(autoid) from contab)"),
+         {"missing CONTAB"}},
+        {"a byte changed in an accented text",
+         [](db::Connection& c, const Practice&) { changeAccentedByte(c); },
+         {"different ANAGRAFICA COGNOME"}},
+        {"an amount changed in its fourth decimal",
+         sql("update contab set importo = importo + 0.0001 where autoid = (select min(autoid) "
+             "from contab where importo is not null)"),
+         {"different CONTAB IMPORTO"}},
+        {"a date moved by a day",
+         sql("update clinica set data = data + 1 where autoid = (select min(autoid) from "
+             "clinica where data is not null)"),
+         {"different CLINICA DATA"}},
+        {"a null where the source had a value",
+         sql("update anagrafica set telefono = null where codice_cliente = (select "
+             "min(codice_cliente) from anagrafica where telefono is not null)"),
+         {"different ANAGRAFICA TELEFONO"}},
+        {"an image row duplicated",
+         sql("insert into immagini (codice_cliente, numero_cartella, data, descrizione, "
+             "file_name, tipo, dente, miniatura) select first 1 codice_cliente, "
+             "numero_cartella, data, descrizione, file_name, tipo, dente, miniatura from "
+             "immagini order by autoid"),
+         {"extra IMMAGINI"}},
+        {"an image attached to the wrong chart",
+         sql("update immagini i set numero_cartella = (select max(numero_cartella) from "
+             "cartelle c where c.numero_cartella <> i.numero_cartella) where autoid = (select "
+             "min(autoid) from immagini)"),
+         {"different IMMAGINI NUMERO_CARTELLA"}},
+        {"a diary with one note missing",
+         [](db::Connection& c, const Practice& p) {
+             const ConvertedDiary d = findConvertedDiary(p, c);
+             ASSERT_NE(d.chart, 0);
+             // The last note's line goes.
+             QByteArray shorter = d.whole.chopped(2);
+             shorter.truncate(shorter.lastIndexOf("\r\n") + 2);
+             setDiary(c, d.chart, shorter);
+         },
+         {"different CARTELLE NOTE_CLINICHE", "notesMissing CARTELLE NOTE_CLINICHE"}},
+        {"a diary with the notes doubled",
+         [](db::Connection& c, const Practice& p) {
+             const ConvertedDiary d = findConvertedDiary(p, c);
+             ASSERT_NE(d.chart, 0);
+             setDiary(c, d.chart, d.whole + d.block);
+         },
+         {"notesDoubled CARTELLE NOTE_CLINICHE"}},
+        {"an extra patient in the target",
+         sql("insert into anagrafica (codice_cliente, cognome) values (999999, 'Estraneo')"),
+         {"extra ANAGRAFICA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target =
+            tamperedTarget([&](db::Connection& conn) { c.change(conn, *practice_); });
+        const QString report = scratch_.filePath("verify.json");
+        const CliRun r = verify(target, report);
+        EXPECT_EQ(r.status, 3) << r.out.toStdString() << r.err.toStdString();
+        const QJsonObject json = readJson(report);
+        EXPECT_FALSE(json["clean"].toBool());
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(unexplained(json), expected) << r.out.toStdString();
+        // Standard output names it too.
+        const QString table = c.found.first().section(' ', 1, 1);
+        EXPECT_TRUE(r.out.contains(
+            QRegularExpression("^  " + table + "  ", QRegularExpression::MultilineOption)))
+            << r.out.toStdString();
+    }
+}
+
+TEST_F(VerifyCommand, WrongUsageAndUnreadableInputs) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* message;
+    };
+    const QString source = practice_->sourcePatients();
+    const QString target = practice_->targetPatients();
+    const QString notJson = practice_->writeFile("not.json", "no report");
+    const QList<Case> cases = {
+        {{"--target", target}, 2, "--source is required"},
+        {{"--source", source, "--target", target, "--commit-every", "5"}, 2, "unknown option"},
+        {{"--source", source, "--target", target, "--import-report", notJson},
+         2,
+         "is no report of"},
+        {{"--source", source, "--target", source}, 2, "the same database"},
+        {{"--source", source, "--target", practice_->path("absent.fdb")},
+         1,
+         "cannot open the target patient file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = runCli(QStringList{"verifica"} + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+}
+
+TEST(VerifyCommandNotes, DiariesLeftAloneVerifyOnlyWithoutNotes) {
+    Practice p;
+    const QString importReport = p.path("import.json");
+    ASSERT_EQ(runCli({"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients(),
+                      "--no-note", "--no-verify", "--report", importReport})
+                  .status,
+              3);
+    const QString report = p.path("verify.json");
+    const QStringList common = {"verifica",   "--source",         p.sourcePatients(),
+                                "--target",   p.targetPatients(), "--import-report",
+                                importReport, "--report",         report};
+
+    const CliRun without = runCli(common + QStringList{"--no-note"});
+    EXPECT_EQ(without.status, 0) << without.out.toStdString();
+    EXPECT_TRUE(without.out.contains("Diaries: not compared"));
+
+    // Compared as if the notes had been converted, every diary lacks them.
+    const CliRun with = runCli(common);
+    EXPECT_EQ(with.status, 3);
+    const QJsonObject json = readJson(report);
+    const QJsonObject diaries = json["diaries"].toObject();
+    EXPECT_EQ(diaries["converted"].toInteger(), 0);
+    EXPECT_GT(diaries["missing"].toInteger(), 0);
+    qint64 notesMissing = 0;
+    for (const QJsonValue& v : json["differences"].toArray())
+        if (v.toObject()["kind"].toString() == "notesMissing")
+            ++notesMissing;
+    EXPECT_EQ(notesMissing, diaries["missing"].toInteger());
+}

@@ -1,0 +1,158 @@
+#include "ModalDriver.h"
+#include "gui/ItalianTranslation.h"
+#include "gui/OperatorText.h"
+#include "gui/PathLabel.h"
+#include "gui/QtUiPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace {
+// Qt's Italian texts for one test; the other tests keep Qt's own.
+class ItalianForTheTest {
+public:
+    ItalianForTheTest() : locale_(QLocale()), translator_(LoadItalianTranslation(*qApp)) {}
+    ~ItalianForTheTest() {
+        if (translator_) {
+            QCoreApplication::removeTranslator(translator_);
+            delete translator_;
+        }
+        QLocale::setDefault(locale_);
+    }
+    bool loaded() const { return translator_ != nullptr; }
+
+private:
+    QLocale locale_;
+    QTranslator* translator_;
+};
+
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList out;
+    for (QAbstractButton* b : box.buttons())
+        out << b->text().remove('&');
+    out.sort();
+    return out;
+}
+} // namespace
+
+TEST(ItalianWindow, QtsOwnButtonsAndFileDialogSpeakItalian) {
+    ItalianForTheTest italian;
+    ASSERT_TRUE(italian.loaded()) << "Qt's Italian translation (qt6-translations-l10n) is missing";
+    QtUiPrompts prompts;
+
+    QStringList confirmButtons, defaultButton;
+    qvtest::ModalWatch<QMessageBox> boxes({
+        [&](QMessageBox& box) {
+            confirmButtons = ButtonTexts(box);
+            box.button(QMessageBox::Cancel)->click();
+        },
+        [&](QMessageBox& box) {
+            defaultButton << box.defaultButton()->text().remove('&');
+            box.button(QMessageBox::No)->click();
+        },
+    });
+    EXPECT_FALSE(prompts.Confirm(nullptr, "Desideri avviare la conversione"));
+    EXPECT_FALSE(prompts.AskWarning(nullptr, "Il file di destinazione contiene già dati."));
+    EXPECT_EQ(confirmButtons, QStringList({"Annulla", "OK"}));
+    EXPECT_EQ(defaultButton, QStringList{"No"});
+
+    // The file browser: its own buttons and labels.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList buttons;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        buttons << b->text().remove('&');
+    EXPECT_TRUE(buttons.contains("Apri")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(buttons.contains("Annulla")) << buttons.join(", ").toStdString();
+    EXPECT_EQ(QLocale().toString(1234567), "1.234.567");
+}
+
+TEST(ItalianWindow, EachKindOfMessageHasItsIcon) {
+    QtUiPrompts prompts;
+    struct Case {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {MessageKind::Outcome, QMessageBox::Information},
+        {MessageKind::Warning, QMessageBox::Warning},
+        {MessageKind::Error, QMessageBox::Critical},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::Icon seen = QMessageBox::NoIcon;
+        qvtest::ModalWatch<QMessageBox> boxes({[&](QMessageBox& box) {
+            seen = box.icon();
+            box.button(QMessageBox::Ok)->click();
+        }});
+        prompts.ShowMessage(nullptr, "testo", c.kind);
+        EXPECT_EQ(seen, c.icon) << int(c.kind);
+    }
+    QMessageBox::Icon asked = QMessageBox::NoIcon;
+    qvtest::ModalWatch<QMessageBox> boxes({[&](QMessageBox& box) {
+        asked = box.icon();
+        box.button(QMessageBox::Yes)->click();
+    }});
+    EXPECT_TRUE(prompts.AskWarning(nullptr, "Continuare?"));
+    EXPECT_EQ(asked, QMessageBox::Warning);
+}
+
+TEST(ItalianWindow, OurOwnMessagesAreWordedInItalianTheServersAreLeftAlone) {
+    struct Case {
+        QString english;
+        QString italian;
+    };
+    const Case cases[] = {
+        {"Cannot open database \"/tmp/x.fdb\":\nI/O error during \"open\" operation for file "
+         "\"/tmp/x.fdb\"",
+         "Impossibile aprire il database \"/tmp/x.fdb\":\nI/O error during \"open\" operation "
+         "for file \"/tmp/x.fdb\""},
+        {"Cannot connect: the connection parameters name no driver (DriverID)",
+         "Impossibile collegarsi: i parametri di connessione non indicano il driver (DriverID)"},
+        {"Cannot store the row in ANAGRAFICA:\nCannot run \"insert into x\":\nviolation of "
+         "PRIMARY or UNIQUE KEY constraint",
+         "Impossibile salvare la riga in ANAGRAFICA:\nImpossibile eseguire \"insert into "
+         "x\":\nviolation of PRIMARY or UNIQUE KEY constraint"},
+        // The server's text alone, even when a line of it looks like ours.
+        {"arithmetic exception, numeric overflow, or string truncation",
+         "arithmetic exception, numeric overflow, or string truncation"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OperatorText(c.english), c.italian);
+}
+
+TEST(PathLabel, ALongPathGivesWayInTheMiddleSoTheFileNameStays) {
+    const QString path = "/srv/studio/archivi/kardelo/installazione-principale/database/"
+                         "copie-di-sicurezza/2026-12-13/Pazienti.fdb";
+    TPathLabel label("Selezionare il File");
+    label.setFullText(path);
+    struct Case {
+        int width;
+        bool whole;
+    };
+    const Case cases[] = {{220, false}, {2000, true}, {160, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        label.resize(c.width, 20);
+        label.show();
+        QApplication::processEvents();
+        const QString shown = label.shownText();
+        EXPECT_EQ(label.text(), path);
+        if (c.whole) {
+            EXPECT_EQ(shown, path);
+            EXPECT_TRUE(label.toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(shown.endsWith("Pazienti.fdb")) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith("/srv")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), c.width);
+            EXPECT_EQ(label.toolTip(), path);
+        }
+    }
+}
