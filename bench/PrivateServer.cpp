@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +107,19 @@ PrivateServer::~PrivateServer() {
         server_.kill();
         server_.waitForFinished(5000);
     }
+}
+
+double PrivateServer::cpuSeconds() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(server_.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // Fields after the command name, which ends with the last ')'.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble(); // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 QString PrivateServer::passwordFile() const {

@@ -20,6 +20,8 @@ public:
     QString user() const { return QStringLiteral("SYSDBA"); }
     // A file holding the administrator's password on its first line.
     QString passwordFile() const;
+    // Processor seconds the server has used so far, its threads included.
+    double cpuSeconds() const;
 
 private:
     QTemporaryDir root_;

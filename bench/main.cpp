@@ -70,7 +70,8 @@ struct ImportRun {
     qint64 refused = 0;
     QMap<QString, qint64> stored;
     QJsonArray refusedRows;
-    qint64 roundTrips = -1; // counted by the relay, when there is one
+    qint64 roundTrips = -1;      // counted by the relay, when there is one
+    double serverCpuSeconds = 0; // the private server's, during the run
 };
 
 struct SizeResult {
@@ -114,7 +115,10 @@ ImportRun importOnce(const Settings& s, const QString& folder, const QString& na
     if (remote.proxy)
         remote.proxy->resetCount();
     ImportRun run;
+    const double serverCpu = remote.server ? remote.server->cpuSeconds() : 0;
     run.child = runChild(s.qvimp, args, dir.filePath(name + QStringLiteral(".log")));
+    if (remote.server)
+        run.serverCpuSeconds = remote.server->cpuSeconds() - serverCpu;
     if (remote.proxy) {
         run.roundTrips = remote.proxy->roundTrips();
         log << "  round trips " << run.roundTrips << " by operation code:";
@@ -238,37 +242,45 @@ std::optional<Settings> parse(const QStringList& args) {
 }
 
 void printRemote(const QList<SizeResult>& results, double latencyMs, QTextStream& out) {
-    out << QStringLiteral("\n%1 %2 | %3 | %4 %5 | %6 %7 %8 | %9\n")
+    out << QStringLiteral("\n%1 %2 | %3 %4 | %5 %6 %7 %8 | %9 %10 %11 | %12\n")
                .arg(QStringLiteral("patients"), 8)
                .arg(QStringLiteral("rows"), 7)
                .arg(QStringLiteral("embed s"), 7)
+               .arg(QStringLiteral("cpu s"), 6)
                .arg(QStringLiteral("server s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("srv cpu"), 7)
                .arg(QStringLiteral("x emb"), 5)
                .arg(QStringLiteral("delay s"), 7)
                .arg(QStringLiteral("trips"), 6)
-               .arg(QStringLiteral("/100"), 6)
+               .arg(QStringLiteral("/100"), 5)
                .arg(QStringLiteral("peak MB"), 7);
     for (const SizeResult& r : results) {
         if (!r.server || !r.delayed)
             continue;
-        out << QStringLiteral("%1 %2 | %3 | %4 %5 | %6 %7 %8 | %9\n")
+        out << QStringLiteral("%1 %2 | %3 %4 | %5 %6 %7 %8 | %9 %10 %11 | %12\n")
                    .arg(r.patients, 8)
                    .arg(r.rowsRead, 7)
                    .arg(r.import.seconds, 7, 'f', 2)
+                   .arg(r.import.cpuSeconds, 6, 'f', 2)
                    .arg(r.server->child.seconds, 8, 'f', 2)
+                   .arg(r.server->child.cpuSeconds, 6, 'f', 2)
+                   .arg(r.server->serverCpuSeconds, 7, 'f', 2)
                    .arg(r.server->child.seconds / r.import.seconds, 5, 'f', 2)
                    .arg(r.delayed->child.seconds, 7, 'f', 2)
                    .arg(r.delayed->roundTrips, 6)
                    .arg(100.0 * static_cast<double>(r.delayed->roundTrips) /
                             static_cast<double>(r.rowsRead),
-                        6, 'f', 1)
+                        5, 'f', 1)
                    .arg(qMax(r.server->child.peakKb, r.delayed->child.peakKb) / 1024.0, 7, 'f', 1);
     }
-    out << QStringLiteral("\nembed s: the import above, embedded. server s: the same through a "
-                          "private Firebird\nserver on loopback; x emb: server / embedded. "
-                          "delay s: through a relay holding\neach direction %1 ms (round trip "
-                          "%2 ms); trips: the client's requests in that run,\n/100: per 100 "
-                          "source rows. peak MB: the larger of the two server runs.\n")
+    out << QStringLiteral("\nembed s, cpu s: the import above, embedded (wall clock, processor). "
+                          "server s, cpu s:\nthe same through a private Firebird server on "
+                          "loopback; srv cpu: the server's own\nprocessor seconds in that run; "
+                          "x emb: server s / embed s. delay s: through a relay\nholding each "
+                          "direction %1 ms (round trip %2 ms); trips: the client's requests\nin "
+                          "that run, /100: per 100 source rows. peak MB: the larger of the two "
+                          "server runs.\n")
                .arg(latencyMs)
                .arg(2 * latencyMs);
 }

@@ -23,13 +23,6 @@ QString quoted(const QString& identifier) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-unsigned roundUpToPowerOfTwo(unsigned n) {
-    unsigned p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
-
 QString marker(std::size_t i) {
     return QLatin1Char('p') + QString::number(i);
 }
@@ -44,9 +37,9 @@ GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits l
 GroupedRowSink::~GroupedRowSink() = default;
 
 QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
-    // A parameter is declared as its column, so that groups of the same
-    // shape share one block text; text for a blob gets widths in powers of
-    // two for the same reason.
+    // A parameter is declared as its column, and text for a blob as wide as
+    // a group takes, so that groups of the same shape share one block text:
+    // preparing a block costs the server far more than running it.
     const unsigned bytes = v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob
                                ? static_cast<unsigned>(v.asBytes().size())
                                : 0;
@@ -62,15 +55,17 @@ QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
         return QStringLiteral("DOUBLE PRECISION");
     case SQL_TEXT:
     case SQL_VARYING:
-        if (bytes > widestText)
+        // Text longer than its column goes alone, as the embedded engine
+        // stores it: refused, or taken without its trailing blanks, at once
+        // and with the database's own message.
+        if (bytes > c.length)
             return {};
-        return QStringLiteral("VARCHAR(%1)")
-            .arg(qMax(qMax(c.length, 1u), bytes > c.length ? roundUpToPowerOfTwo(bytes) : 0u));
+        return QStringLiteral("VARCHAR(%1)").arg(qMax(c.length, 1u));
     case SQL_BLOB:
         if (bytes > widestText)
             return {};
         return QStringLiteral("VARCHAR(%1)%2")
-            .arg(qMax(256u, roundUpToPowerOfTwo(bytes)))
+            .arg(widestText)
             .arg(c.subType == 1 ? QString() : QStringLiteral(" CHARACTER SET OCTETS"));
     case SQL_TYPE_DATE:
         return QStringLiteral("DATE");

@@ -28,7 +28,7 @@ public:
         int textBytes;    // of a block's text
         int messageBytes; // of a block's input message
     };
-    static constexpr Limits defaultLimits{255, 1000000, 1000000};
+    static constexpr Limits defaultLimits{128, 1000000, 1000000};
 
     GroupedRowSink(Connection& connection, Settled settled, Limits limits = defaultLimits);
     ~GroupedRowSink() override;
