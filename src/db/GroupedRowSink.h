@@ -14,16 +14,17 @@ namespace db {
 class Connection;
 
 // Stores rows through a server in groups: one EXECUTE BLOCK per group holds
-// the INSERT or UPDATE of each row, each in a block of its own that catches the row's
-// error, so that a refused row leaves the others stored and the group costs
-// one round trip. A row refused in a group is stored alone once more, so that
+// the INSERT or UPDATE of each row, each in a block of its own that catches
+// the row's error, so that a refused row leaves the others stored and the
+// group costs one round trip. A row refused in a group is stored alone once more, so that
 // its refusal carries the database's own message and codes. The prepared
 // blocks are kept by their text: groups of the same shape share one.
 class GroupedRowSink : public RowSink {
 public:
     struct Limits {
-        // Each statement of a block takes one or more of the engine's 256
-        // contexts a request may hold.
+        // Of the 256 contexts the engine allows a request: an INSERT takes
+        // one, an UPDATE two. Measured: blocks of more than about 128 rows
+        // cost the server more to prepare than their round trips save.
         int contexts;
         int textBytes;    // of a block's text
         int messageBytes; // of a block's input message
