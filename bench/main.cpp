@@ -7,6 +7,7 @@
 #include "ChildRun.h"
 #include "DelayProxy.h"
 #include "EngineCopy.h"
+#include "LongDiary.h"
 #include "PrivateServer.h"
 
 #include "sample/SampleDatabases.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char* const Usage =
     "Usage: qvbench [--sizes N,N...] [--dir DIR] [--qvimp PATH] [--seed S]\n"
-    "               [--remote] [--latency-ms MS]\n"
+    "               [--remote] [--latency-ms MS] [--long-diary MB]\n"
     "\n"
     "For each size (patients; default 4000,42000, the larger about 520,000 rows)\n"
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
@@ -38,7 +39,9 @@ const char* const Usage =
     "--remote also times the import through a private Firebird server on\n"
     "loopback, directly and through a relay that holds each direction's bytes\n"
     "for MS milliseconds (default 0.25, a round trip of 0.5 ms) and counts the\n"
-    "client's requests (default sizes then: 1000).\n";
+    "client's requests (default sizes then: 1000).\n"
+    "\n"
+    "--long-diary makes one patient's diary MB megabytes long before the import.\n";
 
 struct Settings {
     QList<int> sizes = {4000, 42000};
@@ -48,6 +51,7 @@ struct Settings {
     bool remote = false;
     double latencyMs = 0.25;
     bool sizesGiven = false;
+    int longDiaryMb = 0;
 };
 
 QJsonObject readJson(const QString& path) {
@@ -160,6 +164,11 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
     const QDir dir(folder);
     const QString source = dir.filePath(QStringLiteral("kardelo_pazienti.fdb"));
     const QString engine = dir.filePath(QStringLiteral("engine.fdb"));
+    if (s.longDiaryMb > 0) {
+        log << "Making one diary " << s.longDiaryMb << " MB long\n";
+        log.flush();
+        lengthenOneDiary(source, s.longDiaryMb);
+    }
     if (!QFile::copy(source, engine) ||
         !QFile::rename(dir.filePath(QStringLiteral("quelvar_pazienti.fdb")),
                        dir.filePath(QStringLiteral("empty_target.fdb"))))
@@ -232,6 +241,11 @@ std::optional<Settings> parse(const QStringList& args) {
                 return std::nullopt;
         } else if (a == QLatin1String("--seed")) {
             s.seed = value.toULongLong();
+        } else if (a == QLatin1String("--long-diary")) {
+            bool ok = false;
+            s.longDiaryMb = value.toInt(&ok);
+            if (!ok || s.longDiaryMb < 1)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }

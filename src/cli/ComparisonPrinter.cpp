@@ -37,7 +37,8 @@ QString differenceLine(const migration::RowDifference& d) {
     return d.table + QStringLiteral("  ") + d.keyText() + QStringLiteral("  ") + what;
 }
 
-void PrintComparison(const migration::ComparisonResult& result, QTextStream& out) {
+void PrintComparison(const migration::ComparisonResult& result, QTextStream& out,
+                     bool explainedToo) {
     int width = 5;
     for (const migration::TableComparison& t : result.tables)
         width = qMax(width, static_cast<int>(t.table.size()));
@@ -76,12 +77,16 @@ void PrintComparison(const migration::ComparisonResult& result, QTextStream& out
         out << "\nDiaries: not compared (--no-note)\n";
 
     out << '\n' << result.summaryLine() << '\n';
-    if (result.differences.isEmpty())
+    QList<const migration::RowDifference*> listed;
+    for (const migration::RowDifference& d : result.differences)
+        if (explainedToo || !d.explained())
+            listed << &d;
+    if (listed.isEmpty())
         return;
-    out << QStringLiteral("\nDifferences: %1").arg(groupedNumber(result.differences.size()));
-    if (result.differences.size() > DifferencesShown)
+    out << QStringLiteral("\nDifferences: %1").arg(groupedNumber(listed.size()));
+    if (listed.size() > DifferencesShown)
         out << QStringLiteral(" (the first %1 here, all in the report file)").arg(DifferencesShown);
     out << '\n';
-    for (int i = 0; i < result.differences.size() && i < DifferencesShown; ++i)
-        out << "  " << differenceLine(result.differences[i]) << '\n';
+    for (int i = 0; i < listed.size() && i < DifferencesShown; ++i)
+        out << "  " << differenceLine(*listed[i]) << '\n';
 }

@@ -1,13 +1,13 @@
 #include "cli/ImportCommand.h"
 
 #include "addressing/DbParams.h"
+#include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
-#include "common/SameFile.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
@@ -22,7 +22,7 @@ namespace {
 const char* const PatientUsage =
     "Usage: qvimp pazienti --source FILE [--source-host HOST] --target FILE\n"
     "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                      [--no-note] [--report FILE] [--commit-every N]\n"
+    "                      [--no-note] [--no-verify] [--report FILE] [--commit-every N]\n"
     "\n"
     "Copies the patient file (patients, charts, treatments, accounting entries,\n"
     "images), turns the source's notes into the diary of each patient's latest\n"
@@ -31,10 +31,12 @@ const char* const PatientUsage =
     "that Firebird server. USER and the password (first line of the password file)\n"
     "default to config.ini, section Database. --no-note leaves the diaries alone;\n"
     "--report writes a JSON report with every refused row; --commit-every groups\n"
-    "stored rows N to a transaction (default 1000).\n"
+    "stored rows N to a transaction (default 1000). After a completed import the\n"
+    "target is compared with the source as \"qvimp verifica\" does; --no-verify\n"
+    "skips that.\n"
     "\n"
-    "Exit status: 0 every row stored, 3 rows refused or notes left unconverted,\n"
-    "1 stopped by an error, 2 wrong usage.\n";
+    "Exit status: 0 every row stored, 3 rows refused, notes left unconverted or\n"
+    "the target found different, 1 stopped by an error, 2 wrong usage.\n";
 
 const char* const PriceListUsage =
     "Usage: qvimp prezzi --source FILE [--source-host HOST] --target FILE\n"
@@ -55,30 +57,6 @@ Roles rolesOf(ImportOptions::Kind kind) {
     if (kind == ImportOptions::Kind::PatientFile)
         return {"source patient file", "target patient file"};
     return {"source configuration database", "target configuration database"};
-}
-
-// Hosts whose database paths are paths of this machine.
-bool isThisMachine(const QString& host) {
-    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
-    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
-           name == QLatin1String("::1");
-}
-
-// The database file as a path of this machine; empty when it lies on another.
-QString localDatabasePath(const QString& host, const QString& file) {
-    if (!host.isEmpty() && !isThisMachine(host))
-        return {};
-    const QString params = BuildDbParams(QString(), file, 0, 0, QString());
-    return params.section(QStringLiteral("Database="), 1).section('\r', 0, 0);
-}
-
-// Replacing the report would replace that database.
-bool reportIsADatabase(const ImportOptions& o) {
-    for (const QString& database : {localDatabasePath(o.sourceHost, o.sourceFile),
-                                    localDatabasePath(o.targetHost, o.targetFile)})
-        if (!database.isEmpty() && IsSameFile(o.reportFile, database))
-            return true;
-    return false;
 }
 
 // Which database lacks what, when the error tells.
@@ -157,6 +135,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     migration::ImportModule module;
     module.convertNotes = options->convertNotes;
     module.commitEvery = options->commitEvery;
+    module.verifyAfterImport = options->verifyAfterImport;
     db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
     db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
     source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
@@ -227,6 +206,13 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
         printer.finish();
         PrintSummary(summary, out);
+        if (summary.verification) {
+            out << "\nThe target against the source:\n";
+            PrintComparison(*summary.verification, out, false);
+        } else if (!summary.verificationError.isEmpty()) {
+            out << "\nThe target could not be compared with the source: "
+                << oneLine(summary.verificationError) << '\n';
+        }
     }
 
     if (summary.completed()) {

@@ -2,14 +2,15 @@
 
 #include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
-#include "cli/ComparisonReport.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
+#include "cli/ProgressPrinter.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/ComparisonReport.h"
 #include "migration/PatientFileComparison.h"
 #include "migration/ReportFile.h"
 
@@ -54,6 +55,11 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << Prefix << "the source and the target are the same database\n";
         return WrongUsage;
     }
+    if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
+        err << Prefix << "the report file \"" << options->reportFile
+            << "\" is one of the databases of the run\n";
+        return WrongUsage;
+    }
     const std::optional<LoginSettings> login =
         ResolveLogin(options->user, options->passwordFile, &error);
     if (!login) {
@@ -63,7 +69,7 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
     migration::ComparisonOptions comparison;
     comparison.notes = options->convertNotes;
     if (!options->importReportFile.isEmpty()) {
-        const auto refused = readRefusedRows(options->importReportFile, &error);
+        const auto refused = migration::readRefusedRows(options->importReportFile, &error);
         if (!refused) {
             err << Prefix << error << '\n';
             return WrongUsage;
@@ -99,15 +105,19 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                         &error) &&
         connectDatabase(target, "target patient file", options->targetHost, options->targetFile,
                         &error)) {
+        ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
+        comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         try {
             const migration::ComparisonResult result =
                 migration::comparePatientFiles(source, target, comparison);
+            printer.finish();
             PrintComparison(result, out);
             status = result.clean() ? AllStored : SomeRefused;
-            const QJsonObject compared = comparisonJson(result);
+            const QJsonObject compared = migration::comparisonJson(result);
             for (auto it = compared.constBegin(); it != compared.constEnd(); ++it)
                 json.insert(it.key(), it.value());
         } catch (const db::DbError& e) {
+            printer.finish();
             error = QStringLiteral("comparing the patient files stopped: ") + oneLine(e.message());
         }
     }

@@ -61,20 +61,33 @@ std::optional<unsigned char> ByteOf(char16_t unit) {
 
 QString Decode(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = QChar(CharOf(static_cast<unsigned char>(bytes[i])));
+        out[i] = QChar(CharOf(static_cast<unsigned char>(bytes[i])));
     return text;
 }
 
 QByteArray Encode(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t cp : QStringView(text).toUcs4()) {
+    // Walked in place: a code-point copy of a long text would take four
+    // bytes per character.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype length = 0;
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = in[i].unicode();
+        if (in[i].isSurrogate()) {
+            const bool pair =
+                in[i].isHighSurrogate() && i + 1 < text.size() && in[i + 1].isLowSurrogate();
+            cp = pair ? QChar::surrogateToUcs4(in[i], in[i + 1]) : U'\uFFFD';
+            i += pair ? 1 : 0;
+        }
         auto byte = ByteOfCodePoint(cp);
         if (!byte)
             byte = Similar(cp);
-        bytes.append(static_cast<char>(byte.value_or('?')));
+        out[length++] = static_cast<char>(byte.value_or('?'));
     }
+    bytes.truncate(length);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 #include "db/FbSession.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace Firebird;
 
@@ -26,40 +28,22 @@ QTime decodeTime(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
 }
 
-ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const QByteArray& bytes) {
-    fb::Status st;
-    ISC_QUAD id{};
-    IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot create a blob"));
-    for (qsizetype pos = 0; pos < bytes.size(); pos += blobChunk) {
-        const unsigned len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, bytes.size() - pos));
-        blob->putSegment(st.get(), len, bytes.constData() + pos);
-        if (st.failed()) {
-            DbError error = st.error(QStringLiteral("Cannot write a blob"));
-            blob->release();
-            throw error;
-        }
-    }
-    blob->close(st.get());
-    if (st.failed()) {
-        DbError error = st.error(QStringLiteral("Cannot write a blob"));
-        blob->release();
-        throw error;
-    }
-    return id;
-}
+using Put = std::function<void(const char*, qsizetype)>;
 
-QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
+// Reads an open blob to its end and closes it; released on failure.
+void readOpenBlob(IBlob* blob, const Put& put) {
     fb::Status st;
-    IBlob* blob = session.attachment()->openBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot open a blob"));
-    QByteArray bytes;
     char chunk[blobChunk];
     for (;;) {
         unsigned len = 0;
         const int result = blob->getSegment(st.get(), sizeof chunk, chunk, &len);
         if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT) {
-            bytes.append(chunk, len);
+            try {
+                put(chunk, len);
+            } catch (...) {
+                blob->release();
+                throw;
+            }
             continue;
         }
         if (result == IStatus::RESULT_NO_DATA)
@@ -71,7 +55,114 @@ QByteArray readBlob(FbSession& session, ITransaction* tx, ISC_QUAD id) {
     blob->close(st.get());
     if (st.failed())
         blob->release();
-    return bytes;
+}
+
+IBlob* openBlob(IAttachment* attachment, ITransaction* tx, ISC_QUAD id) {
+    fb::Status st;
+    IBlob* blob = attachment->openBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot open a blob"));
+    return blob;
+}
+
+// The blob's length as the server tells it; -1 when it does not.
+qint64 blobLength(IBlob* blob) {
+    fb::Status st;
+    const unsigned char items[] = {isc_info_blob_total_length};
+    unsigned char buffer[16] = {};
+    blob->getInfo(st.get(), sizeof items, items, sizeof buffer, buffer);
+    if (st.failed() || buffer[0] != isc_info_blob_total_length)
+        return -1;
+    const unsigned size = buffer[1] | buffer[2] << 8;
+    if (size == 0 || size > 8)
+        return -1;
+    qint64 length = 0;
+    for (unsigned i = size; i > 0; --i)
+        length = length << 8 | buffer[2 + i];
+    return length;
+}
+
+// A blob left in the source until it is read or carried. It keeps the
+// attachment and the transaction it was found in; once that transaction has
+// ended, reading it fails with the engine's error.
+class FbStoredBlob : public StoredBlob {
+public:
+    FbStoredBlob(IAttachment* attachment, ITransaction* tx, ISC_QUAD id, qint64 length)
+        : attachment_(attachment), tx_(tx), id_(id), length_(length) {
+        attachment_->addRef();
+        tx_->addRef();
+    }
+    ~FbStoredBlob() override {
+        tx_->release();
+        attachment_->release();
+    }
+    FbStoredBlob(const FbStoredBlob&) = delete;
+    FbStoredBlob& operator=(const FbStoredBlob&) = delete;
+
+    qint64 length() const override { return length_; }
+    void read(const Put& put) const override { readOpenBlob(openBlob(attachment_, tx_, id_), put); }
+
+private:
+    IAttachment* attachment_;
+    ITransaction* tx_;
+    ISC_QUAD id_;
+    qint64 length_;
+};
+
+// Longer blobs stay in the database until a value is asked for: one carried
+// into another blob then never lies whole in memory.
+constexpr qint64 storedBlobLength = 1 << 20;
+
+Value readBlobValue(FbSession& session, ITransaction* tx, ISC_QUAD id, bool text) {
+    IBlob* blob = openBlob(session.attachment(), tx, id);
+    const qint64 length = blobLength(blob);
+    if (length > storedBlobLength) {
+        fb::Status st;
+        blob->close(st.get());
+        if (st.failed())
+            blob->release();
+        return Value::fromStoredBlob(
+            std::make_shared<FbStoredBlob>(session.attachment(), tx, id, length), text);
+    }
+    QByteArray bytes;
+    if (length > 0)
+        bytes.reserve(length);
+    readOpenBlob(blob, [&bytes](const char* data, qsizetype size) { bytes.append(data, size); });
+    return text ? Value::fromBytes(std::move(bytes)) : Value::fromBlob(std::move(bytes));
+}
+
+// Writes the value piece by piece; a stored blob goes from its database to
+// this one without being held whole.
+ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const Value& v) {
+    fb::Status st;
+    ISC_QUAD id{};
+    IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
+    st.check(QStringLiteral("Cannot create a blob"));
+    const Put put = [&](const char* data, qsizetype size) {
+        for (qsizetype pos = 0; pos < size; pos += blobChunk) {
+            const auto len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, size - pos));
+            blob->putSegment(st.get(), len, data + pos);
+            if (st.failed())
+                throw st.error(QStringLiteral("Cannot write a blob"));
+        }
+    };
+    try {
+        if (const StoredBlob* stored = v.storedBlob()) {
+            stored->read(put);
+        } else {
+            const QByteArray bytes = v.asBytes();
+            put(bytes.constData(), bytes.size());
+        }
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    blob->close(st.get());
+    if (st.failed()) {
+        DbError error = st.error(QStringLiteral("Cannot write a blob"));
+        blob->release();
+        throw error;
+    }
+    return id;
 }
 
 const Value& nullValue() {
@@ -164,7 +255,7 @@ void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsign
         break;
     }
     case SQL_BLOB: {
-        const ISC_QUAD id = writeBlob(session, tx, v.asBytes());
+        const ISC_QUAD id = writeBlob(session, tx, v);
         std::memcpy(p, &id, sizeof id);
         break;
     }
@@ -442,8 +533,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
-        const QByteArray bytes = readBlob(session, tx, id);
-        return slot.subType == 1 ? Value::fromBytes(bytes) : Value::fromBlob(bytes);
+        return readBlobValue(session, tx, id, slot.subType == 1);
     }
     default: {
         fb::Status st;

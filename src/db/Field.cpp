@@ -24,4 +24,15 @@ void Field::setText(const QString& text) {
     setValue(Value::fromText(text, query_->connection().textEncoding()));
 }
 
+void Field::appendText(const QString& text) {
+    const QByteArray added = Value::encode(text, query_->connection().textEncoding());
+    const Value::Kind kind = value_.kind();
+    if (kind != Value::Kind::Text && kind != Value::Kind::Blob) {
+        // Null, or a value of another kind as its text.
+        setValue(Value::fromBytes(value_.isNull() ? added : value_.asBytes() + added));
+        return;
+    }
+    setValue(value_.appended(added));
+}
+
 } // namespace db

@@ -40,6 +40,10 @@ public:
     // to the column's type now; one that does not fit raises DbError.
     void setValue(const Value& v);
     void setText(const QString& text);
+    // Adds text after the current text (null counts as empty). The current
+    // bytes are kept as they are, not read as text and written again, so a
+    // long text is held once, not in several forms.
+    void appendText(const QString& text);
     void setInt(std::int64_t v) { setValue(Value::fromInt(v)); }
     void setCurrency(Currency c) { setValue(Value::fromCurrency(c)); }
     void clear() { setValue(Value::null()); }

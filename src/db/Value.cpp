@@ -153,6 +153,60 @@ Value Value::fromBlob(QByteArray bytes) {
     return r;
 }
 
+Value Value::fromStoredBlob(std::shared_ptr<const StoredBlob> blob, bool text) {
+    Value r;
+    r.kind_ = text ? Kind::Text : Kind::Blob;
+    r.stored_ = std::move(blob);
+    return r;
+}
+
+Value Value::withKind(Kind kind) const {
+    Value r = *this;
+    if ((kind_ == Kind::Text || kind_ == Kind::Blob) && (kind == Kind::Text || kind == Kind::Blob))
+        r.kind_ = kind;
+    return r;
+}
+
+namespace {
+
+// Stored bytes followed by more, read as one value.
+class AppendedBlob : public StoredBlob {
+public:
+    AppendedBlob(std::shared_ptr<const StoredBlob> head, QByteArray tail)
+        : head_(std::move(head)), tail_(std::move(tail)) {}
+    qint64 length() const override { return head_->length() + tail_.size(); }
+    void read(const std::function<void(const char*, qsizetype)>& put) const override {
+        head_->read(put);
+        put(tail_.constData(), tail_.size());
+    }
+
+private:
+    std::shared_ptr<const StoredBlob> head_;
+    QByteArray tail_;
+};
+
+} // namespace
+
+Value Value::appended(const QByteArray& more) const {
+    Value r = *this;
+    if (stored_)
+        r.stored_ = std::make_shared<AppendedBlob>(stored_, more);
+    else
+        r.bytes_ += more;
+    return r;
+}
+
+const QByteArray& Value::bytes() const {
+    if (stored_) {
+        QByteArray all;
+        all.reserve(stored_->length());
+        stored_->read([&all](const char* data, qsizetype size) { all.append(data, size); });
+        bytes_ = std::move(all);
+        stored_.reset();
+    }
+    return bytes_;
+}
+
 std::int64_t Value::asInt() const {
     switch (kind_) {
     case Kind::Null:
@@ -174,7 +228,7 @@ std::int64_t Value::asInt() const {
         return std::llround(double_);
     case Kind::Text: {
         bool ok = false;
-        const std::int64_t n = decode(bytes_, TextEncoding::Latin1).trimmed().toLongLong(&ok);
+        const std::int64_t n = decode(bytes(), TextEncoding::Latin1).trimmed().toLongLong(&ok);
         if (!ok)
             cannotRead(*this, "an integer");
         return n;
@@ -196,7 +250,7 @@ Currency Value::asCurrency() const {
     case Kind::Double:
         return Currency::fromDouble(double_);
     case Kind::Text: {
-        const auto c = Currency::parse(bytes_.trimmed().toStdString());
+        const auto c = Currency::parse(bytes().trimmed().toStdString());
         if (!c)
             cannotRead(*this, "a currency value");
         return *c;
@@ -219,7 +273,7 @@ double Value::asDouble() const {
         return double_;
     case Kind::Text: {
         bool ok = false;
-        QString t = decode(bytes_, TextEncoding::Latin1).trimmed();
+        QString t = decode(bytes(), TextEncoding::Latin1).trimmed();
         t.replace(QLatin1Char(','), QLatin1Char('.'));
         const double d = t.toDouble(&ok);
         if (!ok)
@@ -236,7 +290,7 @@ bool Value::asBool() const {
     case Kind::Null:
         return false;
     case Kind::Text: {
-        const QString t = decode(bytes_, TextEncoding::Latin1).trimmed().toLower();
+        const QString t = decode(bytes(), TextEncoding::Latin1).trimmed().toLower();
         if (t == QLatin1String("true") || t == QLatin1String("1"))
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("0") || t.isEmpty())
@@ -266,7 +320,7 @@ QString Value::asText(TextEncoding enc) const {
         return QString::number(double_, 'g', 15);
     case Kind::Text:
     case Kind::Blob:
-        return decode(bytes_, enc);
+        return decode(bytes(), enc);
     case Kind::Date:
         return DateTimeFormat::formatDate(date_);
     case Kind::Time:
@@ -281,7 +335,7 @@ QString Value::asText(TextEncoding enc) const {
 
 QByteArray Value::asBytes() const {
     if (kind_ == Kind::Text || kind_ == Kind::Blob)
-        return bytes_;
+        return bytes();
     return encode(asText(), TextEncoding::Windows1252);
 }
 
@@ -294,11 +348,11 @@ QDate Value::asDate() const {
     case Kind::DateTime:
         return dateTime_.date();
     case Kind::Text: {
-        const QDate d = DateTimeFormat::parseDate(decode(bytes_, TextEncoding::Latin1).trimmed());
+        const QDate d = DateTimeFormat::parseDate(decode(bytes(), TextEncoding::Latin1).trimmed());
         if (d.isValid())
             return d;
         const QDateTime dt =
-            DateTimeFormat::parseDateTime(decode(bytes_, TextEncoding::Latin1).trimmed());
+            DateTimeFormat::parseDateTime(decode(bytes(), TextEncoding::Latin1).trimmed());
         if (dt.isValid())
             return dt.date();
         cannotRead(*this, "a date");
@@ -317,7 +371,7 @@ QTime Value::asTime() const {
     case Kind::DateTime:
         return dateTime_.time();
     case Kind::Text: {
-        const QTime t = DateTimeFormat::parseTime(decode(bytes_, TextEncoding::Latin1).trimmed());
+        const QTime t = DateTimeFormat::parseTime(decode(bytes(), TextEncoding::Latin1).trimmed());
         if (!t.isValid())
             cannotRead(*this, "a time");
         return t;
@@ -336,7 +390,7 @@ QDateTime Value::asDateTime() const {
     case Kind::Date:
         return QDateTime(date_, QTime(0, 0), Qt::UTC);
     case Kind::Text: {
-        const QString t = decode(bytes_, TextEncoding::Latin1).trimmed();
+        const QString t = decode(bytes(), TextEncoding::Latin1).trimmed();
         QDateTime dt = DateTimeFormat::parseDateTime(t);
         if (!dt.isValid()) {
             const QDate d = DateTimeFormat::parseDate(t);
@@ -367,7 +421,7 @@ bool operator==(const Value& a, const Value& b) {
         return a.double_ == b.double_;
     case Value::Kind::Text:
     case Value::Kind::Blob:
-        return a.bytes_ == b.bytes_;
+        return a.bytes() == b.bytes();
     case Value::Kind::Date:
         return a.date_ == b.date_;
     case Value::Kind::Time:

@@ -8,11 +8,24 @@
 #include <QString>
 #include <QTime>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace db {
 
 // How text bytes of a connection map to characters.
 enum class TextEncoding { Windows1252, Utf8, Latin1 };
+
+// A long text or blob still in its database, read only when asked for: a
+// value that is only carried into another blob goes there piece by piece and
+// is never held whole.
+class StoredBlob {
+public:
+    virtual ~StoredBlob() = default;
+    virtual qint64 length() const = 0;
+    // Calls put with each piece of the value, in order.
+    virtual void read(const std::function<void(const char*, qsizetype)>& put) const = 0;
+};
 
 // One typed database value that may be null. Text and blobs are kept as the
 // bytes the database holds, so nothing is re-encoded on the way through.
@@ -34,6 +47,8 @@ public:
     static Value fromDateTime(QDateTime dt);
     static Value fromBool(bool b);
     static Value fromBlob(QByteArray bytes);
+    // Text (or, with text false, blob bytes) still in the database.
+    static Value fromStoredBlob(std::shared_ptr<const StoredBlob> blob, bool text);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -51,6 +66,15 @@ public:
     QTime asTime() const;
     QDateTime asDateTime() const;
 
+    // A Text or Blob value as the other of the two, its bytes still unread
+    // when they were.
+    Value withKind(Kind kind) const;
+    // A Text or Blob value followed by more bytes; bytes still in the
+    // database stay there until the whole is read or written.
+    Value appended(const QByteArray& more) const;
+    // Where the bytes still are; null once read, and for any other value.
+    const StoredBlob* storedBlob() const { return stored_.get(); }
+
     std::int64_t scaledValue() const { return int_; }
     int scale() const { return scale_; }
 
@@ -60,11 +84,15 @@ public:
     static QString decode(const QByteArray& bytes, TextEncoding enc);
 
 private:
+    // The bytes, read from the database on first use.
+    const QByteArray& bytes() const;
+
     Kind kind_ = Kind::Null;
     std::int64_t int_ = 0;
     int scale_ = 0;
     double double_ = 0;
-    QByteArray bytes_;
+    mutable QByteArray bytes_;
+    mutable std::shared_ptr<const StoredBlob> stored_;
     QDateTime dateTime_;
     QDate date_;
     QTime time_;

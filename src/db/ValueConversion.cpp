@@ -139,8 +139,7 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
         return Value::fromText(v.asText(encoding), encoding);
     case SQL_BLOB:
         if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
-            return column.subType == 1 ? Value::fromBytes(v.asBytes())
-                                       : Value::fromBlob(v.asBytes());
+            return v.withKind(column.subType == 1 ? Value::Kind::Text : Value::Kind::Blob);
         return Value::fromText(v.asText(encoding), encoding);
     case SQL_TYPE_DATE:
         return Value::fromDate(v.asDate());

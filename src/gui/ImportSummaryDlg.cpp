@@ -81,6 +81,8 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
                                 "(senza cartella): %2")
                      .arg(locale.toString(qint64(summary_.notesConverted.size())),
                           locale.toString(qint64(summary_.notesWithoutChart.size())));
+    if (summary_.verification)
+        lines << summary_.verification->summaryLine();
     LabelSummary = Named(new QLabel(lines.join(QLatin1Char('\n')), this), "LabelSummary");
 
     GridTables = NewGrid(this, "GridTables",

@@ -34,16 +34,21 @@ private:
 } // namespace
 
 ChartComparison::ChartComparison(db::Connection& source, db::Connection& target, bool notes,
-                                 const RefusalIndex& refusals)
-    : source_(source), target_(target), notes_(notes), refusals_(refusals) {}
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
+    : source_(source), target_(target), notes_(notes), refusals_(refusals),
+      progress_(std::move(progress)), stop_(stop) {}
 
 TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryComparison& diaries) {
     KeyedTableComparison charts(
         source_, target_,
         KeyedTable{QStringLiteral("CARTELLE"),
                    QStringLiteral("codice_cliente > 0"),
-                   {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA")}},
+                   {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA")},
+                   true},
         refusals_);
+    charts.progress = progress_;
+    charts.stop = stop_;
     std::unique_ptr<NotesBlocks> notes;
     std::unique_ptr<ListedPatients> listed;
     if (notes_) {

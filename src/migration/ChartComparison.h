@@ -1,7 +1,10 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
+
+#include <atomic>
 
 namespace db {
 class Connection;
@@ -15,7 +18,8 @@ namespace migration {
 class ChartComparison {
 public:
     ChartComparison(db::Connection& source, db::Connection& target, bool notes,
-                    const RefusalIndex& refusals);
+                    const RefusalIndex& refusals, ProgressCallback progress = {},
+                    const std::atomic<bool>* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences, DiaryComparison& diaries);
 
@@ -24,6 +28,8 @@ private:
     db::Connection& target_;
     bool notes_;
     const RefusalIndex& refusals_;
+    ProgressCallback progress_;
+    const std::atomic<bool>* stop_;
 };
 
 } // namespace migration

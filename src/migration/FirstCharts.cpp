@@ -1,22 +1,13 @@
 #include "migration/FirstCharts.h"
 
+#include "migration/RecordOrder.h"
+
 namespace migration {
-
-namespace {
-
-// The record number out of rdb$db_key, whose bytes do not sort by it.
-const char* const RecordNumber = "ascii_val(substring(rdb$db_key from 3 for 1)) * 4294967296 + "
-                                 "ascii_val(substring(rdb$db_key from 8 for 1)) * 16777216 + "
-                                 "ascii_val(substring(rdb$db_key from 7 for 1)) * 65536 + "
-                                 "ascii_val(substring(rdb$db_key from 6 for 1)) * 256 + "
-                                 "ascii_val(substring(rdb$db_key from 5 for 1))";
-
-} // namespace
 
 FirstCharts::FirstCharts(db::Connection& source)
     : charts_(source, QStringLiteral("select codice_cliente, numero_cartella from cartelle where "
                                      "codice_cliente is not null order by codice_cliente, %1")
-                          .arg(QLatin1String(RecordNumber))) {
+                          .arg(recordNumberSql())) {
     charts_.open();
 }
 

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "migration/ExpectedRow.h"
 #include "migration/FirstCharts.h"
+#include "migration/ImportStopped.h"
+#include "migration/KeyOrderedMerge.h"
 #include "migration/ValueMatch.h"
 
 #include <algorithm>
@@ -42,13 +44,8 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
                QByteArray::number(scale);
     }
     case Kind::Text:
-    case Kind::Blob: {
-        QByteArray bytes = v.asBytes();
-        if (info.sqlType == 452 && info.charSet != 1) // CHAR: the padding is no data
-            while (bytes.endsWith(' '))
-                bytes.chop(1);
-        return QByteArrayLiteral("B") + bytes;
-    }
+    case Kind::Blob:
+        return QByteArrayLiteral("B") + comparableBytes(v, info);
     case Kind::Double:
         return QByteArrayLiteral("F") + QByteArray::number(v.asDouble(), 'g', 17);
     case Kind::Date:
@@ -84,13 +81,15 @@ bool byWhole(const ImageRow* a, const ImageRow* b) {
 } // namespace
 
 ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
-                                 const RefusalIndex& refusals)
-    : source_(source), target_(target), refusals_(refusals) {}
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
+    : source_(source), target_(target), refusals_(refusals), progress_(std::move(progress)),
+      stop_(stop) {}
 
 TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     const QString order = QStringLiteral(" order by codice_cliente nulls first");
-    db::Query source(source_, QStringLiteral("select * from immagini") + order);
-    db::Query target(target_, QStringLiteral("select * from immagini") + order);
+    db::Query source(source_, orderedRowsSql(Table, QString(), order, true));
+    db::Query target(target_, orderedRowsSql(Table, QString(), order, true));
     source.open();
     target.open();
     ExpectedRow expected(Table, source, target);
@@ -108,7 +107,17 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     count.table = Table;
     db::Value previous;
     bool started = false;
+    const QString task = QStringLiteral("verifica ") + Table;
+    std::int64_t reported = 0;
+    if (progress_)
+        progress_({task, 0, 0});
     while (!source.eof() || !target.eof()) {
+        if (stop_ && stop_->load(std::memory_order_relaxed))
+            throw ImportStopped();
+        if (progress_ && count.carried - reported >= 4096) {
+            reported = count.carried;
+            progress_({task, reported, 0});
+        }
         // The lower patient of the two sides; null first, as both are ordered.
         db::Value patient;
         if (source.eof())
@@ -233,6 +242,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             differences.append(d);
         }
     }
+    if (progress_)
+        progress_({task, count.carried, count.carried});
     return count;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/RefusalIndex.h"
+
+#include <atomic>
 
 namespace db {
 class Connection;
@@ -16,7 +19,8 @@ namespace migration {
 // rest are missing or extra. One patient's images in memory at a time.
 class ImageComparison {
 public:
-    ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals);
+    ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals,
+                    ProgressCallback progress = {}, const std::atomic<bool>* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences);
 
@@ -24,6 +28,8 @@ private:
     db::Connection& source_;
     db::Connection& target_;
     const RefusalIndex& refusals_;
+    ProgressCallback progress_;
+    const std::atomic<bool>* stop_;
 };
 
 } // namespace migration

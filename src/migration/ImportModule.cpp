@@ -6,6 +6,7 @@
 #include "migration/Generators.h"
 #include "migration/ImportStopped.h"
 #include "migration/PatientCursor.h"
+#include "migration/PatientFileComparison.h"
 #include "migration/PriceListTable.h"
 #include "migration/TableCopier.h"
 
@@ -161,7 +162,29 @@ ImportSummary ImportModule::importPatients() {
     ConvertiNote();
     AllineaGeneratori();
     summary_.finalMessage = PatientsDoneMessage;
+    if (verifyAfterImport && !stopRequested())
+        Verifica();
     return summary_;
+}
+
+void ImportModule::Verifica() {
+    ComparisonOptions options;
+    options.notes = convertNotes;
+    options.refused = summary_.refused;
+    options.progress = progress;
+    options.stop = &stop_;
+    // The import is committed: a comparison that cannot run, or that the
+    // operator stops, says so beside it and undoes nothing.
+    try {
+        summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
+    } catch (const db::DbError& e) {
+        if (stop_.load()) {
+            clearCancels();
+            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+        } else {
+            summary_.verificationError = e.message();
+        }
+    }
 }
 
 void ImportModule::ConvertiNote() {
@@ -274,10 +297,8 @@ void ImportModule::ConvertiNote() {
         }
         if (!text.isEmpty()) {
             if (charts.at(patient)) {
-                const QString current = diary.asText();
-                const QString added = text.repeated(times);
                 charts.query().edit();
-                diary.setText(current.isEmpty() ? added : current + added);
+                diary.appendText(text.repeated(times));
                 diaries->store(charts.query(), converted);
                 summary_.notesConverted.append(patient);
                 if (++converted % qMax(1, commitEvery) == 0) {

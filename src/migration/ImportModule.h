@@ -56,6 +56,9 @@ public:
     bool convertNotes = true;
     // Stored rows are committed in groups of this many rows.
     int commitEvery = 1000;
+    // After a completed patient import, compare the target with the source
+    // (ImportSummary::verification).
+    bool verifyAfterImport = true;
     ProgressCallback progress;
 
     // Asks the running import to stop (any thread): before its next row, and
@@ -85,6 +88,7 @@ public:
 
 private:
     void startRun();
+    void Verifica();
     // Runs one import; an error that a stop caused leaves as ImportStopped.
     ImportSummary stoppable(const std::function<ImportSummary()>& run);
     void clearCancels() noexcept;

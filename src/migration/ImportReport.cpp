@@ -1,5 +1,7 @@
 #include "migration/ImportReport.h"
 
+#include "migration/ComparisonReport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -33,7 +35,7 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     const auto database = [](const QString& host, const QString& file) {
         return QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("file"), file}};
     };
-    return QJsonObject{
+    QJsonObject report{
         {QStringLiteral("command"), run.command},
         {QStringLiteral("source"), database(run.sourceHost, run.sourceFile)},
         {QStringLiteral("target"), database(run.targetHost, run.targetFile)},
@@ -47,6 +49,12 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         {QStringLiteral("generators"), generators},
         {QStringLiteral("refused"), refused},
     };
+    if (summary.verification)
+        report.insert(QStringLiteral("verification"), comparisonJson(*summary.verification));
+    else if (!summary.verificationError.isEmpty())
+        report.insert(QStringLiteral("verification"),
+                      QJsonObject{{QStringLiteral("error"), summary.verificationError}});
+    return report;
 }
 
 QJsonObject startedReportJson(const ReportRun& run) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "migration/ComparisonResult.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace migration {
 
@@ -39,10 +42,18 @@ struct ImportSummary {
     QList<std::int64_t> notesWithoutChart; // patients with notes but no chart: left as they were
     QList<GeneratorValue> generators;
     QString finalMessage; // empty unless the run came to its end
+    // The target compared with the source after the import committed, when
+    // asked; verificationError when the comparison itself failed.
+    std::optional<ComparisonResult> verification;
+    QString verificationError;
 
     bool completed() const { return !finalMessage.isEmpty(); }
-    // Every row stored and every note converted.
-    bool clean() const { return refused.isEmpty() && notesWithoutChart.isEmpty(); }
+    // Every row stored and every note converted, and the target found to
+    // hold it when it was compared.
+    bool clean() const {
+        return refused.isEmpty() && notesWithoutChart.isEmpty() && verificationError.isEmpty() &&
+               (!verification || verification->clean());
+    }
     std::int64_t refusedCount() const;
     const TableCount* table(const QString& name) const;
 };

@@ -38,6 +38,16 @@ QString orderByClause(const QStringList& keyColumns) {
     return QStringLiteral(" order by ") + quoted.join(QStringLiteral(", "));
 }
 
+QString orderedRowsSql(const QString& table, const QString& filter, const QString& orderBy,
+                       bool sortKeysOnly) {
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
+    if (!sortKeysOnly)
+        return QStringLiteral("select * from %1%2%3").arg(table, where, orderBy);
+    return QStringLiteral("select r.* from (select rdb$db_key as k from %1%2%3) s join %1 r on "
+                          "r.rdb$db_key = s.k")
+        .arg(table, where, orderBy);
+}
+
 KeyOrderedMerge::KeyOrderedMerge(db::Query& source, db::Query& target,
                                  const QStringList& keyColumns)
     : source_(source), target_(target) {

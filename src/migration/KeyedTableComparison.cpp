@@ -1,6 +1,7 @@
 #include "migration/KeyedTableComparison.h"
 
 #include "db/Query.h"
+#include "migration/ImportStopped.h"
 
 namespace migration {
 
@@ -10,20 +11,24 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     const QString order = orderByClause(table_.key);
-    db::Query source(source_, QStringLiteral("select * from %1%2%3")
-                                  .arg(table_.table,
-                                       table_.sourceFilter.isEmpty()
-                                           ? QString()
-                                           : QStringLiteral(" where ") + table_.sourceFilter,
-                                       order));
-    db::Query target(target_, QStringLiteral("select * from %1%2").arg(table_.table, order));
+    db::Query source(source_,
+                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target);
 
     TableComparison count;
     count.table = table_.table;
+    const QString task = QStringLiteral("verifica ") + table_.table;
+    std::int64_t steps = 0;
+    if (progress)
+        progress({task, 0, 0});
     for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
          step = merge.next()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
+        if (progress && (++steps & 4095) == 0)
+            progress({task, steps, 0});
         if (onStep)
             onStep(step, expected);
         RowDifference d;
@@ -58,6 +63,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
         }
         differences.append(d);
     }
+    if (progress)
+        progress({task, steps, steps});
     return count;
 }
 

@@ -2,9 +2,11 @@
 
 #include "migration/ComparisonResult.h"
 #include "migration/ExpectedRow.h"
+#include "migration/ImportProgress.h"
 #include "migration/KeyOrderedMerge.h"
 #include "migration/RefusalIndex.h"
 
+#include <atomic>
 #include <functional>
 
 namespace db {
@@ -18,6 +20,8 @@ struct KeyedTable {
     QString table;
     QString sourceFilter; // a where clause of the source query, or empty
     QStringList key;      // columns both sides are ordered and paired by
+    // An index in key order may be missing (see orderedRowsSql).
+    bool sortKeysOnly = false;
 };
 
 // Compares one table whose rows keep their key through the import: both
@@ -32,6 +36,8 @@ public:
     std::function<void(KeyOrderedMerge::Step, const ExpectedRow&)> onStep;
     // Decides a column itself (see ExpectedRow::firstDifference).
     ExpectedRow::ColumnJudge judge;
+    ProgressCallback progress;
+    const std::atomic<bool>* stop = nullptr;
 
     TableComparison run(QList<RowDifference>& differences);
 

@@ -21,14 +21,16 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
     const auto keyed = [&](const QString& table, const QString& filter) {
         KeyedTableComparison comparison(
             source, target, KeyedTable{table, filter, primaryKeyColumns(target, table)}, refusals);
+        comparison.progress = options.progress;
+        comparison.stop = options.stop;
         result.tables.append(comparison.run(result.differences));
     };
     keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("codice_cliente > 0"));
-    ChartComparison charts(source, target, options.notes, refusals);
+    ChartComparison charts(source, target, options.notes, refusals, options.progress, options.stop);
     result.tables.append(charts.run(result.differences, result.diaries));
     keyed(QStringLiteral("CLINICA"), QString());
     keyed(QStringLiteral("CONTAB"), QString());
-    ImageComparison images(source, target, refusals);
+    ImageComparison images(source, target, refusals, options.progress, options.stop);
     result.tables.append(images.run(result.differences));
     return result;
 }

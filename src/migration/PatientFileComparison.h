@@ -1,7 +1,10 @@
 #pragma once
 
 #include "migration/ComparisonResult.h"
+#include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
+
+#include <atomic>
 
 namespace db {
 class Connection;
@@ -14,6 +17,10 @@ struct ComparisonOptions {
     bool notes = true;
     // The import's refused rows, when known: their absence is explained.
     QList<RefusedRow> refused;
+    // Told the table being compared ("verifica TABLE") and the rows so far.
+    ProgressCallback progress;
+    // When set, the comparison ends with ImportStopped between two rows.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Reads a source and a target patient file and tells how the target differs

@@ -33,24 +33,23 @@ bool isBytes(const db::Value& v) {
     return v.kind() == db::Value::Kind::Text || v.kind() == db::Value::Kind::Blob;
 }
 
-QByteArray withoutPadding(QByteArray bytes) {
-    while (bytes.endsWith(' '))
-        bytes.chop(1);
+} // namespace
+
+QByteArray comparableBytes(const db::Value& v, const db::ColumnInfo& column) {
+    QByteArray bytes = v.asBytes();
+    if (column.sqlType == SQL_TEXT && column.charSet != 1) // OCTETS keeps its padding
+        while (bytes.endsWith(' '))
+            bytes.chop(1);
     return bytes;
 }
-
-} // namespace
 
 bool sameValue(const db::Value& expected, const db::Value& actual, const db::ColumnInfo& target) {
     if (expected.isNull() || actual.isNull())
         return expected.isNull() && actual.isNull();
     if (isExactNumber(expected) && isExactNumber(actual))
         return compareNumbers(expected, actual) == 0;
-    if (isBytes(expected) && isBytes(actual)) {
-        if (target.sqlType == SQL_TEXT && target.charSet != 1)
-            return withoutPadding(expected.asBytes()) == withoutPadding(actual.asBytes());
-        return expected.asBytes() == actual.asBytes();
-    }
+    if (isBytes(expected) && isBytes(actual))
+        return comparableBytes(expected, target) == comparableBytes(actual, target);
     return expected == actual;
 }
 

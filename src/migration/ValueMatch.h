@@ -13,6 +13,9 @@ namespace migration {
 // exactly.
 bool sameValue(const db::Value& expected, const db::Value& actual, const db::ColumnInfo& target);
 
+// Text and blob bytes as compared: a CHAR column's padding left out.
+QByteArray comparableBytes(const db::Value& v, const db::ColumnInfo& column);
+
 // Orders two key values as the database's ORDER BY does for keys of one
 // type: numbers by value, texts by their bytes. Null comes first.
 int compareKeyValues(const db::Value& a, const db::Value& b);

@@ -272,6 +272,9 @@ TEST_F(VerifyCommand, WrongUsageAndUnreadableInputs) {
          2,
          "is no report of"},
         {{"--source", source, "--target", source}, 2, "the same database"},
+        {{"--source", source, "--target", target, "--report", target},
+         2,
+         "is one of the databases of the run"},
         {{"--source", source, "--target", practice_->path("absent.fdb")},
          1,
          "cannot open the target patient file"},
@@ -312,4 +315,38 @@ TEST(VerifyCommandNotes, DiariesLeftAloneVerifyOnlyWithoutNotes) {
         if (v.toObject()["kind"].toString() == "notesMissing")
             ++notesMissing;
     EXPECT_EQ(notesMissing, diaries["missing"].toInteger());
+}
+
+TEST(VerifyAfterImport, ThePatientImportEndsWithTheComparisonUnlessToldNot) {
+    struct Case {
+        QStringList extra;
+        bool compared;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{"--no-verify"}, false}}) {
+        SCOPED_TRACE(c.extra.join(' ').toStdString());
+        Practice p;
+        const QString report = p.path("import.json");
+        const CliRun r = runCli(QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
+                                            p.targetPatients(), "--report", report} +
+                                c.extra);
+        EXPECT_EQ(r.status, 3); // the sample's planted refusals
+        const QJsonObject json = readJson(report);
+        EXPECT_EQ(json.contains("verification"), c.compared);
+        EXPECT_EQ(r.out.contains("Verifica: "), c.compared);
+        EXPECT_EQ(r.err.contains("verifica IMMAGINI"), c.compared);
+        if (!c.compared)
+            continue;
+        // Refused rows are the only ones missing, each with its reason; the
+        // list on screen does not repeat them.
+        const QJsonObject v = json["verification"].toObject();
+        EXPECT_TRUE(v["clean"].toBool());
+        EXPECT_EQ(v["differences"].toArray().size(), json["refused"].toArray().size());
+        EXPECT_EQ(unexplained(v), QStringList());
+        EXPECT_FALSE(r.out.contains("missing, refused by the import"));
+        EXPECT_TRUE(r.out.contains(
+            QRegularExpression("^Verifica: \\d+ righe su \\d+ presenti e identiche; \\d+ "
+                               "mancanti, rifiutate dall'importazione$",
+                               QRegularExpression::MultilineOption)))
+            << r.out.toStdString();
+    }
 }

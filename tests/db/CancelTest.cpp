@@ -15,6 +15,23 @@ namespace {
 const char* const SlowCount =
     "select count(*) from rdb$fields a, rdb$fields b, rdb$fields c, rdb$fields d";
 
+// Runs the slow count on another thread, cancels it after a moment, and
+// tells whether it failed as cancelled within the test's patience.
+bool cancelsRunningCount(db::Connection& c) {
+    auto running = std::async(std::launch::async, [&] {
+        try {
+            db::Query(c, SlowCount).firstInt();
+        } catch (const db::DbError& e) {
+            return e.isCancelled();
+        }
+        return false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c.cancelOperation();
+    return running.wait_for(std::chrono::seconds(30)) == std::future_status::ready &&
+           running.get();
+}
+
 } // namespace
 
 // A statement that the engine is running is cancelled from another thread,
@@ -26,19 +43,7 @@ TEST(Cancel, RunningStatementFailsAsCancelledAndTheConnectionGoesOn) {
 
     QElapsedTimer clock;
     clock.start();
-    auto running = std::async(std::launch::async, [&] {
-        db::Query q(c, SlowCount);
-        try {
-            q.firstInt();
-        } catch (const db::DbError& e) {
-            return e.isCancelled();
-        }
-        return false;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c.cancelOperation();
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_TRUE(running.get());
+    EXPECT_TRUE(cancelsRunningCount(c));
     EXPECT_LT(clock.elapsed(), 30000);
 
     c.clearCancel();
@@ -57,19 +62,7 @@ TEST(Cancel, ClearedConnectionRunsAndCancelsAgain) {
     c.execute("create table t (a integer)");
     c.execute("insert into t values (1)");
     EXPECT_EQ(db::Query(c, "select count(*) from t").firstInt(), 1);
-
-    auto running = std::async(std::launch::async, [&] {
-        try {
-            db::Query(c, SlowCount).firstInt();
-        } catch (const db::DbError& e) {
-            return e.isCancelled();
-        }
-        return false;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c.cancelOperation();
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_TRUE(running.get());
+    EXPECT_TRUE(cancelsRunningCount(c));
 }
 
 TEST(Cancel, NotConnectedDoesNothing) {

@@ -3,6 +3,7 @@
 #include "support/TempFirebird.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using db::Value;
 
@@ -214,4 +215,49 @@ TEST(QueryWriteNoKey, EditOfATableWithoutKeyChangesOnlyThatRow) {
     check.open();
     const QStringList stored = check.field(0).asText().split(',');
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), (QSet<QString>{"1z", "1b", "2a"}));
+}
+
+// A diary grows by appends: what it held stays byte for byte, also bytes no
+// character stands for and texts of many blob segments.
+TEST_F(QueryWrite, AppendTextKeepsTheStoredBytesAndAddsTheNew) {
+    QByteArray longText;
+    for (int i = 0; longText.size() < 3'000'000; ++i)
+        longText += "Controllo " + QByteArray::number(i) + " caff\xE8 \x80\r\n";
+    const struct {
+        std::optional<QByteArray> stored;
+        QString added;
+        QByteArray expected;
+        bool leftInTheDatabase; // until the row is written: never held whole
+    } cases[] = {
+        {std::nullopt, u"Perché €\r\n"_qs, "Perch\xE9 \x80\r\n", false},
+        {QByteArray(""), u"nuovo"_qs, "nuovo", false},
+        {QByteArray("\x81\x8D\x8F\x90\x9D caff\xE8|"), u"città"_qs,
+         "\x81\x8D\x8F\x90\x9D caff\xE8|citt\xE0", false},
+        {longText, u"fine €"_qs, longText + "fine \x80", true},
+    };
+    int numero = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(numero);
+        ++numero;
+        {
+            db::Query q(fdb.connection(), "select * from cartelle");
+            q.open();
+            q.append();
+            q.fieldByName("numero").setInt(numero);
+            if (c.stored)
+                q.fieldByName("note_cliniche").setValue(Value::fromBytes(*c.stored));
+            q.post();
+        }
+        db::Query q(fdb.connection(), "select * from cartelle where numero = :n");
+        q.setParam("N", numero);
+        q.open();
+        q.edit();
+        q.fieldByName("note_cliniche").appendText(c.added);
+        EXPECT_EQ(q.fieldByName("note_cliniche").asValue().storedBlob() != nullptr,
+                  c.leftInTheDatabase);
+        q.post();
+        q.close();
+        q.open();
+        EXPECT_TRUE(q.fieldByName("note_cliniche").asBytes() == c.expected);
+    }
 }

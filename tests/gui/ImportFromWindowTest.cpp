@@ -48,6 +48,7 @@ struct SummarySeen {
     bool bold = false;
     QString detail;
     QString report;
+    QString label;
 };
 
 struct WindowImport : ::testing::Test {
@@ -96,7 +97,8 @@ struct WindowImport : ::testing::Test {
     qvtest::ModalWatch<TImportSummaryDlg>::Action ReadSummary(SummarySeen& seen) {
         return [&seen](TImportSummaryDlg& d) {
             seen = {GridRows(d.GridTables),        GridRows(d.GridRefused), d.LabelOutcome->text(),
-                    d.LabelOutcome->font().bold(), d.LabelError->text(),    d.LabelReport->text()};
+                    d.LabelOutcome->font().bold(), d.LabelError->text(),    d.LabelReport->text(),
+                    d.LabelSummary->text()};
             d.ButtonClose->click();
         };
     }
@@ -114,7 +116,9 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     SummarySeen summary;
     const QString csv = folder.filePath("rifiutate.csv");
     qvtest::ModalWatch<TImportSummaryDlg> summaries({[&](TImportSummaryDlg& d) {
-        summary = {GridRows(d.GridTables), GridRows(d.GridRefused)};
+        summary.tables = GridRows(d.GridTables);
+        summary.refused = GridRows(d.GridRefused);
+        summary.label = d.LabelSummary->text();
         prompts->saveAnswers = {csv};
         d.ButtonSave->click();
         d.ButtonClose->click();
@@ -154,6 +158,11 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     ASSERT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0", "CLINICA|2|2|0",
                                            "CONTAB|1|1|0", "IMMAGINI|1|1|0"}));
+    // The target compared with the source after the import: all there but
+    // the refused patient.
+    EXPECT_TRUE(summary.label.contains("Verifica: 10 righe su 11 presenti e identiche; 1 "
+                                       "mancanti, rifiutate dall'importazione"))
+        << summary.label.toStdString();
     ASSERT_EQ(summary.refused.size(), 2);
     EXPECT_TRUE(summary.refused[0].startsWith("ANAGRAFICA|CODICE_CLIENTE=4|"))
         << summary.refused[0].toStdString();

@@ -92,8 +92,9 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     const migration::ImportSummary s = module.ImportaPazienti();
 
     EXPECT_EQ(s.finalMessage, "Conversione File Pazienti terminata con successo.");
-    EXPECT_EQ(phases,
-              QStringList({"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI", "note"}));
+    EXPECT_EQ(phases, QStringList({"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI",
+                                   "note", "verifica ANAGRAFICA", "verifica CARTELLE",
+                                   "verifica CLINICA", "verifica CONTAB", "verifica IMMAGINI"}));
 
     // Codes of 0 and below stay out of patients and charts only.
     EXPECT_EQ(rows(target.connection(), "select codice_cliente from anagrafica order by 1"),
@@ -140,6 +141,19 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     EXPECT_EQ(s.table("anagrafica")->refused, 1);
     EXPECT_EQ(s.table("cartelle")->stored, 5);
     EXPECT_FALSE(s.clean());
+
+    // Compared after the commit: everything but the refused patient is there
+    // as the source has it, and the refusal explains that one.
+    ASSERT_TRUE(s.verification.has_value()) << s.verificationError.toStdString();
+    const migration::ComparisonResult& v = *s.verification;
+    EXPECT_TRUE(v.clean());
+    EXPECT_EQ(v.carried(), 6 + 5 + 3 + 2 + 2);
+    EXPECT_EQ(v.identical(), v.carried() - 1);
+    ASSERT_EQ(v.differences.size(), 1);
+    EXPECT_EQ(v.differences[0].keyText(), "CODICE_CLIENTE=6");
+    EXPECT_EQ(v.differences[0].refusal, s.refused[0].message);
+    EXPECT_EQ(v.diaries.converted, 3);
+    EXPECT_EQ(v.diaries.withoutChart, 1);
 }
 
 TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
@@ -356,3 +370,16 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
 }
 
 } // namespace
+
+TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (p.table.startsWith("verifica"))
+            module.requestStop();
+    };
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_TRUE(s.completed());
+    EXPECT_FALSE(s.verification.has_value());
+    EXPECT_EQ(s.verificationError, "Verifica interrotta.");
+    EXPECT_FALSE(s.clean());
+    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+}

@@ -1,13 +1,15 @@
-#include "cli/ComparisonReport.h"
+#include "migration/ComparisonReport.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace migration {
+
 namespace {
 
-QString kindName(migration::RowDifference::Kind kind) {
-    using Kind = migration::RowDifference::Kind;
+QString kindName(RowDifference::Kind kind) {
+    using Kind = RowDifference::Kind;
     switch (kind) {
     case Kind::Different:
         return QStringLiteral("different");
@@ -29,9 +31,9 @@ QJsonValue text(const QString& s) {
 
 } // namespace
 
-QJsonObject comparisonJson(const migration::ComparisonResult& result) {
+QJsonObject comparisonJson(const ComparisonResult& result) {
     QJsonArray tables;
-    for (const migration::TableComparison& t : result.tables)
+    for (const TableComparison& t : result.tables)
         tables.append(QJsonObject{{QStringLiteral("table"), t.table},
                                   {QStringLiteral("carried"), static_cast<qint64>(t.carried)},
                                   {QStringLiteral("identical"), static_cast<qint64>(t.identical)},
@@ -40,7 +42,7 @@ QJsonObject comparisonJson(const migration::ComparisonResult& result) {
                                   {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
                                   {QStringLiteral("extra"), static_cast<qint64>(t.extra)}});
     QJsonArray differences;
-    for (const migration::RowDifference& d : result.differences) {
+    for (const RowDifference& d : result.differences) {
         QJsonArray key;
         for (const auto& [column, value] : d.key)
             key.append(
@@ -48,17 +50,16 @@ QJsonObject comparisonJson(const migration::ComparisonResult& result) {
         QJsonObject row{{QStringLiteral("table"), d.table},
                         {QStringLiteral("kind"), kindName(d.kind)},
                         {QStringLiteral("key"), key}};
-        if (d.kind != migration::RowDifference::Kind::Missing &&
-            d.kind != migration::RowDifference::Kind::Extra) {
+        if (d.kind != RowDifference::Kind::Missing && d.kind != RowDifference::Kind::Extra) {
             row.insert(QStringLiteral("column"), d.column);
             row.insert(QStringLiteral("expected"), text(d.expected));
             row.insert(QStringLiteral("actual"), text(d.actual));
         }
-        if (d.kind == migration::RowDifference::Kind::Missing)
+        if (d.kind == RowDifference::Kind::Missing)
             row.insert(QStringLiteral("refusal"), text(d.refusal));
         differences.append(row);
     }
-    const migration::DiaryComparison& diaries = result.diaries;
+    const DiaryComparison& diaries = result.diaries;
     return QJsonObject{
         {QStringLiteral("clean"), result.clean()},
         {QStringLiteral("summary"), result.summaryLine()},
@@ -75,7 +76,7 @@ QJsonObject comparisonJson(const migration::ComparisonResult& result) {
     };
 }
 
-std::optional<QList<migration::RefusedRow>> readRefusedRows(const QString& path, QString* error) {
+std::optional<QList<RefusedRow>> readRefusedRows(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read the import report \"%1\": %2")
@@ -93,10 +94,10 @@ std::optional<QList<migration::RefusedRow>> readRefusedRows(const QString& path,
                                     : QString());
         return std::nullopt;
     }
-    QList<migration::RefusedRow> rows;
+    QList<RefusedRow> rows;
     for (const QJsonValue& v : report.value(QStringLiteral("refused")).toArray()) {
         const QJsonObject o = v.toObject();
-        migration::RefusedRow row;
+        RefusedRow row;
         row.table = o.value(QStringLiteral("table")).toString();
         row.message = o.value(QStringLiteral("message")).toString();
         for (const QJsonValue& k : o.value(QStringLiteral("key")).toArray())
@@ -106,3 +107,5 @@ std::optional<QList<migration::RefusedRow>> readRefusedRows(const QString& path,
     }
     return rows;
 }
+
+} // namespace migration

@@ -1,0 +1,88 @@
+#include "migration/ImportSummary.h"
+
+#include <gtest/gtest.h>
+
+using migration::ComparisonResult;
+using migration::RowDifference;
+
+namespace {
+
+ComparisonResult comparison(const QList<RowDifference>& differences) {
+    ComparisonResult r;
+    migration::TableComparison t;
+    t.table = "CONTAB";
+    t.carried = 10;
+    t.identical = 10 - differences.size();
+    for (const RowDifference& d : differences) {
+        if (d.kind == RowDifference::Kind::Missing)
+            ++t.missing, t.refused += d.explained() ? 1 : 0;
+        if (d.kind == RowDifference::Kind::Different)
+            ++t.different;
+    }
+    r.tables << t;
+    r.differences = differences;
+    return r;
+}
+
+RowDifference missing(const QString& refusal) {
+    RowDifference d;
+    d.kind = RowDifference::Kind::Missing;
+    d.table = "CONTAB";
+    d.refusal = refusal;
+    return d;
+}
+
+RowDifference different() {
+    RowDifference d;
+    d.kind = RowDifference::Kind::Different;
+    d.table = "CONTAB";
+    return d;
+}
+
+} // namespace
+
+TEST(ComparisonResult, OnlyUnexplainedDifferencesSpoilTheImport) {
+    struct Case {
+        const char* what;
+        std::optional<ComparisonResult> verification;
+        QString error;
+        bool clean;
+        QString line;
+    };
+    const Case cases[] = {
+        {"not compared", std::nullopt, {}, true, {}},
+        {"all identical",
+         comparison({}),
+         {},
+         true,
+         "Verifica: 10 righe su 10 presenti e identiche"},
+        {"a refused row",
+         comparison({missing("validation error")}),
+         {},
+         true,
+         "Verifica: 9 righe su 10 presenti e identiche; 1 mancanti, rifiutate "
+         "dall'importazione"},
+        {"a row gone without reason",
+         comparison({missing({})}),
+         {},
+         false,
+         "Verifica: 9 righe su 10 presenti e identiche; 1 mancanti"},
+        {"a value changed, a refusal and a row gone",
+         comparison({different(), missing("too long"), missing({})}),
+         {},
+         false,
+         "Verifica: 7 righe su 10 presenti e identiche; 1 diverse, 2 mancanti (1 rifiutate "
+         "dall'importazione)"},
+        {"the comparison failed", std::nullopt, "connection lost", false, {}},
+    };
+    for (const Case& c : cases) {
+        migration::ImportSummary s;
+        s.finalMessage = "done";
+        s.verification = c.verification;
+        s.verificationError = c.error;
+        EXPECT_EQ(s.clean(), c.clean) << c.what;
+        if (c.verification) {
+            EXPECT_EQ(c.verification->summaryLine().toStdString(), c.line.toStdString()) << c.what;
+        }
+    }
+}
