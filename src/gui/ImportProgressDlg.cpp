@@ -61,17 +61,18 @@ TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
     layout->addLayout(buttons);
 }
 
-void TImportProgressDlg::ShowStep(int step) {
+void TImportProgressDlg::ShowStep(int step, const QString& reported) {
     if (stopAsked_) {
         LabelTable->setText(QStringLiteral("Interruzione in corso..."));
         return;
     }
     if (step < 0)
         return;
-    LabelTable->setText(QStringLiteral("Passo %1 di %2: %3")
-                            .arg(step + 1)
-                            .arg(steps_.count())
-                            .arg(ImportSteps::label(steps_.names().value(step))));
+    // A step's own report may say more than its name ("Verifica CLINICA").
+    const QString name = steps_.indexOf(reported) == step ? ImportSteps::label(reported)
+                                                          : steps_.names().value(step);
+    LabelTable->setText(
+        QStringLiteral("Passo %1 di %2: %3").arg(step + 1).arg(steps_.count()).arg(name));
 }
 
 void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 total) {
@@ -85,16 +86,18 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
     } else if (!steps_.reports(steps_.current())) {
         // The last step tells nothing of its own: it shows as soon as its
         // turn comes.
-        ShowStep(steps_.current());
+        ShowStep(steps_.current(), QString());
         LabelRows->clear();
         LabelRate->clear();
         ProgressBar1->setRange(0, 0);
         return;
     } else {
-        ShowStep(steps_.indexOf(table));
+        ShowStep(steps_.indexOf(table), table);
     }
     LabelRows->setText(
-        QStringLiteral("Righe %1 di %2").arg(locale.toString(done), locale.toString(total)));
+        total > 0
+            ? QStringLiteral("Righe %1 di %2").arg(locale.toString(done), locale.toString(total))
+            : QStringLiteral("Righe %1").arg(locale.toString(done)));
     const migration::ProgressRate rate = migration::EstimateRate(done, total, stepClock_.elapsed());
     QStringList pace;
     if (rate.rowsPerSecond > 0)
@@ -123,7 +126,7 @@ void TImportProgressDlg::ButtonStopClick() {
         return;
     stopAsked_ = true;
     ButtonStop->setEnabled(false);
-    ShowStep(steps_.current());
+    ShowStep(steps_.current(), reported_);
     stop_();
 }
 

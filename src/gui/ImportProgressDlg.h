@@ -45,7 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowStep(int step);
+    void ShowStep(int step, const QString& reported);
 
     ImportSteps steps_;
     std::shared_ptr<UiPrompts> prompts_;

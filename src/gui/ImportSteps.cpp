@@ -3,15 +3,18 @@
 namespace {
 const QString Notes = QStringLiteral("Note");
 const QString Generators = QStringLiteral("Generatori");
+const QString Verification = QStringLiteral("Verifica");
 } // namespace
 
-ImportSteps ImportSteps::PatientFile(bool convertNotes) {
+ImportSteps ImportSteps::PatientFile(bool convertNotes, bool verify) {
     QStringList names{QStringLiteral("ANAGRAFICA"), QStringLiteral("CARTELLE"),
                       QStringLiteral("CLINICA"), QStringLiteral("CONTAB"),
                       QStringLiteral("IMMAGINI")};
     if (convertNotes)
         names << Notes;
     names << Generators;
+    if (verify)
+        names << Verification;
     return ImportSteps(names);
 }
 
@@ -20,13 +23,24 @@ ImportSteps ImportSteps::PriceLists() {
         {QStringLiteral("CODICI"), QStringLiteral("CODICI2"), QStringLiteral("CODICI_ORTO")});
 }
 
+namespace {
+// The comparison reports each table it compares: "verifica CLINICA".
+bool IsVerification(const QString& reported) {
+    return reported.startsWith(Verification, Qt::CaseInsensitive);
+}
+} // namespace
+
 QString ImportSteps::label(const QString& reported) {
     if (reported.compare(Notes, Qt::CaseInsensitive) == 0)
         return Notes;
+    if (IsVerification(reported))
+        return Verification + reported.mid(Verification.size());
     return reported;
 }
 
 int ImportSteps::indexOf(const QString& reported) const {
+    if (IsVerification(reported))
+        return int(names_.indexOf(Verification));
     for (int i = 0; i < names_.size(); ++i)
         if (names_[i].compare(reported, Qt::CaseInsensitive) == 0)
             return i;

@@ -9,8 +9,9 @@
 // stands among them, followed from its progress reports.
 class ImportSteps {
 public:
-    // The five tables, "Note" when the notes are converted, "Generatori".
-    static ImportSteps PatientFile(bool convertNotes);
+    // The five tables, "Note" when the notes are converted, "Generatori",
+    // and "Verifica" when the target is compared with the source afterwards.
+    static ImportSteps PatientFile(bool convertNotes, bool verify);
     // The three price-list tables.
     static ImportSteps PriceLists();
 
@@ -35,7 +36,8 @@ public:
     // Whether a step sends progress reports of its own (the generators do not).
     bool reports(int step) const;
 
-    // How the operator reads the name a progress report gives ("note" -> "Note").
+    // How the operator reads the name a progress report gives ("note" ->
+    // "Note", "verifica CLINICA" -> "Verifica CLINICA").
     static QString label(const QString& reported);
 
 private:

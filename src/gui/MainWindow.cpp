@@ -339,7 +339,8 @@ void TForm1::ActionAvviaExecute() {
     if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
         return;
     module_.convertNotes = CBNote->isChecked();
-    RunImport(RunOutcome::Import::PatientFile, ImportSteps::PatientFile(module_.convertNotes),
+    RunImport(RunOutcome::Import::PatientFile,
+              ImportSteps::PatientFile(module_.convertNotes, module_.verifyAfterImport),
               [this] { return module_.ImportaPazienti(); });
 }
 

@@ -67,7 +67,7 @@ TEST(ImportInBackground, RunsOnAWorkerBehindAModalDialogThatFollowsTheProgress) 
         }},
         false);
 
-    ProgressView view{ImportSteps::PatientFile(true), nullptr, nullptr};
+    ProgressView view{ImportSteps::PatientFile(true, false), nullptr, nullptr};
     const ImportSummary result = RunImportWithProgress(
         &window, progress,
         [&] {
@@ -115,7 +115,7 @@ TEST(ImportInBackground, AnErrorOfTheImportIsRaisedAgainOnTheCaller) {
 }
 
 TEST(ImportProgress, LargeTablesAndUnknownSizes) {
-    TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true));
+    TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false));
     struct Row {
         qint64 done, total;
         int value, maximum;
@@ -351,10 +351,12 @@ TEST(ImportProgress, TheStepOfHowManyItsRowsThePaceAndTheTimeLeft) {
     };
     struct Case {
         bool notes;
+        bool verify;
         std::vector<Report> reports;
     };
     const Case cases[] = {
         {true,
+         false,
          {{"ANAGRAFICA", 0, 10, "Passo 1 di 7: ANAGRAFICA", "Righe 0 di 10"},
           {"CARTELLE", 4, 8, "Passo 2 di 7: CARTELLE", "Righe 4 di 8"},
           {"IMMAGINI", 2, 2, "Passo 5 di 7: IMMAGINI", "Righe 2 di 2"},
@@ -362,11 +364,17 @@ TEST(ImportProgress, TheStepOfHowManyItsRowsThePaceAndTheTimeLeft) {
           // The generators report nothing: their turn shows when the notes end.
           {"note", 12, 12, "Passo 7 di 7: Generatori", ""}}},
         {false,
-         {{"CONTAB", 0, 0, "Passo 4 di 6: CONTAB", "Righe 0 di 0"},
+         false,
+         {{"CONTAB", 0, 0, "Passo 4 di 6: CONTAB", "Righe 0"},
           {"IMMAGINI", 7, 7, "Passo 6 di 6: Generatori", ""}}},
+        // The comparison afterwards tells each table it compares, its size unknown.
+        {true,
+         true,
+         {{"note", 12, 12, "Passo 7 di 8: Generatori", ""},
+          {"verifica CLINICA", 40, 0, "Passo 8 di 8: Verifica CLINICA", "Righe 40"}}},
     };
     for (const Case& c : cases) {
-        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(c.notes));
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(c.notes, c.verify));
         for (const Report& r : c.reports) {
             SCOPED_TRACE(std::string(r.table) + " " + std::to_string(r.done));
             d.SetProgress(r.table, r.done, r.total);
@@ -403,7 +411,8 @@ TEST(ImportProgress, TheStopButtonAsksFirstThenStopsOnce) {
         auto prompts = std::make_shared<ScriptedUiPrompts>();
         prompts->warningAnswers = c.answers;
         int stops = 0;
-        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true), prompts, [&] { ++stops; });
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false), prompts,
+                             [&] { ++stops; });
         d.SetProgress("CLINICA", 5, 50);
         EXPECT_EQ(d.ButtonStop->text(), "Interrompi");
 

@@ -280,7 +280,7 @@ TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndKeepsWhatWasStored) {
     EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
     EXPECT_TRUE(summary.bold);
     EXPECT_TRUE(summary.detail.startsWith(prompts->messages[0])) << summary.detail.toStdString();
-    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: Generatori"))
+    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: Generatori, Verifica"))
         << summary.detail.toStdString();
 
     // The window stays usable: the price-list import, never opened, fails with
@@ -315,8 +315,9 @@ TEST_F(WindowImport, AMissingTargetTableCutsTheRunShortAndTheSummarySaysWhatDidN
     ASSERT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
     EXPECT_TRUE(summary.bold);
-    EXPECT_EQ(summary.detail, prompts->messages[0] +
-                                  "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori");
+    EXPECT_EQ(summary.detail,
+              prompts->messages[0] +
+                  "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori, Verifica");
     EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0"}));
 }
 
@@ -401,14 +402,14 @@ TEST_F(WindowImport, TheStopButtonEndsTheRunBeforeItsNextRow) {
 
     form->ActionAvviaExecute();
 
-    EXPECT_EQ(stepWhenPressed, "Passo 3 di 7: CLINICA");
+    EXPECT_EQ(stepWhenPressed, "Passo 3 di 8: CLINICA");
     EXPECT_EQ(prompts->warnings.size(), 1);
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_EQ(prompts->messages[0], "Importazione interrotta.");
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
     ASSERT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
-    EXPECT_EQ(summary.detail, "Non eseguito: CONTAB, IMMAGINI, Note, Generatori");
+    EXPECT_EQ(summary.detail, "Non eseguito: CONTAB, IMMAGINI, Note, Generatori, Verifica");
     ASSERT_EQ(summary.tables.size(), 3);
     EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
         << summary.tables[2].toStdString();

@@ -72,7 +72,7 @@ TEST(Screenshots, PagesAndDialogs) {
         dialog.hide();
     }
 
-    TImportProgressDlg progress(&form, ImportSteps::PatientFile(true), prompts, [] {});
+    TImportProgressDlg progress(&form, ImportSteps::PatientFile(true, false), prompts, [] {});
     progress.SetProgress("CARTELLE", 0, 50000);
     QTest::qWait(250);
     progress.SetProgress("CARTELLE", 12340, 50000);
