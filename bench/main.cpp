@@ -5,8 +5,10 @@
 // with its source (qvimp verifica) beside the import.
 
 #include "ChildRun.h"
+#include "DelayProxy.h"
 #include "EngineCopy.h"
 #include "LongDiary.h"
+#include "PrivateServer.h"
 
 #include "sample/SampleDatabases.h"
 
@@ -18,19 +20,27 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 const char* const Usage =
     "Usage: qvbench [--sizes N,N...] [--dir DIR] [--qvimp PATH] [--seed S]\n"
-    "               [--long-diary MB]\n"
+    "               [--remote] [--latency-ms MS] [--long-diary MB]\n"
     "\n"
     "For each size (patients; default 4000,42000, the larger about 520,000 rows)\n"
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
     "times the engine alone copying the same rows inside one database, then\n"
     "times \"qvimp verifica\" comparing the imported target with its source.\n"
+    "\n"
+    "--remote also times the import through a private Firebird server on\n"
+    "loopback, directly and through a relay that holds each direction's bytes\n"
+    "for MS milliseconds (default 0.25, a round trip of 0.5 ms) and counts the\n"
+    "client's requests (default sizes then: 1000).\n"
+    "\n"
     "--long-diary makes one patient's diary MB megabytes long before the import.\n";
 
 struct Settings {
@@ -38,6 +48,9 @@ struct Settings {
     QString dir = QDir::temp().filePath(QStringLiteral("qvbench"));
     QString qvimp = QStringLiteral(QV_QVIMP_PATH);
     quint64 seed = 1;
+    bool remote = false;
+    double latencyMs = 0.25;
+    bool sizesGiven = false;
     int longDiaryMb = 0;
 };
 
@@ -48,16 +61,95 @@ QJsonObject readJson(const QString& path) {
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
+// Where the databases are reached, for a remote run.
+struct Remote {
+    PrivateServer* server = nullptr;
+    DelayProxy* proxy = nullptr;
+};
+
+struct ImportRun {
+    ChildRun child;
+    qint64 rowsRead = 0;
+    qint64 rowsStored = 0;
+    qint64 refused = 0;
+    QMap<QString, qint64> stored;
+    QJsonArray refusedRows;
+    qint64 roundTrips = -1;      // counted by the relay, when there is one
+    double serverCpuSeconds = 0; // the private server's, during the run
+};
+
 struct SizeResult {
     int patients = 0;
     qint64 rowsRead = 0;   // source rows the import read, five tables
     qint64 rowsStored = 0; // rows it stored
     ChildRun import;
     EngineCopyResult engine;
+    std::optional<ImportRun> server;  // through the private server
+    std::optional<ImportRun> delayed; // through the relay as well
     ChildRun verify;
 };
 
-SizeResult measure(const Settings& s, int patients, QTextStream& log) {
+// One "qvimp pazienti" run into a fresh copy of the empty target.
+ImportRun importOnce(const Settings& s, const QString& folder, const QString& name,
+                     const Remote& remote, QTextStream& log) {
+    const QDir dir(folder);
+    const QString source = dir.filePath(QStringLiteral("kardelo_pazienti.fdb"));
+    const QString target = dir.filePath(name + QStringLiteral(".fdb"));
+    const QString report = dir.filePath(name + QStringLiteral(".json"));
+    QFile::remove(target);
+    if (!QFile::copy(dir.filePath(QStringLiteral("empty_target.fdb")), target))
+        throw std::runtime_error("cannot copy the empty target patient file");
+    QStringList args = {QStringLiteral("pazienti"),
+                        QStringLiteral("--source"),
+                        source,
+                        QStringLiteral("--target"),
+                        target,
+                        QStringLiteral("--report"),
+                        report,
+                        QStringLiteral("--no-verify")};
+    if (remote.server) {
+        const int port = remote.proxy ? remote.proxy->port() : remote.server->port();
+        const QString host = QStringLiteral("127.0.0.1/%1").arg(port);
+        args << QStringLiteral("--source-host") << host << QStringLiteral("--target-host") << host
+             << QStringLiteral("--user") << remote.server->user()
+             << QStringLiteral("--password-file") << remote.server->passwordFile();
+    }
+    log << "Importing with " << s.qvimp << " (" << name << ")\n";
+    log.flush();
+    if (remote.proxy)
+        remote.proxy->resetCount();
+    ImportRun run;
+    const double serverCpu = remote.server ? remote.server->cpuSeconds() : 0;
+    run.child = runChild(s.qvimp, args, dir.filePath(name + QStringLiteral(".log")));
+    if (remote.server)
+        run.serverCpuSeconds = remote.server->cpuSeconds() - serverCpu;
+    if (remote.proxy) {
+        run.roundTrips = remote.proxy->roundTrips();
+        log << "  round trips " << run.roundTrips << " by operation code:";
+        // Over an encrypted link the codes are noise: only those met often show.
+        for (const auto& [op, n] : remote.proxy->byOperation())
+            if (n * 100 >= run.roundTrips)
+                log << " " << op << "=" << n;
+        log << "\n";
+    }
+    if (run.child.status != 0 && run.child.status != 3)
+        throw std::runtime_error("qvimp pazienti ended with status " +
+                                 std::to_string(run.child.status) + ", see " +
+                                 dir.filePath(name + QStringLiteral(".log")).toStdString());
+    const QJsonObject json = readJson(report);
+    for (const QJsonValue& v : json[QStringLiteral("tables")].toArray()) {
+        const QJsonObject t = v.toObject();
+        run.rowsRead += t[QStringLiteral("read")].toInteger();
+        run.rowsStored += t[QStringLiteral("stored")].toInteger();
+        run.refused += t[QStringLiteral("refused")].toInteger();
+        run.stored.insert(t[QStringLiteral("table")].toString(),
+                          t[QStringLiteral("stored")].toInteger());
+    }
+    run.refusedRows = json[QStringLiteral("refused")].toArray();
+    return run;
+}
+
+SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextStream& log) {
     SizeResult r;
     r.patients = patients;
     const QString folder = QDir(s.dir).filePath(QString::number(patients));
@@ -69,38 +161,34 @@ SizeResult measure(const Settings& s, int patients, QTextStream& log) {
     sample.patients = patients;
     sample.seed = s.seed;
     sample::createSampleDatabases(sample);
-    const QString source = QDir(folder).filePath(QStringLiteral("kardelo_pazienti.fdb"));
-    const QString target = QDir(folder).filePath(QStringLiteral("quelvar_pazienti.fdb"));
-    const QString engine = QDir(folder).filePath(QStringLiteral("engine.fdb"));
-    const QString report = QDir(folder).filePath(QStringLiteral("report.json"));
+    const QDir dir(folder);
+    const QString source = dir.filePath(QStringLiteral("kardelo_pazienti.fdb"));
+    const QString engine = dir.filePath(QStringLiteral("engine.fdb"));
     if (s.longDiaryMb > 0) {
         log << "Making one diary " << s.longDiaryMb << " MB long\n";
         log.flush();
         lengthenOneDiary(source, s.longDiaryMb);
     }
-    if (!QFile::copy(source, engine))
-        throw std::runtime_error("cannot copy the source patient file");
+    if (!QFile::copy(source, engine) ||
+        !QFile::rename(dir.filePath(QStringLiteral("quelvar_pazienti.fdb")),
+                       dir.filePath(QStringLiteral("empty_target.fdb"))))
+        throw std::runtime_error("cannot copy the sample patient files");
 
-    log << "Importing with " << s.qvimp << "\n";
-    log.flush();
-    r.import = runChild(s.qvimp,
-                        {QStringLiteral("pazienti"), QStringLiteral("--source"), source,
-                         QStringLiteral("--target"), target, QStringLiteral("--report"), report,
-                         QStringLiteral("--no-verify")},
-                        QDir(folder).filePath(QStringLiteral("qvimp.log")));
-    if (r.import.status != 0 && r.import.status != 3)
-        throw std::runtime_error("qvimp pazienti ended with status " +
-                                 std::to_string(r.import.status) + ", see its qvimp.log");
-    const QJsonObject json = readJson(report);
-    QMap<QString, qint64> stored;
-    for (const QJsonValue& v : json[QStringLiteral("tables")].toArray()) {
-        const QJsonObject t = v.toObject();
-        r.rowsRead += t[QStringLiteral("read")].toInteger();
-        r.rowsStored += t[QStringLiteral("stored")].toInteger();
-        stored.insert(t[QStringLiteral("table")].toString(),
-                      t[QStringLiteral("stored")].toInteger());
+    const ImportRun local = importOnce(s, folder, QStringLiteral("embedded"), {}, log);
+    r.import = local.child;
+    r.rowsRead = local.rowsRead;
+    r.rowsStored = local.rowsStored;
+    if (remote.server) {
+        r.server = importOnce(s, folder, QStringLiteral("server"), {remote.server, nullptr}, log);
+        r.delayed = importOnce(s, folder, QStringLiteral("delayed"), remote, log);
+        for (const ImportRun* run : {&*r.server, &*r.delayed})
+            if (run->stored != local.stored || run->refusedRows != local.refusedRows)
+                log << "  warning: the import through the server stored or refused other rows "
+                       "than the embedded one\n";
     }
 
+    const QString target = dir.filePath(QStringLiteral("embedded.fdb"));
+    const QString report = dir.filePath(QStringLiteral("embedded.json"));
     log << "Comparing the target with its source\n";
     log.flush();
     const QString verifyReport = QDir(folder).filePath(QStringLiteral("verify.json"));
@@ -116,8 +204,8 @@ SizeResult measure(const Settings& s, int patients, QTextStream& log) {
     log << "Copying the same rows with the engine alone\n";
     log.flush();
     prepareEngineCopy(engine);
-    r.engine = runEngineCopy(engine, json[QStringLiteral("refused")].toArray());
-    if (r.engine.stored != stored)
+    r.engine = runEngineCopy(engine, local.refusedRows);
+    if (r.engine.stored != local.stored)
         log << "  warning: the engine's copy holds other row counts than the import's\n";
     return r;
 }
@@ -126,10 +214,15 @@ std::optional<Settings> parse(const QStringList& args) {
     Settings s;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--remote")) {
+            s.remote = true;
+            continue;
+        }
         if (a == QLatin1String("--help") || i + 1 >= args.size())
             return std::nullopt;
         const QString value = args[++i];
         if (a == QLatin1String("--sizes")) {
+            s.sizesGiven = true;
             s.sizes.clear();
             for (const QString& n : value.split(QLatin1Char(','))) {
                 bool ok = false;
@@ -141,6 +234,11 @@ std::optional<Settings> parse(const QStringList& args) {
             s.dir = value;
         } else if (a == QLatin1String("--qvimp")) {
             s.qvimp = value;
+        } else if (a == QLatin1String("--latency-ms")) {
+            bool ok = false;
+            s.latencyMs = value.toDouble(&ok);
+            if (!ok || s.latencyMs < 0)
+                return std::nullopt;
         } else if (a == QLatin1String("--seed")) {
             s.seed = value.toULongLong();
         } else if (a == QLatin1String("--long-diary")) {
@@ -152,7 +250,53 @@ std::optional<Settings> parse(const QStringList& args) {
             return std::nullopt;
         }
     }
+    if (s.remote && !s.sizesGiven)
+        s.sizes = {1000};
     return s;
+}
+
+void printRemote(const QList<SizeResult>& results, double latencyMs, QTextStream& out) {
+    out << QStringLiteral("\n%1 %2 | %3 %4 | %5 %6 %7 %8 | %9 %10 %11 | %12\n")
+               .arg(QStringLiteral("patients"), 8)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("embed s"), 7)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("server s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("srv cpu"), 7)
+               .arg(QStringLiteral("x emb"), 5)
+               .arg(QStringLiteral("delay s"), 7)
+               .arg(QStringLiteral("trips"), 6)
+               .arg(QStringLiteral("/100"), 5)
+               .arg(QStringLiteral("peak MB"), 7);
+    for (const SizeResult& r : results) {
+        if (!r.server || !r.delayed)
+            continue;
+        out << QStringLiteral("%1 %2 | %3 %4 | %5 %6 %7 %8 | %9 %10 %11 | %12\n")
+                   .arg(r.patients, 8)
+                   .arg(r.rowsRead, 7)
+                   .arg(r.import.seconds, 7, 'f', 2)
+                   .arg(r.import.cpuSeconds, 6, 'f', 2)
+                   .arg(r.server->child.seconds, 8, 'f', 2)
+                   .arg(r.server->child.cpuSeconds, 6, 'f', 2)
+                   .arg(r.server->serverCpuSeconds, 7, 'f', 2)
+                   .arg(r.server->child.seconds / r.import.seconds, 5, 'f', 2)
+                   .arg(r.delayed->child.seconds, 7, 'f', 2)
+                   .arg(r.delayed->roundTrips, 6)
+                   .arg(100.0 * static_cast<double>(r.delayed->roundTrips) /
+                            static_cast<double>(r.rowsRead),
+                        5, 'f', 1)
+                   .arg(qMax(r.server->child.peakKb, r.delayed->child.peakKb) / 1024.0, 7, 'f', 1);
+    }
+    out << QStringLiteral("\nembed s, cpu s: the import above, embedded (wall clock, processor). "
+                          "server s, cpu s:\nthe same through a private Firebird server on "
+                          "loopback; srv cpu: the server's own\nprocessor seconds in that run; "
+                          "x emb: server s / embed s. delay s: through a relay\nholding each "
+                          "direction %1 ms (round trip %2 ms); trips: the client's requests\nin "
+                          "that run, /100: per 100 source rows. peak MB: the larger of the two "
+                          "server runs.\n")
+               .arg(latencyMs)
+               .arg(2 * latencyMs);
 }
 
 } // namespace
@@ -168,8 +312,18 @@ int main(int argc, char** argv) {
     }
     QList<SizeResult> results;
     try {
+        std::unique_ptr<PrivateServer> server;
+        std::unique_ptr<DelayProxy> proxy;
+        Remote remote;
+        if (settings->remote) {
+            err << "Starting a private Firebird server on loopback\n";
+            err.flush();
+            server = std::make_unique<PrivateServer>();
+            proxy = std::make_unique<DelayProxy>(server->port(), settings->latencyMs);
+            remote = {server.get(), proxy.get()};
+        }
         for (int patients : settings->sizes)
-            results << measure(*settings, patients, err);
+            results << measure(*settings, patients, remote, err);
     } catch (const std::exception& e) {
         err << "qvbench: " << QString::fromLocal8Bit(e.what()) << "\n";
         return 1;
@@ -227,5 +381,7 @@ int main(int argc, char** argv) {
            "target "
            "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
            "its time / the import's; peak MB:\nits maximum resident memory.\n";
+    if (settings->remote)
+        printRemote(results, settings->latencyMs, out);
     return 0;
 }

@@ -188,7 +188,8 @@ FbStatement FbStatement::prepare(FbSession& session, ITransaction* tx, const QSt
     s.input.reset(s.statement->getInputMetadata(st.get()));
     st.check(QString());
     s.inputLayout = FbLayout::of(s.input.get());
-    if (s.returnsRows()) {
+    // A block without SUSPEND hands back its outputs from execute.
+    if (s.returnsRows() || s.type == isc_info_sql_stmt_exec_procedure) {
         s.output.reset(s.statement->getOutputMetadata(st.get()));
         st.check(QString());
         s.outputLayout = FbLayout::of(s.output.get());

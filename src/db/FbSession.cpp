@@ -26,6 +26,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
 
     QString target = database_;
     const QString host = params.host();
+    remote_ = !host.isEmpty();
     if (!host.isEmpty()) {
         const int port = params.port();
         target = port > 0 ? QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(database_)

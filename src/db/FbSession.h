@@ -20,6 +20,8 @@ public:
     Firebird::IAttachment* attachment() { return attachment_; }
     TextEncoding encoding() const { return encoding_; }
     QString databaseName() const { return database_; }
+    // Reached through a server rather than the embedded engine.
+    bool remote() const { return remote_; }
 
     // Cursors read in the held transaction when one runs, otherwise in one
     // read-committed, read-only transaction that ends when the last cursor
@@ -65,6 +67,7 @@ private:
     int openCursors_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     QString database_;
+    bool remote_ = false;
 };
 
 } // namespace db

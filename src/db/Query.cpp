@@ -4,11 +4,13 @@
 #include "db/DbError.h"
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
+#include "db/InlineBlobs.h"
 #include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 using namespace Firebird;
 
@@ -19,6 +21,7 @@ struct QueryCursor {
     FbSession* session = nullptr;
     ITransaction* tx = nullptr; // the one it was opened in, for reading its blobs
     FbStatement statement;
+    std::optional<InlineBlobs> inlined; // what the cursor runs, when it differs
     fb::Ref<IResultSet> results;
     std::vector<unsigned char> row;
     std::vector<Value> browseValues; // the row under an append, for cancel
@@ -27,6 +30,7 @@ struct QueryCursor {
     ~QueryCursor() {
         results.reset(); // closes the cursor before its transaction ends
         statement.statement.reset();
+        inlined.reset();
         if (session)
             session->cursorClosed();
     }
@@ -141,16 +145,23 @@ void Query::open() {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
         if (!cursor->statement.returnsRows())
             throw DbError(QStringLiteral("the statement returns no rows"));
-        FbInput in = buildInput(session, tx, cursor->statement, values);
-        cursor->results.reset(cursor->statement.statement->openCursor(
-            st.get(), tx, in.metadata.get(), in.buffer.data(), cursor->statement.output.get(), 0));
+    } catch (const DbError& e) {
+        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    }
+    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
+    if (session.remote())
+        cursor->inlined = InlineBlobs::wrap(session, tx, parsed.sql, columns);
+    const FbStatement& run = cursor->inlined ? cursor->inlined->statement() : cursor->statement;
+    try {
+        FbInput in = buildInput(session, tx, run, values);
+        cursor->results.reset(run.statement->openCursor(st.get(), tx, in.metadata.get(),
+                                                        in.buffer.data(), run.output.get(), 0));
         st.check(QString());
     } catch (const DbError& e) {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
-    cursor->row.assign(cursor->statement.outputLayout.length, 0);
+    cursor->row.assign(run.outputLayout.length, 0);
 
-    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
         same = fields_[i].info_.name == columns[i].name &&
@@ -187,9 +198,13 @@ void Query::fetchRow() {
     ITransaction* tx = cursor_->tx;
     for (unsigned i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        f.value_ =
-            eof_ ? Value::null()
-                 : readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
+        if (eof_)
+            f.value_ = Value::null();
+        else if (cursor_->inlined)
+            f.value_ = cursor_->inlined->read(*cursor_->session, tx, cursor_->row.data(), i);
+        else
+            f.value_ =
+                readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
         f.original_ = f.value_;
         f.assigned_ = false;
     }
@@ -428,21 +443,19 @@ QStringList Query::primaryKey() {
     return key;
 }
 
-void Query::postUpdate() {
-    FbSession& session = conn().session();
+Query::PendingWrite Query::pendingUpdate() {
+    PendingWrite w;
     QStringList sets;
-    std::vector<Value> values;
     for (const Field& f : fields_) {
         if (f.assigned_) {
             sets << quoted(f.info_.column.isEmpty() ? f.info_.name : f.info_.column) +
                         QStringLiteral(" = ?");
-            values.push_back(f.value_);
+            w.values.push_back(f.value_);
+            w.columns.push_back(f.info_);
         }
     }
-    if (sets.isEmpty()) {
-        state_ = State::Browse;
-        return;
-    }
+    if (sets.isEmpty())
+        return w;
     // The row is found by its primary key; a table without one by every
     // column it showed, of which the first match is changed.
     QStringList where;
@@ -450,7 +463,7 @@ void Query::postUpdate() {
     const QStringList key = primaryKey();
     if (!key.isEmpty()) {
         byKey = true;
-        std::vector<Value> keyValues;
+        std::vector<const Field*> keyFields;
         for (const QString& k : key) {
             const Field* f = nullptr;
             for (const Field& candidate : fields_)
@@ -460,12 +473,14 @@ void Query::postUpdate() {
                 byKey = false;
                 break;
             }
-            keyValues.push_back(f->original_);
+            keyFields.push_back(f);
         }
         if (byKey) {
             for (qsizetype i = 0; i < key.size(); ++i) {
+                const Field* f = keyFields[static_cast<std::size_t>(i)];
                 where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
-                values.push_back(keyValues[static_cast<std::size_t>(i)]);
+                w.values.push_back(f->original_);
+                w.columns.push_back(f->info_);
             }
         }
     }
@@ -474,14 +489,35 @@ void Query::postUpdate() {
             if (f.info_.relation != table_ || f.info_.sqlType == SQL_BLOB)
                 continue;
             where << quoted(f.info_.column) + QStringLiteral(" is not distinct from ?");
-            values.push_back(f.original_);
+            w.values.push_back(f.original_);
+            w.columns.push_back(f.info_);
         }
     }
-    QString sql = QStringLiteral("update %1 set %2 where %3")
-                      .arg(quoted(table_), sets.join(QStringLiteral(", ")),
-                           where.join(QStringLiteral(" and ")));
+    w.sql = QStringLiteral("update %1 set %2 where %3")
+                .arg(quoted(table_), sets.join(QStringLiteral(", ")),
+                     where.join(QStringLiteral(" and ")));
     if (!byKey)
-        sql += QStringLiteral(" rows 1");
+        w.sql += QStringLiteral(" rows 1");
+    return w;
+}
+
+void Query::markStored() {
+    for (Field& f : fields_) {
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
+void Query::postUpdate() {
+    FbSession& session = conn().session();
+    const PendingWrite pending = pendingUpdate();
+    if (pending.sql.isEmpty()) {
+        state_ = State::Browse;
+        return;
+    }
+    const QString& sql = pending.sql;
+    const std::vector<Value>& values = pending.values;
     try {
         if (!writer_)
             writer_ = std::make_unique<RowWriter>();

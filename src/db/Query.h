@@ -73,6 +73,18 @@ public:
     void cancel();
     QString tableName() const;
 
+    // The edited row as the statement that post() would run ("?" markers),
+    // with its values and their columns; no text when nothing changed. For
+    // writers that store rows their own way.
+    struct PendingWrite {
+        QString sql;
+        std::vector<Value> values;
+        std::vector<ColumnInfo> columns;
+    };
+    PendingWrite pendingUpdate();
+    // The row being appended or edited counts as stored, as after post().
+    void markStored();
+
 private:
     friend class Field;
     friend class Connection;

@@ -1,6 +1,7 @@
 #include "migration/ImportModule.h"
 
 #include "db/DbError.h"
+#include "db/RowSink.h"
 #include "migration/AdminLogin.h"
 #include "migration/DiaryTail.h"
 #include "migration/GeneratorSnapshot.h"
@@ -309,6 +310,14 @@ void ImportModule::ConvertiNote() {
                          QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
 
+    // Through a server the diaries are stored in groups; a diary the target
+    // will not take stops the conversion, as storing it at once would.
+    const std::unique_ptr<db::RowSink> diaries =
+        db::makeRowSink(charts.query(), [](std::int64_t, const db::DbError* refusal) {
+            if (refusal)
+                throw *refusal;
+        });
+    std::int64_t converted = 0;
     std::int64_t previous = 0;
     bool first = true;
     while (!patients.eof() || nullCodes > 0) {
@@ -359,7 +368,7 @@ void ImportModule::ConvertiNote() {
                 } else {
                     charts.query().edit();
                     diary.appendText(added);
-                    charts.query().post();
+                    diaries->store(charts.query(), converted++);
                     summary_.notesConverted.append(patient);
                 }
             } else {
@@ -373,6 +382,7 @@ void ImportModule::ConvertiNote() {
             reportProgress(noteTable, walked, total);
         }
     }
+    diaries->finish();
     // Notes of codes past the target's last patient.
     notes.at(std::numeric_limits<std::int64_t>::max(), &summary_.notesPatientNotInTarget);
     reportProgress(noteTable, total, total);

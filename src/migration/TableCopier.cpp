@@ -3,11 +3,13 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/RowSink.h"
 #include "migration/ImportStopped.h"
 #include "migration/RowFault.h"
 #include "migration/TableMetadata.h"
 
 #include <QElapsedTimer>
+#include <deque>
 #include <vector>
 
 namespace migration {
@@ -48,13 +50,14 @@ std::vector<db::Field*> keyFields(db::Query& source) {
     return key;
 }
 
+using KeyValues = QList<QPair<QString, QString>>;
+
 // The source row's report: its key, and the database's message with and
 // without what we were doing.
-RefusedRow refusal(const QString& table, const std::vector<db::Field*>& key, const db::DbError& e) {
+RefusedRow refusal(const QString& table, KeyValues key, const db::DbError& e) {
     RefusedRow row;
     row.table = table;
-    for (db::Field* f : key)
-        row.key.append({f->name(), f->asText()});
+    row.key = std::move(key);
     const QString lead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
     row.cause = e.message().startsWith(lead) ? e.message().mid(lead.size()) : e.message();
     row.message = lead + row.cause;
@@ -143,6 +146,41 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     }
     std::vector<db::Field*> key;
     bool keyKnown = false;
+    const auto keyOf = [&] {
+        if (!keyKnown) {
+            key = keyFields(source_);
+            keyKnown = true;
+        }
+        KeyValues k;
+        for (db::Field* f : key)
+            k.append({f->name(), f->asText()});
+        return k;
+    };
+    // A sink that settles rows later needs each row's key kept until then;
+    // one that settles at once reads it from the source row on a refusal.
+    std::deque<KeyValues> heldKeys;
+    bool atOnce = true;
+    // The row that stopped the run is not counted: read stays stored plus
+    // refused.
+    const auto settled = [&](std::int64_t, const db::DbError* fault) {
+        KeyValues k;
+        if (!atOnce) {
+            k = std::move(heldKeys.front());
+            heldKeys.pop_front();
+        }
+        if (fault && !isRowFault(*fault))
+            throw *fault;
+        ++count.read;
+        if (!fault) {
+            ++count.stored;
+            return;
+        }
+        ++count.refused;
+        refused.append(refusal(count.table, atOnce ? keyOf() : std::move(k), *fault));
+    };
+    const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled);
+    atOnce = sink->settlesAtOnce();
+    std::int64_t handed = 0;
 
     // Correction columns are sought on the first row, so an empty source
     // needs none of them.
@@ -159,9 +197,9 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     db::Field* prezzo = nullptr;
     db::Field* sourcePatient = nullptr;
 
-    // Builds and stores one row; a value that does not convert for its
-    // column fails here as the database's refusal would.
-    const auto storeRow = [&](std::int32_t chartNumber) {
+    // Builds one row; a value that does not convert for its column fails
+    // here as the database's refusal would.
+    const auto buildRow = [&](std::int32_t chartNumber) {
         target_.append();
         for (const ColumnPair& p : pairs) {
             const db::Value& v = p.source->asValue();
@@ -207,8 +245,6 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
             else
                 p.target->setText(p.constant);
         }
-
-        target_.post();
     };
 
     for (; !source_.eof(); source_.next()) {
@@ -223,27 +259,27 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
         }
 
         try {
-            storeRow(chartNumber);
-            ++count.read;
-            ++count.stored;
+            buildRow(chartNumber);
         } catch (const db::DbError& e) {
             target_.cancel();
-            // The row that stopped the run is not counted: read stays stored
-            // plus refused.
             if (!isRowFault(e))
                 throw;
+            // Rows held back are settled first, so that refusals keep the
+            // source's order.
+            sink->finish();
             ++count.read;
             ++count.refused;
-            if (!keyKnown) {
-                key = keyFields(source_);
-                keyKnown = true;
-            }
-            refused.append(refusal(count.table, key, e));
+            refused.append(refusal(count.table, keyOf(), e));
+            continue;
         }
+        if (!atOnce)
+            heldKeys.push_back(keyOf());
+        sink->store(target_, handed++);
 
         if ((count.read & 63) == 0)
             report(count.read, total, false);
     }
+    sink->finish();
     report(count.read, total, true);
 
     target_.close();

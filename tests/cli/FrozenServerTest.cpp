@@ -49,6 +49,7 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
     const QString report = QDir(dir.path()).filePath("report.json");
 
     QProcess qvimp;
+    qvimp.setReadChannel(QProcess::StandardError);
     qvimp.start(QV_QVIMP_PATH,
                 {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
                  "--target", target, "--target-host",

@@ -37,8 +37,12 @@ struct Finished {
 // `when`.
 Finished import(const QString& target, int signal = 0, const QByteArray& when = {}) {
     QProcess qvimp;
-    qvimp.start(QV_QVIMP_PATH,
-                {"pazienti", "--source", sampleFile("kardelo_pazienti.fdb"), "--target", target});
+    const QStringList args{"pazienti", "--source", sampleFile("kardelo_pazienti.fdb"), "--target",
+                           target};
+    // Progress comes on standard error: waiting for it there wakes the test
+    // at each line, not once a second.
+    qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.start(QV_QVIMP_PATH, args);
     EXPECT_TRUE(qvimp.waitForStarted());
     QByteArray err;
     if (signal != 0) {
@@ -48,6 +52,13 @@ Finished import(const QString& target, int signal = 0, const QByteArray& when = 
         }
         EXPECT_EQ(qvimp.state(), QProcess::Running) << "ended before " << when.toStdString();
         ::kill(static_cast<pid_t>(qvimp.processId()), signal);
+        // The step must still have been running: a signal after its end
+        // would test something else.
+        err += qvimp.readAllStandardError();
+        const QByteArray step = when.left(when.indexOf(':'));
+        EXPECT_FALSE(QString::fromUtf8(err).contains(QRegularExpression(
+            "^" + step + ": ([0-9,]+)/\\1 ", QRegularExpression::MultilineOption)))
+            << "the signal came after " << step.toStdString() << " ended";
     }
     EXPECT_TRUE(qvimp.waitForFinished(300000));
     err += qvimp.readAllStandardError();

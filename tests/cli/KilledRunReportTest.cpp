@@ -26,6 +26,7 @@ TEST(ImportCommand, KilledRunLeavesAReportThatDidNotFinish) {
     }
 
     QProcess qvimp;
+    qvimp.setReadChannel(QProcess::StandardError);
     qvimp.start(QV_QVIMP_PATH,
                 {"pazienti", "--source", source, "--target", target, "--report", report});
     ASSERT_TRUE(qvimp.waitForStarted());

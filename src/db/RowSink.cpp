@@ -1,0 +1,18 @@
+#include "db/RowSink.h"
+
+#include "db/Connection.h"
+#include "db/EachRowSink.h"
+#include "db/GroupedRowSink.h"
+#include "db/Query.h"
+
+namespace db {
+
+std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled) {
+    // Through a server each statement costs a round trip; the embedded
+    // engine gains nothing from groups.
+    if (!target.connection().param(QStringLiteral("Server")).trimmed().isEmpty())
+        return std::make_unique<GroupedRowSink>(target.connection(), std::move(settled));
+    return std::make_unique<EachRowSink>(std::move(settled));
+}
+
+} // namespace db

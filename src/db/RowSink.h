@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class DbError;
+class Query;
+
+// Where a copy's new rows go. Each row handed over is settled exactly once,
+// in the order handed over: stored (no error) or refused with the
+// database's own error for that row alone. A sink may hold rows back and
+// settle them later, at the latest in finish().
+class RowSink {
+public:
+    // refusal is null for a stored row. It may throw to stop the copy.
+    using Settled = std::function<void(std::int64_t row, const DbError* refusal)>;
+
+    virtual ~RowSink() = default;
+    // Takes the row being appended on the query (its assigned columns) and
+    // leaves the query browsing. row is the caller's own number for it.
+    virtual void store(Query& target, std::int64_t row) = 0;
+    // Settles every row still held.
+    virtual void finish() = 0;
+    // True when store() settles each row before it returns.
+    virtual bool settlesAtOnce() const = 0;
+};
+
+// One statement per row on the embedded engine; rows in groups, one round
+// trip per group, when the target's database is reached through a server.
+std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled);
+
+} // namespace db

@@ -1,0 +1,151 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/EachRowSink.h"
+#include "db/GroupedRowSink.h"
+#include "db/Query.h"
+#include "support/TempFirebird.h"
+
+#include <QDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const char* const Schema[] = {
+    "create table righe (id integer not null primary key, nome varchar(5) not null, "
+    "voto smallint check (voto between 0 and 10), prezzo numeric(18,4), giorno date, "
+    "nota blob sub_type 1, auto_id integer)",
+    "create generator gen_righe",
+    "create trigger righe_bi for righe active before insert position 0 as begin "
+    "if (new.auto_id is null) then new.auto_id = gen_id(gen_righe, 1); end",
+};
+
+// One row to store: null fields are left unassigned.
+struct Input {
+    int id;
+    std::optional<QString> nome;
+    std::optional<int> voto;
+    QString nota;
+};
+
+// A row that the target refuses, for each way a row can be at fault.
+const Input DuplicateKey{1, QStringLiteral("bis"), 1, {}};
+const Input MissingName{20, std::nullopt, 2, {}};
+const Input TooLong{21, QStringLiteral("troppo lungo"), 3, {}};
+const Input OutOfRange{22, QStringLiteral("voto"), 11, {}};
+
+Input good(int id) {
+    return {id, QStringLiteral("r%1").arg(id), id % 11, id % 3 ? QString() : QStringLiteral("n")};
+}
+
+// "3 stored", or "4 refused [codes] message".
+using Outcome = std::string;
+
+std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
+                              std::optional<int> groupRows) {
+    for (const char* s : Schema)
+        c.execute(QString::fromLatin1(s));
+    std::vector<Outcome> outcomes;
+    auto settled = [&](std::int64_t row, const db::DbError* e) {
+        std::string o = std::to_string(row) + (e ? " refused [" : " stored");
+        if (e) {
+            for (std::int64_t code : e->codes())
+                o += std::to_string(code) + " ";
+            o += "] " + e->message().toStdString();
+        }
+        outcomes.push_back(o);
+    };
+    std::unique_ptr<db::RowSink> sink;
+    if (groupRows) {
+        db::GroupedRowSink::Limits limits = db::GroupedRowSink::defaultLimits;
+        limits.contexts = *groupRows;
+        sink = std::make_unique<db::GroupedRowSink>(c, settled, limits);
+    } else {
+        sink = std::make_unique<db::EachRowSink>(settled);
+    }
+    db::Query q(c, "select * from righe");
+    c.beginBatch();
+    std::int64_t n = 0;
+    for (const Input& in : rows) {
+        q.append();
+        q.fieldByName("ID").setInt(in.id);
+        if (in.nome)
+            q.fieldByName("NOME").setText(*in.nome);
+        if (in.voto)
+            q.fieldByName("VOTO").setInt(*in.voto);
+        q.fieldByName("PREZZO").setValue(db::Value::fromScaled(in.id * 12345, 4));
+        q.fieldByName("GIORNO").setValue(db::Value::fromDate(QDate(2020, 1, 1).addDays(in.id)));
+        if (!in.nota.isEmpty())
+            q.fieldByName("NOTA").setText(in.nota);
+        sink->store(q, n++);
+    }
+    sink->finish();
+    c.endBatch();
+    return outcomes;
+}
+
+std::vector<std::string> contentOf(db::Connection& c) {
+    db::Query q(c, "select * from righe order by id");
+    std::vector<std::string> rows;
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            values << (q.field(i).asValue().isNull() ? QStringLiteral("<null>")
+                                                     : q.field(i).asText());
+        rows.push_back(values.join(QLatin1Char('|')).toStdString());
+    }
+    return rows;
+}
+
+QString serverParams() {
+    return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
+        .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"),
+             QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
+                 .filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb")),
+             qvtest::serverSetting("QV_TEST_FB_USER"),
+             qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
+}
+
+} // namespace
+
+// Rows stored in groups through the server end as the embedded engine stores
+// them one by one: the same rows, keys drawn by the trigger, and refusals with
+// the database's own message, wherever the refused row sits in its group.
+TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    struct Case {
+        const char* what;
+        int groupRows;
+        std::vector<Input> rows;
+    };
+    const std::vector<Case> cases = {
+        {"refused first in its group",
+         4,
+         {good(1), good(2), good(3), good(4), DuplicateKey, good(5), good(6), good(7)}},
+        {"refused in the middle", 4, {good(1), good(2), MissingName, TooLong, good(3), good(4)}},
+        {"refused last", 4, {good(1), good(2), good(3), OutOfRange, good(4)}},
+        {"a group of one at the end", 4, {good(1), good(2), good(3), good(4), good(5)}},
+        {"groups of one only", 1, {good(1), TooLong, good(2)}},
+        {"every row refused", 3, {TooLong, MissingName, OutOfRange}},
+        {"a text too wide for a group goes alone",
+         4,
+         {good(1),
+          {2, QStringLiteral("lungo"), 1, QString(9000, QLatin1Char('x'))},
+          good(3),
+          DuplicateKey}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempFirebird embedded;
+        const std::vector<Outcome> expected = storeAll(embedded.connection(), c.rows, std::nullopt);
+
+        db::Connection server(serverParams());
+        server.createDatabase();
+        const std::vector<Outcome> got = storeAll(server, c.rows, c.groupRows);
+
+        ASSERT_EQ(got.size(), c.rows.size());
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(contentOf(server), contentOf(embedded.connection()));
+    }
+}
