@@ -81,8 +81,17 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
                                 "(senza cartella): %2")
                      .arg(locale.toString(qint64(summary_.notesConverted.size())),
                           locale.toString(qint64(summary_.notesWithoutChart.size())));
+    if (!summary_.notesAlreadyInDiary.isEmpty())
+        lines << QStringLiteral("Pazienti con le note già nel diario (non aggiunte di nuovo): %1")
+                     .arg(locale.toString(qint64(summary_.notesAlreadyInDiary.size())));
+    if (!summary_.notesPatientNotInTarget.isEmpty())
+        lines << QStringLiteral("Pazienti con note ma non nel file di Quelvar: %1")
+                     .arg(locale.toString(qint64(summary_.notesPatientNotInTarget.size())));
     if (summary_.verification)
         lines << summary_.verification->summaryLine();
+    if (!summary_.verificationError.isEmpty())
+        lines << QStringLiteral("Verifica non completata: ") +
+                     OperatorText(summary_.verificationError);
     LabelSummary = Named(new QLabel(lines.join(QLatin1Char('\n')), this), "LabelSummary");
 
     GridTables = NewGrid(this, "GridTables",
@@ -143,19 +152,31 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
 
 void TImportSummaryDlg::FillOutcome() {
     QFont bold = LabelOutcome->font();
-    bold.setBold(outcome_.endedEarly());
+    bold.setBold(outcome_.endedEarly() || outcome_.dryRun);
     LabelOutcome->setFont(bold);
-    if (outcome_.stopped)
-        LabelOutcome->setText(QStringLiteral("L'importazione è stata interrotta dall'operatore."));
+    QStringList heading;
+    if (outcome_.dryRun)
+        heading << QStringLiteral("Prova di importazione: nessuna modifica è stata scritta nel "
+                                  "file di Quelvar.");
+    if (outcome_.refused)
+        heading << QStringLiteral("L'importazione non è stata avviata.");
+    else if (outcome_.stopped)
+        heading << QStringLiteral("L'importazione è stata interrotta dall'operatore.");
     else if (!outcome_.error.isEmpty())
-        LabelOutcome->setText(QStringLiteral("L'importazione si è fermata per un errore."));
+        heading << QStringLiteral("L'importazione si è fermata per un errore.");
     else
-        LabelOutcome->setText(summary_.finalMessage);
+        heading << summary_.finalMessage;
+    LabelOutcome->setText(heading.join(QLatin1Char('\n')));
 
     QStringList lines;
     if (!outcome_.stopped && !outcome_.error.isEmpty())
         lines << outcome_.error;
-    if (outcome_.endedEarly() && !outcome_.notRun.isEmpty()) {
+    if (outcome_.targetUnchanged) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("Il file di Quelvar è rimasto com'era.");
+    }
+    if (outcome_.endedEarly() && !outcome_.refused && !outcome_.notRun.isEmpty()) {
         QStringList steps;
         for (const QString& step : outcome_.notRun)
             steps << ImportSteps::label(step);
@@ -168,6 +189,9 @@ void TImportSummaryDlg::FillOutcome() {
 }
 
 void TImportSummaryDlg::FillTables() {
+    // Rows of a run that was undone were accepted, not kept.
+    if (outcome_.dryRun || outcome_.targetUnchanged)
+        GridTables->horizontalHeaderItem(2)->setText(QStringLiteral("Accettate"));
     GridTables->setRowCount(int(summary_.tables.size()));
     for (int r = 0; r < summary_.tables.size(); ++r) {
         const migration::TableCount& t = summary_.tables[r];
@@ -188,7 +212,8 @@ void TImportSummaryDlg::FillTables() {
 
 void TImportSummaryDlg::FillRefused() {
     const bool patients = outcome_.import == RunOutcome::Import::PatientFile;
-    const int rows = int(summary_.refused.size() + summary_.notesWithoutChart.size());
+    const QList<NotesLeft> notesLeft = NotesLeftBehind(summary_);
+    const int rows = int(summary_.refused.size() + notesLeft.size());
     GridRefused->setRowCount(rows);
     int r = 0;
     for (const migration::RefusedRow& row : summary_.refused) {
@@ -198,12 +223,12 @@ void TImportSummaryDlg::FillRefused() {
         details_ << OperatorText(row.message);
         ++r;
     }
-    for (std::int64_t patient : summary_.notesWithoutChart) {
+    for (const NotesLeft& left : notesLeft) {
         GridRefused->setItem(r, 0, Text(QStringLiteral("note")));
-        GridRefused->setItem(r, 1,
-                             Text(QStringLiteral("CODICE_CLIENTE=") + QString::number(patient)));
-        GridRefused->setItem(r, 2, Text(NotesWithoutChartMessage()));
-        details_ << NotesWithoutChartMessage();
+        GridRefused->setItem(
+            r, 1, Text(QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient)));
+        GridRefused->setItem(r, 2, Text(left.reason));
+        details_ << left.reason;
         ++r;
     }
     if (rows == 0)

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "gui/ActionBinding.h"
 #include "gui/BackgroundImport.h"
+#include "gui/GuardText.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
 #include "gui/OperatorText.h"
@@ -13,7 +14,9 @@
 #include "gui/RunReport.h"
 #include "gui/WindowPlacement.h"
 #include "migration/AdminLogin.h"
+#include "migration/GuardError.h"
 #include "migration/ImportStopped.h"
+#include "migration/SameDatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -127,12 +130,17 @@ void TForm1::CreateActions() {
     ActionAvvia =
         NewAction(ActionList1, "ActionAvvia", QStringLiteral("Avvia Importazione Pazienti"),
                   QStringLiteral("Avvia l'importazione dati"));
+    ActionProva =
+        NewAction(ActionList1, "ActionProva", QStringLiteral("Prova Importazione"),
+                  QStringLiteral("Prova l'importazione senza scrivere nulla nel file di Quelvar"));
     // Neither patient file is open yet.
     ActionAvvia->setEnabled(false);
+    ActionProva->setEnabled(false);
 
     connect(ActionChooseFilePdx, &QAction::triggered, this, &TForm1::ActionChooseFilePdxExecute);
     connect(ActionChooseFileGdb, &QAction::triggered, this, &TForm1::ActionChooseFileGdbExecute);
     connect(ActionAvvia, &QAction::triggered, this, &TForm1::ActionAvviaExecute);
+    connect(ActionProva, &QAction::triggered, this, &TForm1::ActionProvaExecute);
 }
 
 void TForm1::CreatePatientFilePage() {
@@ -164,6 +172,9 @@ void TForm1::CreatePatientFilePage() {
     Button1->setFont(Bold(Button1->font()));
     Button1->setGeometry(PatientPageBorder + 0, PatientPageBorder + 84, 201, 25);
     BindButtonToAction(Button1, ActionAvvia);
+    ButtonProva = Named(new QPushButton(TabSheet2), "ButtonProva");
+    ButtonProva->setGeometry(PatientPageBorder + 209, PatientPageBorder + 84, 161, 25);
+    BindButtonToAction(ButtonProva, ActionProva);
 
     CBNote = Named(new QCheckBox(QStringLiteral("Converti le Note du Kardelo come Diario Clinico "
                                                 "dell'ultima cartella clinica"),
@@ -332,16 +343,50 @@ void TForm1::ToolButton6Click() {
 }
 
 void TForm1::ActionAvviaUpdate() {
-    ActionAvvia->setEnabled(IBDatabaseFile.connected() && IBDatabaseKD.connected());
+    const bool both = IBDatabaseFile.connected() && IBDatabaseKD.connected();
+    ActionAvvia->setEnabled(both);
+    ActionProva->setEnabled(both);
 }
 
 void TForm1::ActionAvviaExecute() {
-    if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
+    StartPatientImport(false);
+}
+
+void TForm1::ActionProvaExecute() {
+    StartPatientImport(true);
+}
+
+void TForm1::StartPatientImport(bool trial) {
+    // A trial writes nothing: no confirmation.
+    if (!trial && !prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
         return;
+    // Both checks are made again by the import itself; here they come
+    // before the progress dialog, and the second one asks.
+    bool allowNonEmpty = false;
+    try {
+        if (migration::SameDatabase(IBDatabaseKD, IBDatabaseFile)) {
+            prompts_->ShowMessage(this, SameDatabaseText(RunOutcome::Import::PatientFile),
+                                  MessageKind::Error);
+            return;
+        }
+        const QList<migration::TargetTableRows> counts = module_.CountTargetRows();
+        if (AnyRows(counts)) {
+            if (!prompts_->AskWarning(this, NonEmptyTargetQuestion(counts)))
+                return;
+            allowNonEmpty = true;
+        }
+    } catch (const db::DbError&) {
+        // A target that cannot be counted is refused by the import, which
+        // names what it lacks.
+    }
     module_.convertNotes = CBNote->isChecked();
+    module_.allowNonEmptyTarget = allowNonEmpty;
+    module_.dryRun = trial;
     RunImport(RunOutcome::Import::PatientFile,
               ImportSteps::PatientFile(module_.convertNotes, module_.verifyAfterImport),
               [this] { return module_.ImportaPazienti(); });
+    module_.allowNonEmptyTarget = false;
+    module_.dryRun = false;
 }
 
 void TForm1::Button2Click() {
@@ -365,6 +410,11 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         try {
             summary = RunImportWithProgress(this, module_.progress, import, view);
             message = summary.finalMessage;
+        } catch (const migration::GuardError& e) {
+            summary = module_.lastSummary();
+            error = e.message();
+            outcome.refused = true;
+            outcome.error = GuardText(e, which);
         } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
             outcome.stopped = true;
@@ -386,8 +436,19 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         message = outcome.error;
         kind = MessageKind::Error;
     }
-    if (outcome.endedEarly())
+    outcome.dryRun = summary.dryRun;
+    if (outcome.endedEarly() && !outcome.refused) {
         outcome.notRun = view.steps.notRun(summary);
+        // The patient file is written in one transaction, committed after
+        // the notes; only the generators come after it.
+        outcome.targetUnchanged = which == RunOutcome::Import::PatientFile &&
+                                  (summary.dryRun || view.steps.reports(view.steps.current()));
+        if (outcome.targetUnchanged)
+            message += QStringLiteral("\n\nIl file di Quelvar è rimasto com'era.");
+    } else if (summary.dryRun && summary.completed()) {
+        message = QStringLiteral("Prova di importazione terminata: nessuna modifica è stata "
+                                 "scritta nel file di Quelvar.");
+    }
     WriteReport(which, summary, error, outcome);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
@@ -408,10 +469,13 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     run.targetFile = target.param(QStringLiteral("Database"));
     // The exit status qvimp would give the same run.
     run.status = summary.completed() ? (summary.clean() ? 0 : 3) : 1;
+    if (outcome.refused && outcome.error == SameDatabaseText(which))
+        run.status = 2;
     run.error = error;
     QString failure;
+    const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
     outcome.reportFile = WriteRunReport(ReportFolderBeside(ConfigIni()->FileName()),
-                                        QDateTime::currentDateTime(), run, summary, &failure);
+                                        QDateTime::currentDateTime(), name, run, summary, &failure);
     if (outcome.reportFile.isEmpty())
         outcome.reportError = OperatorText(failure);
 }

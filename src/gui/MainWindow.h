@@ -65,6 +65,7 @@ public:
     TPathLabel* LabelFile;
     TPathLabel* LabelGdb;
     QPushButton* Button1;
+    QPushButton* ButtonProva; // the trial run, beside Button1
     QCheckBox* CBNote;
     QTextEdit* RichEdit1;
     QWidget* TabSheet1; // "Elenco Prestazioni"
@@ -80,6 +81,7 @@ public:
     QAction* ActionChooseFilePdx;
     QAction* ActionChooseFileGdb;
     QAction* ActionAvvia;
+    QAction* ActionProva; // "Prova Importazione": the patient import rolled back
 
 public slots:
     void FormCreate();
@@ -89,6 +91,7 @@ public slots:
     void ToolButton6Click();
     void ActionAvviaExecute();
     void ActionAvviaUpdate();
+    void ActionProvaExecute();
     void Button2Click();
 
 protected:
@@ -105,6 +108,9 @@ private:
 
     // The open procedure the four open flows share; label is set on success.
     void OpenDatabase(db::Connection& connection, const QString& browseFolder, TPathLabel* label);
+    // The patient import, for real or as a trial, after the checks the
+    // window makes first.
+    void StartPatientImport(bool trial);
     // Runs one import behind the progress dialog and tells the operator how it went.
     void RunImport(RunOutcome::Import which, ImportSteps steps,
                    const std::function<migration::ImportSummary()>& import);

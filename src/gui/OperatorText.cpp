@@ -98,10 +98,14 @@ QString OperatorText(const QString& message) {
 }
 
 QString RefusalCause(const migration::RefusedRow& row) {
-    QString text = row.message;
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    if (end > 0 && StoreContext().match(text.left(end)).hasMatch())
-        text = text.mid(end + 1);
+    QString text = row.cause;
+    if (text.isEmpty()) {
+        // A row that carries only the whole message: ours leads it.
+        text = row.message;
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        if (end > 0 && StoreContext().match(text.left(end)).hasMatch())
+            text = text.mid(end + 1);
+    }
     // The server heads its reason with lines that say only what kind of error
     // it is; in one line they would hide the reason itself.
     static const QRegularExpression heading(

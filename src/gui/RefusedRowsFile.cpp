@@ -28,15 +28,25 @@ QString NotesWithoutChartMessage() {
     return QStringLiteral("Il paziente non ha cartelle: note non convertite");
 }
 
+QList<NotesLeft> NotesLeftBehind(const migration::ImportSummary& summary) {
+    QList<NotesLeft> out;
+    for (std::int64_t patient : summary.notesWithoutChart)
+        out.append({patient, NotesWithoutChartMessage()});
+    for (std::int64_t patient : summary.notesPatientNotInTarget)
+        out.append({patient, QStringLiteral("Il paziente non è nel file di Quelvar: note non "
+                                            "convertite")});
+    return out;
+}
+
 QByteArray RefusedRowsCsv(const migration::ImportSummary& summary) {
     QString text = Line({QStringLiteral("Tabella"), QStringLiteral("Chiave"),
                          QStringLiteral("Messaggio del database")});
     for (const migration::RefusedRow& row : summary.refused)
         text += Line({row.table, row.keyText(), row.message});
-    for (std::int64_t patient : summary.notesWithoutChart)
-        text += Line({QStringLiteral("note"),
-                      QStringLiteral("CODICE_CLIENTE=") + QString::number(patient),
-                      NotesWithoutChartMessage()});
+    for (const NotesLeft& left : NotesLeftBehind(summary))
+        text +=
+            Line({QStringLiteral("note"),
+                  QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient), left.reason});
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -16,3 +16,11 @@ QString SaveRefusedRows(const migration::ImportSummary& summary, const QString& 
 
 // The text shown and saved for a patient whose notes were left unconverted.
 QString NotesWithoutChartMessage();
+
+// A patient whose notes were left unconverted, and why.
+struct NotesLeft {
+    std::int64_t patient = 0;
+    QString reason;
+};
+// Those without a chart, then those the target does not hold.
+QList<NotesLeft> NotesLeftBehind(const migration::ImportSummary& summary);

@@ -10,9 +10,12 @@ struct RunOutcome {
     Import import = Import::PatientFile;
     QString error;        // what ended the run early, worded for the operator; empty otherwise
     bool stopped = false; // the operator stopped it
-    QStringList notRun;   // steps an early end left undone
-    QString reportFile;   // the report written for this run
-    QString reportError;  // why no report could be written
+    bool refused = false; // refused before it wrote anything
+    bool dryRun = false;  // a trial: rolled back, nothing written
+    bool targetUnchanged = false; // ended early with the target as it was
+    QStringList notRun;           // steps an early end left undone
+    QString reportFile;           // the report written for this run
+    QString reportError;          // why no report could be written
 
     bool endedEarly() const { return stopped || !error.isEmpty(); }
 };

@@ -9,7 +9,7 @@ QString ReportFolderBeside(const QString& configIni) {
     return QDir(QFileInfo(configIni).absolutePath()).filePath(QStringLiteral("rapporti"));
 }
 
-QString WriteRunReport(const QString& folder, const QDateTime& when,
+QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
                        const migration::ReportRun& run, const migration::ImportSummary& summary,
                        QString* error) {
     const QDir dir(folder);
@@ -18,7 +18,7 @@ QString WriteRunReport(const QString& folder, const QDateTime& when,
             QStringLiteral("cannot make the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
         return QString();
     }
-    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + run.command;
+    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + name;
     QString path = dir.filePath(stem + QStringLiteral(".json"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1-%2.json").arg(stem).arg(n));

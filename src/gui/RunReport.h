@@ -11,9 +11,9 @@
 QString ReportFolderBeside(const QString& configIni);
 
 // Writes the report of one run into the folder, which is made if missing,
-// named by date, time and import ("2026-12-13_04-30-12_pazienti.json"; a
+// named by date, time and name ("2026-12-13_04-30-12_pazienti.json"; a
 // second run in the same second gets "-2"). Returns the file's path, or
 // nothing with *error set.
-QString WriteRunReport(const QString& folder, const QDateTime& when,
+QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
                        const migration::ReportRun& run, const migration::ImportSummary& summary,
                        QString* error);

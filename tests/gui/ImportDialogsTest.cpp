@@ -309,10 +309,20 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
         QString detail;
         const char* title;
         const char* refusedLabel;
+        const char* storedHeader = "Importate"; // "Accettate" when the run was undone
     };
     RunOutcome error;
     error.error = "Impossibile aprire \"select * from clinica\":\nTable unknown\n-CLINICA";
     error.notRun = {"CLINICA", "CONTAB", "IMMAGINI", "Note", "Generatori"};
+    RunOutcome refused;
+    refused.refused = true;
+    refused.error = "Il file di Quelvar contiene già dei dati:\n    ANAGRAFICA: 3 righe";
+    refused.notRun = {"ANAGRAFICA"};
+    RunOutcome trialCutShort = error;
+    trialCutShort.dryRun = true;
+    trialCutShort.targetUnchanged = true;
+    RunOutcome trial;
+    trial.dryRun = true;
     RunOutcome stopped;
     stopped.stopped = true;
     stopped.import = RunOutcome::Import::PriceLists;
@@ -323,6 +333,21 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
         {"an error", error, "L'importazione si è fermata per un errore.", true,
          error.error + "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori",
          "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
+        {"refused before any write", refused, "L'importazione non è stata avviata.", true,
+         refused.error, "Riepilogo importazione pazienti",
+         "Righe rifiutate e note non convertite:"},
+        {"a trial", trial,
+         "Prova di importazione: nessuna modifica è stata scritta nel file di Quelvar.\n"
+         "Conversione terminata",
+         true, QString(), "Riepilogo importazione pazienti",
+         "Righe rifiutate e note non convertite:", "Accettate"},
+        {"a trial cut short", trialCutShort,
+         "Prova di importazione: nessuna modifica è stata scritta nel file di Quelvar.\n"
+         "L'importazione si è fermata per un errore.",
+         true,
+         error.error + "\n\nIl file di Quelvar è rimasto com'era.\n\nNon eseguito: CLINICA, "
+                       "CONTAB, IMMAGINI, Note, Generatori",
+         "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:", "Accettate"},
         {"a stop", stopped, "L'importazione è stata interrotta dall'operatore.", true,
          "Non eseguito: CODICI2, CODICI_ORTO", "Riepilogo importazione prezziari",
          "Righe di prezziario rifiutate:"},
@@ -339,6 +364,7 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
         EXPECT_EQ(d.LabelError->text(), c.detail);
         EXPECT_EQ(d.windowTitle(), c.title);
         EXPECT_EQ(d.LabelRefused->text(), c.refusedLabel);
+        EXPECT_EQ(d.GridTables->horizontalHeaderItem(2)->text(), c.storedHeader);
     }
 }
 

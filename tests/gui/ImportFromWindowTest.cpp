@@ -254,69 +254,94 @@ TEST_F(WindowImport, CancelOnTheConfirmationChangesNothing) {
     EXPECT_FALSE(form->IBDatabaseCfgKD.connected());
 }
 
-TEST_F(WindowImport, AnErrorShowsTheDatabaseMessageAndWritesNothing) {
-    // The target's own code fails when the accounting entries arrive.
-    target.connection().execute("create exception guasto 'Guasto del server'");
-    target.connection().execute("create trigger contab_err for contab before insert as begin"
-                                " exception guasto; end");
+TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
+    struct Case {
+        const char* what;
+        QStringList fault;
+        const char* heading;
+        QString messageStart;
+        QString detailEnd;
+        QStringList tables;
+    };
+    const Case cases[] = {
+        {"a table missing: refused before any write",
+         {"drop table clinica"},
+         "L'importazione non è stata avviata.",
+         "Il file aperto come destinazione non è un file pazienti di Quelvar: mancano tabella "
+         "CLINICA",
+         "L'importazione non è stata avviata.",
+         {}},
+        {"an error while copying: the run stops, nothing stays",
+         {"create exception guasto 'Disco guasto'",
+          "create trigger clinica_guasta for clinica before insert as begin exception guasto; "
+          "end"},
+         "L'importazione si è fermata per un errore.",
+         "Impossibile salvare la riga in CLINICA:",
+         "\n\nIl file di Quelvar è rimasto com'era.\n\nNon eseguito: CONTAB, IMMAGINI, Note, "
+         "Generatori, Verifica",
+         {"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0", "CLINICA (interrotta)|0|0|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempFirebird faulty;
+        qvtest::MakeTargetPatientFile(faulty.connection());
+        qvtest::run(faulty.connection(), c.fault);
+        const QString generators = "select gen_id(cod_an_gen, 0), gen_id(img_id_gen, 0) from "
+                                   "rdb$database";
+        const QString generatorsBefore = one(faulty.connection(), generators);
+        faulty.connection().disconnect();
+        OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
+        OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {faulty.path()});
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+        form->ActionAvviaExecute();
+
+        ASSERT_EQ(prompts->messages.size(), 1);
+        EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+        EXPECT_TRUE(prompts->messages[0].startsWith(c.messageStart))
+            << prompts->messages[0].toStdString();
+        ASSERT_EQ(summaries.shown(), 1);
+        EXPECT_EQ(summary.heading, c.heading);
+        EXPECT_TRUE(summary.bold);
+        EXPECT_TRUE(summary.detail.endsWith(c.detailEnd)) << summary.detail.toStdString();
+        EXPECT_EQ(summary.tables, c.tables);
+        form->IBDatabaseFile.disconnect();
+        for (const char* table : {"anagrafica", "cartelle", "contab", "immagini"})
+            EXPECT_EQ(one(faulty.connection(), QString("select count(*) from %1").arg(table)), "0")
+                << table;
+        EXPECT_EQ(one(faulty.connection(), generators), generatorsBefore);
+        faulty.connection().disconnect();
+    }
+}
+
+TEST_F(WindowImport, TheWindowStaysUsableAfterAnError) {
+    // The price-list import, never opened, fails with the layer's message and
+    // changes nothing; the patient import still runs.
     OpenPatientFiles();
     prompts->confirmAnswers = {true, true};
-    SummarySeen summary;
     SummarySeen priceLists;
+    SummarySeen patients;
     qvtest::ModalWatch<TImportSummaryDlg> summaries(
-        {ReadSummary(summary), ReadSummary(priceLists)});
+        {ReadSummary(priceLists), ReadSummary(patients)});
 
-    form->ActionAvviaExecute();
-
-    ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_TRUE(prompts->messages[0].contains("Guasto del server"))
-        << prompts->messages[0].toStdString();
-    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
-    EXPECT_NE(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
-    EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
-    // The run's one transaction is undone: nothing of it stays.
-    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
-    EXPECT_EQ(one(target.connection(), "select count(*) from clinica"), "0");
-    EXPECT_EQ(Generator("img_id_gen"), "0");
-    // What had been refused before the error is still told.
-    EXPECT_EQ(summaries.shown(), 1);
-    EXPECT_EQ(summary.refused.size(), 1);
-    EXPECT_EQ(summary.heading, "L'importazione si è fermata per un errore.");
-    EXPECT_TRUE(summary.bold);
-    EXPECT_TRUE(summary.detail.startsWith(prompts->messages[0])) << summary.detail.toStdString();
-    EXPECT_TRUE(summary.detail.endsWith("\nNon eseguito: IMMAGINI, Note, Generatori, Verifica"))
-        << summary.detail.toStdString();
-
-    // The window stays usable: the price-list import, never opened, fails with
-    // the layer's message and changes nothing.
-    prompts->messages.clear();
     form->Button2Click();
+
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_EQ(prompts->messages[0], "Impossibile collegarsi: i parametri di connessione non "
                                     "indicano il driver (DriverID)");
-    EXPECT_EQ(summaries.shown(), 2);
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
     EXPECT_EQ(priceLists.detail,
               prompts->messages[0] + "\n\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
-}
-
-// A target without a table the import writes is refused before any write.
-TEST_F(WindowImport, AMissingTargetTableIsRefusedBeforeAnyWrite) {
-    target.connection().execute("drop table clinica");
-    OpenPatientFiles();
-    prompts->confirmAnswers = {true};
-    SummarySeen summary;
-    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
 
     form->ActionAvviaExecute();
-
-    ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
-    EXPECT_TRUE(prompts->messages[0].contains("CLINICA")) << prompts->messages[0].toStdString();
-    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
-    EXPECT_EQ(one(target.connection(), "select count(*) from cartelle"), "0");
-    EXPECT_EQ(summaries.shown(), 1);
-    EXPECT_TRUE(summary.tables.isEmpty());
+    EXPECT_EQ(prompts->messages.value(1), "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(summaries.shown(), 2);
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
 }
 
 TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
@@ -403,16 +428,150 @@ TEST_F(WindowImport, TheStopButtonEndsTheRunBeforeItsNextRow) {
     EXPECT_EQ(stepWhenPressed, "Passo 3 di 8: CLINICA");
     EXPECT_EQ(prompts->warnings.size(), 1);
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "Importazione interrotta.");
+    EXPECT_EQ(prompts->messages[0], "Importazione interrotta.\n\nIl file di Quelvar è rimasto "
+                                    "com'era.");
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
     ASSERT_EQ(summaries.shown(), 1);
     EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
-    EXPECT_EQ(summary.detail, "Non eseguito: CONTAB, IMMAGINI, Note, Generatori, Verifica");
+    EXPECT_EQ(summary.detail, "Il file di Quelvar è rimasto com'era.\n\nNon eseguito: CONTAB, "
+                              "IMMAGINI, Note, Generatori, Verifica");
     ASSERT_EQ(summary.tables.size(), 3);
     EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
         << summary.tables[2].toStdString();
-    // Not a row of the rest: the copy stopped short of the end.
-    EXPECT_LT(one(target.connection(), "select count(*) from clinica").toInt(), 30002);
-    EXPECT_EQ(one(target.connection(), "select count(*) from contab"), "0");
-    EXPECT_TRUE(form->ActionAvvia->isEnabled());
+    // Nothing of the run stays in the target.
+    form->IBDatabaseFile.disconnect();
+    for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
+        EXPECT_EQ(one(target.connection(), QString("select count(*) from %1").arg(table)), "0")
+            << table;
+}
+
+TEST_F(WindowImport, ATargetThatHoldsRowsIsWrittenOnlyAfterAYes) {
+    qvtest::run(target.connection(), {"insert into anagrafica (codice_cliente, cognome) values "
+                                      "(1, 'Già presente')"});
+    target.connection().disconnect();
+    OpenPatientFiles();
+    struct Case {
+        bool yes;
+        const char* patients; // in the target afterwards
+        int summaries;
+    };
+    const Case cases[] = {{false, "1", 0}, {true, "3", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yes);
+        prompts->warnings.clear();
+        prompts->confirmAnswers = {true};
+        prompts->warningAnswers = {c.yes};
+        qvtest::ModalWatch<TImportProgressDlg> progress(
+            c.yes ? std::deque<qvtest::ModalWatch<TImportProgressDlg>::Action>{[](auto&) {}}
+                  : std::deque<qvtest::ModalWatch<TImportProgressDlg>::Action>{},
+            false);
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            c.yes ? std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{ReadSummary(summary)}
+                  : std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{});
+
+        form->ActionAvviaExecute();
+
+        ASSERT_EQ(prompts->warnings.size(), 1);
+        const QString& question = prompts->warnings[0];
+        EXPECT_TRUE(question.contains("ANAGRAFICA: 1 riga\n    CARTELLE: 0 righe"))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains("le righe con la stessa chiave di quelle già presenti "
+                                      "saranno rifiutate"));
+        EXPECT_TRUE(question.contains("le immagini saranno aggiunte di nuovo"));
+        EXPECT_EQ(progress.shown(), c.yes ? 1 : 0);
+        EXPECT_EQ(summaries.shown(), c.summaries);
+        EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), c.patients);
+        target.connection().disconnect();
+    }
+}
+
+TEST_F(WindowImport, SourceAndTargetTheSameDatabaseAreRefusedOnBothPages) {
+    // The same file under a second name: paths cannot tell.
+    const QString link = QDir(folder.path()).filePath("stesso.fdb");
+    ASSERT_TRUE(QFile::link(source.path(), link));
+    const QString configLink = QDir(folder.path()).filePath("stessa-config.fdb");
+    ASSERT_TRUE(QFile::link(sourceConfig.path(), configLink));
+    OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {link});
+    OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton6Click, {configLink});
+    ASSERT_TRUE(form->ActionAvvia->isEnabled());
+    struct Case {
+        const char* page;
+        qvtest::OpenFlow start;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"patient file", &TForm1::ActionAvviaExecute,
+         "Il file di Kardelo e il file di Quelvar aperti sono lo stesso database."},
+        {"price lists", &TForm1::Button2Click,
+         "La configurazione di Kardelo e quella di Quelvar aperte sono lo stesso database."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        // The price lists learn it from the import's own guard: a summary follows.
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+
+        ((*form).*c.start)();
+
+        ASSERT_GE(prompts->messages.size(), 1);
+        EXPECT_TRUE(prompts->messages[0].startsWith(c.says)) << prompts->messages[0].toStdString();
+        EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
+        EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
+    }
+    form->IBDatabaseKD.disconnect();
+    form->IBDatabaseFile.disconnect();
+    form->IBDatabaseConfigQV.disconnect();
+    // The source is only read: its diaries and price lists are as they were.
+    EXPECT_EQ(
+        one(source.connection(), "select note_cliniche from cartelle where numero_cartella = 11"),
+        "Diario X");
+    EXPECT_EQ(one(source.connection(), "select count(*) from anagrafica"), "5");
+    EXPECT_EQ(one(sourceConfig.connection(), "select count(*) from codici"), "2");
+    EXPECT_EQ(one(sourceConfig.connection(), "select count(*) from rdb$relations where "
+                                             "rdb$relation_name = 'CODICI'"),
+              "1");
+}
+
+TEST_F(WindowImport, TheTrialRunShowsWhatARunWouldDoAndWritesNothing) {
+    OpenPatientFiles();
+    const QString generators = "select gen_id(cod_an_gen, 0), gen_id(cod_clin_gen, 0), "
+                               "gen_id(img_id_gen, 0), gen_id(doc_id_gen, 0) from rdb$database";
+    const QString generatorsBefore = one(target.connection(), generators);
+    target.connection().disconnect();
+    SummarySeen trial;
+    SummarySeen real;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(trial), ReadSummary(real)});
+    ASSERT_TRUE(form->ActionProva->isEnabled());
+    EXPECT_EQ(form->ButtonProva->text(), "Prova Importazione");
+
+    form->ButtonProva->click();
+
+    EXPECT_TRUE(prompts->confirmations.isEmpty()) << "a trial asks nothing";
+    EXPECT_EQ(prompts->messages.value(0), "Prova di importazione terminata: nessuna modifica è "
+                                          "stata scritta nel file di Quelvar.");
+    EXPECT_TRUE(trial.heading.startsWith("Prova di importazione: nessuna modifica è stata "
+                                         "scritta nel file di Quelvar."))
+        << trial.heading.toStdString();
+    EXPECT_TRUE(trial.bold);
+    EXPECT_TRUE(trial.report.endsWith("_pazienti-prova.json")) << trial.report.toStdString();
+    form->IBDatabaseFile.disconnect();
+    for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
+        EXPECT_EQ(one(target.connection(), QString("select count(*) from %1").arg(table)), "0")
+            << table;
+    EXPECT_EQ(one(target.connection(), generators), generatorsBefore);
+    target.connection().disconnect();
+
+    // The real run then gives the summary the trial foretold.
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+    prompts->confirmAnswers = {true};
+    form->ActionAvviaExecute();
+    EXPECT_EQ(real.tables, trial.tables);
+    EXPECT_EQ(real.refused, trial.refused);
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
 }

@@ -3,6 +3,7 @@
 #include "OpenFlowDriver.h"
 #include "PracticeFiles.h"
 #include "ScriptedUiPrompts.h"
+#include "gui/GuardText.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/ItalianTranslation.h"
@@ -79,8 +80,16 @@ TEST(Screenshots, PagesAndDialogs) {
     Save(progress, folder, "6-importazione-in-corso", saved);
     progress.Finish();
 
-    // The summary of a real run over the sample files, which leave one
-    // patient refused and one patient's notes without a chart.
+    // A trial first, then the real run over the sample files, which leave
+    // one patient refused and one patient's notes without a chart.
+    {
+        qvtest::ModalWatch<TImportSummaryDlg> summary({[&](TImportSummaryDlg& d) {
+            Save(d, folder, "7a-riepilogo-prova", saved);
+            d.ButtonClose->click();
+        }});
+        form.ActionProvaExecute();
+        EXPECT_EQ(summary.shown(), 1);
+    }
     prompts->confirmAnswers = {true};
     {
         qvtest::ModalWatch<TImportSummaryDlg> summary({[&](TImportSummaryDlg& d) {
@@ -91,10 +100,13 @@ TEST(Screenshots, PagesAndDialogs) {
         EXPECT_EQ(summary.shown(), 1);
     }
 
-    // A run that an error cuts short: a target without CLINICA.
-    qvtest::TempFirebird broken("", "Pazienti-senza-clinica.fdb");
+    // A run that an error cuts short: the target's own trigger fails.
+    qvtest::TempFirebird broken("", "Pazienti-guasto.fdb");
     qvtest::MakeTargetPatientFile(broken.connection());
-    broken.connection().execute("drop table clinica");
+    qvtest::run(broken.connection(),
+                {"create exception guasto 'Disco guasto'",
+                 "create trigger clinica_guasta for clinica before insert as begin exception "
+                 "guasto; end"});
     broken.connection().disconnect();
     qvtest::OpenThroughDialog(form, &TForm1::ActionChooseFileGdbExecute, {broken.path()});
     prompts->confirmAnswers = {true};
@@ -114,11 +126,20 @@ TEST(Screenshots, PagesAndDialogs) {
                                            [&](QMessageBox& box) {
                                                Save(box, folder, "10-errore", saved);
                                                box.button(QMessageBox::Ok)->click();
+                                           },
+                                           [&](QMessageBox& box) {
+                                               Save(box, folder, "12-destinazione-non-vuota",
+                                                    saved);
+                                               box.button(QMessageBox::No)->click();
                                            }});
     real.Confirm(&form, "Desideri avviare la conversione");
     real.ShowMessage(&form, prompts->messages.last(), MessageKind::Error);
+    real.AskWarning(
+        &form,
+        NonEmptyTargetQuestion(
+            {{"ANAGRAFICA", 3}, {"CARTELLE", 3}, {"CLINICA", 2}, {"CONTAB", 1}, {"IMMAGINI", 1}}));
 
-    ASSERT_EQ(saved.size(), 10);
+    ASSERT_EQ(saved.size(), 12);
     for (const QString& path : saved)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
 }

@@ -1,0 +1,93 @@
+#include "gui/GuardText.h"
+
+#include "gui/OperatorText.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+const QString NotStarted = QStringLiteral("L'importazione non è stata avviata.");
+
+QString Rows(const QList<migration::TargetTableRows>& counts) {
+    const QLocale locale;
+    QStringList lines;
+    for (const migration::TargetTableRows& t : counts)
+        lines << QStringLiteral("    %1: %2 %3")
+                     .arg(t.table, locale.toString(qint64(t.rows)),
+                          t.rows == 1 ? QStringLiteral("riga") : QStringLiteral("righe"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// "table SCLINICA" -> "tabella SCLINICA".
+QString Missing(const QStringList& missing) {
+    QStringList out;
+    for (QString item : missing) {
+        if (item.startsWith(QLatin1String("table ")))
+            item.replace(0, 5, QStringLiteral("tabella"));
+        else if (item.startsWith(QLatin1String("column ")))
+            item.replace(0, 6, QStringLiteral("colonna"));
+        else if (item.startsWith(QLatin1String("generator ")))
+            item.replace(0, 9, QStringLiteral("generatore"));
+        out << item;
+    }
+    return out.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString SameDatabaseText(RunOutcome::Import which) {
+    const QString what =
+        which == RunOutcome::Import::PatientFile
+            ? QStringLiteral("Il file di Kardelo e il file di Quelvar aperti sono lo stesso "
+                             "database.\nAprire come destinazione il nuovo file pazienti creato "
+                             "con Quelvar.")
+            : QStringLiteral("La configurazione di Kardelo e quella di Quelvar aperte sono lo "
+                             "stesso database.\nAprire come destinazione la configurazione di "
+                             "Quelvar.");
+    return what + QLatin1Char('\n') + NotStarted;
+}
+
+QString GuardText(const migration::GuardError& error, RunOutcome::Import which) {
+    switch (error.kind()) {
+    case migration::GuardError::Kind::SameDatabase:
+        return SameDatabaseText(which);
+    case migration::GuardError::Kind::TargetNotEmpty:
+        return QStringLiteral("Il file di Quelvar contiene già dei dati:\n") +
+               Rows(error.counts()) + QLatin1Char('\n') + NotStarted;
+    case migration::GuardError::Kind::WrongTarget:
+        return QStringLiteral("Il file aperto come destinazione non è un file pazienti di "
+                              "Quelvar: mancano %1.\n")
+                   .arg(Missing(error.missing())) +
+               NotStarted;
+    case migration::GuardError::Kind::TargetBusy: {
+        // The server's refusal follows our first line.
+        const QString message = error.message();
+        const qsizetype end = message.indexOf(QLatin1Char('\n'));
+        QString text = QStringLiteral("Un'altra importazione sta scrivendo nel file di Quelvar: "
+                                      "riprovare quando è terminata.\n") +
+                       NotStarted;
+        if (end > 0)
+            text += QStringLiteral("\n\n") + OperatorText(message.mid(end + 1));
+        return text;
+    }
+    }
+    return OperatorText(error.message());
+}
+
+bool AnyRows(const QList<migration::TargetTableRows>& counts) {
+    for (const migration::TargetTableRows& t : counts)
+        if (t.rows > 0)
+            return true;
+    return false;
+}
+
+QString NonEmptyTargetQuestion(const QList<migration::TargetTableRows>& counts) {
+    return QStringLiteral("Il file di Quelvar aperto come destinazione contiene già dei dati:\n") +
+           Rows(counts) +
+           QStringLiteral("\n\nSe si prosegue:\n"
+                          "- le righe con la stessa chiave di quelle già presenti saranno "
+                          "rifiutate;\n"
+                          "- le immagini saranno aggiunte di nuovo, anche se già importate;\n"
+                          "- le note saranno aggiunte di nuovo in fondo al diario clinico, salvo "
+                          "dove il diario termina già con le stesse note.\n\n"
+                          "Proseguire comunque?");
+}

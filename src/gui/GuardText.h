@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gui/RunOutcome.h"
+#include "migration/GuardError.h"
+#include "migration/TargetTableRows.h"
+
+#include <QList>
+#include <QString>
+
+// The operator's words for an import refused before it wrote anything.
+QString GuardText(const migration::GuardError& error, RunOutcome::Import which);
+
+// Source and target are one database: the import is not started.
+QString SameDatabaseText(RunOutcome::Import which);
+
+// The question asked before a patient import into a target that holds rows:
+// the rows per table and what a run will do to them.
+QString NonEmptyTargetQuestion(const QList<migration::TargetTableRows>& counts);
+
+// Whether any table holds rows.
+bool AnyRows(const QList<migration::TargetTableRows>& counts);
