@@ -139,6 +139,7 @@ void FbSession::beginHeld(const TransactionSpec& spec) {
     if (held_)
         throw DbError(QStringLiteral("A transaction is already held on \"%1\"").arg(database_));
     held_ = startTransaction(spec);
+    heldGenerators_.reset();
 }
 
 void FbSession::commitHeld() {

@@ -7,6 +7,9 @@
 #include "db/TransactionSpec.h"
 #include "db/Value.h"
 
+#include <QStringList>
+#include <optional>
+
 #include <functional>
 
 namespace db {
@@ -46,6 +49,10 @@ public:
     void commitHeld();
     void rollbackHeld() noexcept;
     bool holding() const { return held_ != nullptr; }
+    // The target's generator names as a caller read them inside the held
+    // transaction, kept until the next one begins: what it sees of them does
+    // not change within it. Null when none is held.
+    std::optional<QStringList>* heldGenerators() { return held_ ? &heldGenerators_ : nullptr; }
 
     // Callable from another thread while this one waits on the engine: the
     // running request fails with "operation was cancelled". Never blocks on
@@ -64,6 +71,7 @@ private:
     Firebird::ITransaction* read_ = nullptr;
     Firebird::ITransaction* batch_ = nullptr;
     Firebird::ITransaction* held_ = nullptr;
+    std::optional<QStringList> heldGenerators_;
     int openCursors_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     QString database_;

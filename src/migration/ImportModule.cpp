@@ -117,7 +117,33 @@ void ImportModule::IBImpConfNewRecord(db::Query& dataset) {
 }
 
 void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QString& tag) {
-    CopyOptions options;
+    copyTable(target, source, tag, CopyOptions());
+}
+
+QList<CopyOptions> ImportModule::patientCopyOptions(const QList<db::Query*>& sources) {
+    const QHash<QString, ColumnDefaults> defaults = columnDefaults(IBDatabaseFile, patientTables());
+    const QHash<QString, QStringList> keys = primaryKeyColumns(IBDatabaseKD, patientTables());
+    QList<CopyOptions> options(patientTables().size());
+    for (int i = 0; i < options.size(); ++i) {
+        const QString& table = patientTables()[i];
+        options[i].defaults = defaults.value(table);
+        options[i].sourceKey = keys.value(table);
+    }
+    if (progress) {
+        QStringList each;
+        for (const db::Query* source : sources)
+            each << QStringLiteral("(select count(*) from (%1))").arg(source->sql());
+        db::Query counts(IBDatabaseKD, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" from rdb$database"));
+        counts.open();
+        for (int i = 0; i < options.size() && i < sources.size(); ++i)
+            options[i].sourceRows = counts.field(i).asInt();
+    }
+    return options;
+}
+
+void ImportModule::copyTable(db::Query& target, db::Query& source, const QString& tag,
+                             CopyOptions options) {
     options.progress = progress;
     options.stop = &stop_;
     options.chartNumber = [this](std::int64_t patient) {
@@ -140,11 +166,15 @@ void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QStr
 }
 
 QList<TargetTableRows> ImportModule::CountTargetRows() {
+    QStringList each;
+    for (const QString& table : patientTables())
+        each << QStringLiteral("(select count(*) from %1)").arg(table);
+    db::Query count(IBDatabaseFile, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    count.open();
     QList<TargetTableRows> counts;
-    for (const QString& table : patientTables()) {
-        db::Query count(IBDatabaseFile, QStringLiteral("select count(*) from ") + table);
-        counts.append({table, count.firstInt()});
-    }
+    for (int i = 0; i < patientTables().size(); ++i)
+        counts.append({patientTables()[i], count.field(i).asInt()});
     return counts;
 }
 
@@ -175,11 +205,13 @@ void ImportModule::copyPatientFile() {
             if (t.rows > 0)
                 throw GuardError::targetNotEmpty(counts);
     }
-    CopiaTabella(IBAN, IBANKD, QString());
-    CopiaTabella(IBCart, IBCartKD, QString());
-    CopiaTabella(IBClin, IBClinKD, QStringLiteral("clinica"));
-    CopiaTabella(IBCont, IBContKD, QStringLiteral("contab"));
-    CopiaTabella(IBImg, IBImgKD, QStringLiteral("immagini"));
+    const QList<CopyOptions> options =
+        patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
+    copyTable(IBAN, IBANKD, QString(), options[0]);
+    copyTable(IBCart, IBCartKD, QString(), options[1]);
+    copyTable(IBClin, IBClinKD, QStringLiteral("clinica"), options[2]);
+    copyTable(IBCont, IBContKD, QStringLiteral("contab"), options[3]);
+    copyTable(IBImg, IBImgKD, QStringLiteral("immagini"), options[4]);
     ConvertiNote();
 }
 
@@ -389,22 +421,37 @@ void ImportModule::ConvertiNote() {
 }
 
 QList<GeneratorValue> ImportModule::generatorValues() {
+    // One statement for all seven: through a server each is a round trip.
+    QStringList highest;
+    for (const GeneratorKind& g : generatorKinds())
+        highest << QLatin1Char('(') + g.highestKeySql + QLatin1Char(')');
+    IBSQL2.setSql(QStringLiteral("select ") + highest.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from rdb$database"));
+    IBSQL2.open();
     QList<GeneratorValue> values;
-    for (const GeneratorKind& g : generatorKinds()) {
-        IBSQL2.setSql(g.highestKeySql);
-        values.append(GeneratorValue{g.generator, IBSQL2.firstInt()});
-        IBSQL2.close();
-    }
+    for (int kind = 0; kind < generatorKindCount; ++kind)
+        values.append(GeneratorValue{generatorKinds()[static_cast<std::size_t>(kind)].generator,
+                                     IBSQL2.eof() ? 0 : IBSQL2.field(kind).asInt()});
+    IBSQL2.close();
     return values;
 }
 
 void ImportModule::setGenerators(const QList<GeneratorValue>& values) {
+    // gen_id moves each generator by the difference, which sets it as
+    // SET GENERATOR would, all in one statement.
+    QStringList moves;
     for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind) {
-        const GeneratorKind& g = generatorKinds()[static_cast<std::size_t>(kind)];
-        IBSQL1.setSql(g.setSql + QString::number(values[kind].value));
-        IBSQL1.execSql();
-        summary_.generators.append(values[kind]);
+        const QString& name = generatorKinds()[static_cast<std::size_t>(kind)].generator;
+        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))").arg(name).arg(values[kind].value);
     }
+    if (moves.isEmpty())
+        return;
+    IBSQL1.setSql(QStringLiteral("select ") + moves.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from rdb$database"));
+    IBSQL1.open();
+    IBSQL1.close();
+    for (int kind = 0; kind < moves.size(); ++kind)
+        summary_.generators.append(values[kind]);
 }
 
 void ImportModule::AllineaGeneratori() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "migration/TableCopier.h"
+
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "migration/ChartNumbers.h"
@@ -99,6 +101,11 @@ public:
     void IBImpConfNewRecord(db::Query& dataset);
 
 private:
+    // CopiaTabella with what was read beforehand for several tables.
+    void copyTable(db::Query& target, db::Query& source, const QString& tag, CopyOptions options);
+    // The copy options of the five patient tables, each read for all of
+    // them in one query, in patient-table order.
+    QList<CopyOptions> patientCopyOptions(const QList<db::Query*>& sources);
     void startRun();
     void checkPatientTarget();
     void copyPatientFile();

@@ -29,11 +29,12 @@ struct ColumnPair {
 };
 
 // Source columns that identify a row in a report.
-std::vector<db::Field*> keyFields(db::Query& source) {
+std::vector<db::Field*> keyFields(db::Query& source, const std::optional<QStringList>& known) {
     std::vector<db::Field*> key;
     const QString table = source.tableName();
     if (!table.isEmpty()) {
-        for (const QString& column : primaryKeyColumns(source.connection(), table)) {
+        const QStringList columns = known ? *known : primaryKeyColumns(source.connection(), table);
+        for (const QString& column : columns) {
             db::Field* f = source.findField(column);
             if (!f) {
                 key.clear();
@@ -94,6 +95,8 @@ TableCopier::TableCopier(db::Query& target, db::Query& source, QString tag, Copy
 std::int64_t TableCopier::countSource() {
     if (!options_.progress || !source_.paramNames().isEmpty())
         return 0;
+    if (options_.sourceRows)
+        return *options_.sourceRows;
     db::Query count(source_.connection(),
                     QStringLiteral("select count(*) from (%1)").arg(source_.sql()));
     return count.firstInt();
@@ -125,7 +128,8 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     const std::int64_t total = countSource();
     report(0, total, true);
 
-    const ColumnDefaults defaults = columnDefaults(target_.connection(), count.table);
+    const ColumnDefaults defaults =
+        options_.defaults ? *options_.defaults : columnDefaults(target_.connection(), count.table);
     std::vector<ColumnPair> pairs;
     for (int i = 0; i < target_.fieldCount(); ++i) {
         db::Field& t = target_.field(i);
@@ -148,7 +152,7 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     bool keyKnown = false;
     const auto keyOf = [&] {
         if (!keyKnown) {
-            key = keyFields(source_);
+            key = keyFields(source_, options_.sourceKey);
             keyKnown = true;
         }
         KeyValues k;

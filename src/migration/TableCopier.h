@@ -2,11 +2,13 @@
 
 #include "migration/ImportProgress.h"
 #include "migration/ImportSummary.h"
+#include "migration/TableMetadata.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Query;
@@ -19,6 +21,12 @@ struct CopyOptions {
     const std::atomic<bool>* stop = nullptr;
     // Chart number of a patient, asked for each row under "immagini".
     std::function<std::int32_t(std::int64_t)> chartNumber;
+    // Read beforehand for several tables at once, to spare the copy its own
+    // queries: the source's row count, the target's column defaults and the
+    // source table's key columns. Read by the copy when not given.
+    std::optional<std::int64_t> sourceRows;
+    std::optional<ColumnDefaults> defaults;
+    std::optional<QStringList> sourceKey;
 };
 
 // Copies every row of the source query into the target query's table:

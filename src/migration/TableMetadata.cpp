@@ -42,35 +42,62 @@ bool isNullDefault(const QString& source) {
     return s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QStringList primaryKeyColumns(db::Connection& connection, const QString& table) {
-    db::Query q(connection,
-                QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
-                               "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-                               "where c.rdb$relation_name = :t "
-                               "and c.rdb$constraint_type = 'PRIMARY KEY' "
-                               "order by s.rdb$field_position"));
-    q.setParam(QStringLiteral("t"), db::Value::fromText(table));
-    q.open();
-    QStringList key;
-    for (; !q.eof(); q.next())
-        key << q.field(0).asText().trimmed();
-    return key;
+// The tables as a list of parameters of an IN clause, bound in order.
+QString inClause(const QStringList& tables) {
+    QStringList marks;
+    for (int i = 0; i < tables.size(); ++i)
+        marks << QStringLiteral(":t%1").arg(i);
+    return marks.join(QStringLiteral(", "));
 }
 
-ColumnDefaults columnDefaults(db::Connection& connection, const QString& table) {
+void bindTables(db::Query& q, const QStringList& tables) {
+    for (int i = 0; i < tables.size(); ++i)
+        q.setParam(QStringLiteral("t%1").arg(i), db::Value::fromText(tables[i]));
+}
+
+} // namespace
+
+QHash<QString, QStringList> primaryKeyColumns(db::Connection& connection,
+                                              const QStringList& tables) {
+    QHash<QString, QStringList> keys;
+    if (tables.isEmpty())
+        return keys;
+    db::Query q(connection,
+                QStringLiteral("select c.rdb$relation_name, s.rdb$field_name "
+                               "from rdb$relation_constraints c "
+                               "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                               "where c.rdb$relation_name in (%1) "
+                               "and c.rdb$constraint_type = 'PRIMARY KEY' "
+                               "order by c.rdb$relation_name, s.rdb$field_position")
+                    .arg(inClause(tables)));
+    bindTables(q, tables);
+    for (q.open(); !q.eof(); q.next())
+        keys[q.field(0).asText().trimmed()] << q.field(1).asText().trimmed();
+    return keys;
+}
+
+QStringList primaryKeyColumns(db::Connection& connection, const QString& table) {
+    return primaryKeyColumns(connection, QStringList{table}).value(table);
+}
+
+QHash<QString, ColumnDefaults> columnDefaults(db::Connection& connection,
+                                              const QStringList& tables) {
+    QHash<QString, ColumnDefaults> all;
+    if (tables.isEmpty())
+        return all;
     db::Query q(connection,
                 QStringLiteral("select rf.rdb$field_name, rf.rdb$default_source, "
                                "f.rdb$default_source, "
                                "iif(f.rdb$computed_blr is null and rf.rdb$identity_type is null,"
-                               " 0, 1), f.rdb$field_type, f.rdb$field_sub_type "
+                               " 0, 1), f.rdb$field_type, f.rdb$field_sub_type, "
+                               "rf.rdb$relation_name "
                                "from rdb$relation_fields rf "
                                "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                               "where rf.rdb$relation_name = :t"));
-    q.setParam(QStringLiteral("t"), db::Value::fromText(table));
-    ColumnDefaults defaults;
+                               "where rf.rdb$relation_name in (%1)")
+                    .arg(inClause(tables)));
+    bindTables(q, tables);
     for (q.open(); !q.eof(); q.next()) {
+        ColumnDefaults& defaults = all[q.field(6).asText().trimmed()];
         const QString column = q.field(0).asText().trimmed().toUpper();
         // The column's own default wins over its domain's.
         const QString source = q.field(1).isNull() ? q.field(2).asText() : q.field(1).asText();
@@ -85,7 +112,11 @@ ColumnDefaults columnDefaults(db::Connection& connection, const QString& table) 
                 literalDefault(source, isTextType(type, q.field(5).asInt()), isNumberType(type)))
             defaults.constants.insert(column, *literal);
     }
-    return defaults;
+    return all;
+}
+
+ColumnDefaults columnDefaults(db::Connection& connection, const QString& table) {
+    return columnDefaults(connection, QStringList{table}).value(table);
 }
 
 } // namespace migration

@@ -27,4 +27,11 @@ struct ColumnDefaults {
 
 ColumnDefaults columnDefaults(db::Connection& connection, const QString& table);
 
+// The same for several tables in one query each, by table name as given;
+// a table that does not exist gets nothing.
+QHash<QString, QStringList> primaryKeyColumns(db::Connection& connection,
+                                              const QStringList& tables);
+QHash<QString, ColumnDefaults> columnDefaults(db::Connection& connection,
+                                              const QStringList& tables);
+
 } // namespace migration
