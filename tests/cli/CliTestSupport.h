@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUuid>
 #include <memory>
 
 namespace qvtest {
@@ -84,5 +87,19 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The JSON object a report file holds; empty when it cannot be read.
+inline QJsonObject readJson(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// A new file name in the test server's database folder.
+inline QString serverFileName() {
+    return QDir(qEnvironmentVariable("QV_TEST_FB_DIR"))
+        .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+}
 
 } // namespace qvtest

@@ -20,8 +20,7 @@ namespace {
 TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     Practice p;
-    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString target = qvtest::serverFileName();
     // The first treatment the first run stores takes the server a while, so
     // that run is surely inside its transaction when the second starts.
     p.execute(p.targetPatients(),

@@ -35,8 +35,7 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
     settings.folder = dir.path();
     settings.patients = 1000;
     sample::createSampleDatabases(settings);
-    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString target = qvtest::serverFileName();
     ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
     const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
     qvtest::FreezingProxy proxy(static_cast<std::uint16_t>(server.section('/', 1).toUInt()));

@@ -7,16 +7,10 @@
 
 using qvtest::CliRun;
 using qvtest::Practice;
+using qvtest::readJson;
 using qvtest::runCli;
 
 namespace {
-
-QJsonObject readJson(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 // Every row of the five tables, the diaries and the generators: what a run
 // that writes nothing must leave alike.

@@ -18,8 +18,7 @@ namespace {
 TEST(ServerImport, ALostLinkStopsTheRunAndLeavesTheTargetAsItWas) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     Practice p;
-    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString target = qvtest::serverFileName();
     ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
     const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
     const QString login = QStringLiteral("\r\nuser_name=%1\r\npassword=%2")

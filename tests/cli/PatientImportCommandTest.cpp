@@ -10,19 +10,13 @@
 
 using qvtest::CliRun;
 using qvtest::Practice;
+using qvtest::readJson;
 using qvtest::runCli;
 
 namespace {
 
 const QStringList PatientTables = {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"};
 const QString DoneMessage = "Conversione File Pazienti terminata con successo.";
-
-QJsonObject readJson(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 QStringList lines(const QString& text) {
     return text.split('\n', Qt::SkipEmptyParts);

@@ -8,18 +8,12 @@
 
 using qvtest::CliRun;
 using qvtest::Practice;
+using qvtest::readJson;
 using qvtest::runCli;
 
 namespace {
 
 const QStringList PriceLists = {"CODICI", "CODICI2", "CODICI_ORTO"};
-
-QJsonObject readJson(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 } // namespace
 

@@ -67,8 +67,7 @@ TEST(ImportCommand, TheSameDatabaseUnderAnotherNameIsRefused) {
 TEST(ServerImport, TwoNamesOfOneServerAreOneDatabase) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     Practice p;
-    const QString file = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                             .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString file = qvtest::serverFileName();
     ASSERT_TRUE(QFile::copy(p.sourcePatients(), file));
     const QString host = qvtest::serverSetting("QV_TEST_FB_SERVER");
     QString other = host;

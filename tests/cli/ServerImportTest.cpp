@@ -18,15 +18,13 @@ namespace {
 
 // A copy of the sample source configuration in the test server's folder.
 QString serverCopy(const Practice& p) {
-    const QString file = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                             .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString file = qvtest::serverFileName();
     QFile::copy(p.sourceConfig(), file);
     return file;
 }
 
 QString serverFile(const QString& copyOf) {
-    const QString file = QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                             .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString file = qvtest::serverFileName();
     QFile::copy(copyOf, file);
     return file;
 }

@@ -9,16 +9,10 @@
 
 using qvtest::CliRun;
 using qvtest::Practice;
+using qvtest::readJson;
 using qvtest::runCli;
 
 namespace {
-
-QJsonObject readJson(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 // "kind table column" of every difference that no refusal explains.
 QStringList unexplained(const QJsonObject& report) {

@@ -313,10 +313,14 @@ TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
     EXPECT_EQ(snapshot(target.connection()), before);
     EXPECT_TRUE(trial.dryRun);
     EXPECT_TRUE(trial.completed());
+    // Nothing stayed in the target to compare.
+    EXPECT_FALSE(trial.verification.has_value());
 
     module.dryRun = false;
     const migration::ImportSummary real = module.ImportaPazienti();
     EXPECT_FALSE(real.dryRun);
+    ASSERT_TRUE(real.verification.has_value());
+    EXPECT_TRUE(real.verification->clean());
     const auto described = [](const migration::ImportSummary& s) {
         QStringList d;
         for (const migration::TableCount& t : s.tables)
