@@ -65,24 +65,38 @@ qv_firebird_users() { # root conf
   fi
 }
 
-qv_firebird_start() {
-  local root=$QV_SERVICES_DIR/firebird
+# With "without-intl", a second server whose root lacks the INTL module, so
+# that a WIN1252 database is reached through a server without that character
+# set, as on a badly installed practice server.
+qv_firebird_start() { # [without-intl]
+  local variant=${1:-}
+  local root=$QV_SERVICES_DIR/firebird${variant:+-$variant}
   local conf=$root/conf
   mkdir -p "$conf" "$root/lock" "$root/data"
   chmod 777 "$root/data"
   local port
   port=$(qv_free_port) || return 1
   qv_firebird_root "$root" "$conf" "$port"
+  if [ "$variant" = without-intl ]; then
+    rm -rf "$conf/intl"
+  fi
   qv_firebird_users "$root" "$conf" || return 1
   FIREBIRD="$conf" FIREBIRD_LOCK="$root/lock" /usr/sbin/firebird >"$root/server.log" 2>&1 &
-  QV_FB_PID=$!
+  local pid=$!
   if ! qv_wait_port "$port" 30; then
     echo "Firebird test server did not start:" >&2
     cat "$root/server.log" >&2
     return 1
   fi
-  export QV_TEST_FB_SERVER="127.0.0.1/$port"
-  export QV_TEST_FB_DIR="$root/data"
+  if [ "$variant" = without-intl ]; then
+    QV_FB_NOINTL_PID=$pid
+    export QV_TEST_FB_NOINTL_SERVER="127.0.0.1/$port"
+    export QV_TEST_FB_NOINTL_DIR="$root/data"
+  else
+    QV_FB_PID=$pid
+    export QV_TEST_FB_SERVER="127.0.0.1/$port"
+    export QV_TEST_FB_DIR="$root/data"
+  fi
 }
 
 qv_mariadb_start() {
@@ -120,13 +134,14 @@ qv_services_start() {
   export QV_TEST_MYSQL_USER=qvtest
   export QV_TEST_MYSQL_PASSWORD=qvtest-pw
   qv_firebird_start
+  qv_firebird_start without-intl
   qv_mariadb_start
-  echo "Test servers: Firebird $QV_TEST_FB_SERVER, MariaDB $QV_TEST_MYSQL_HOST:$QV_TEST_MYSQL_PORT"
+  echo "Test servers: Firebird $QV_TEST_FB_SERVER (without INTL: $QV_TEST_FB_NOINTL_SERVER), MariaDB $QV_TEST_MYSQL_HOST:$QV_TEST_MYSQL_PORT"
 }
 
 qv_services_stop() {
   local pid
-  for pid in ${QV_MARIADB_PID:-} ${QV_FB_PID:-}; do
+  for pid in ${QV_MARIADB_PID:-} ${QV_FB_PID:-} ${QV_FB_NOINTL_PID:-}; do
     if kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       for _ in $(seq 1 100); do
@@ -139,6 +154,7 @@ qv_services_stop() {
   done
   QV_MARIADB_PID=
   QV_FB_PID=
+  QV_FB_NOINTL_PID=
   if [ -n "${QV_SERVICES_DIR:-}" ] && [ -d "$QV_SERVICES_DIR" ]; then
     rm -rf "$QV_SERVICES_DIR"
   fi
