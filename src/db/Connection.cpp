@@ -145,11 +145,11 @@ void Connection::closeQueries() noexcept {
     }
 }
 
-void Connection::beginTransaction(const TransactionSpec& spec) {
+void Connection::beginTransaction(const TransactionOptions& options) {
     connect();
     // Cursors of the read transaction would not see the held one's rows.
     closeQueries();
-    session().beginHeld(spec);
+    session().beginHeld(options);
 }
 
 void Connection::commitTransaction() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/ConnectionParams.h"
-#include "db/TransactionSpec.h"
+#include "db/TransactionOptions.h"
 #include "db/Value.h"
 
 #include <QString>
@@ -60,7 +60,7 @@ public:
     // the connection until commitTransaction or rollbackTransaction: queries
     // see its own uncommitted rows. A refused statement is undone alone and
     // the transaction goes on. Ending it closes every query first.
-    void beginTransaction(const TransactionSpec& spec);
+    void beginTransaction(const TransactionOptions& options);
     void commitTransaction();
     void rollbackTransaction() noexcept;
     bool inTransaction() const;

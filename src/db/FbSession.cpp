@@ -111,20 +111,20 @@ ITransaction* FbSession::startTransaction(bool readOnly) {
     return tx;
 }
 
-ITransaction* FbSession::startTransaction(const TransactionSpec& spec) {
+ITransaction* FbSession::startTransaction(const TransactionOptions& options) {
     fb::Status st;
     fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(st.get(), isc_tpb_write);
-    if (spec.snapshot) {
+    if (options.snapshot) {
         tpb->insertTag(st.get(), isc_tpb_concurrency);
     } else {
         tpb->insertTag(st.get(), isc_tpb_read_committed);
         tpb->insertTag(st.get(), isc_tpb_rec_version);
     }
     tpb->insertTag(st.get(), isc_tpb_nowait);
-    if (spec.noAutoUndo)
+    if (options.noAutoUndo)
         tpb->insertTag(st.get(), isc_tpb_no_auto_undo);
-    for (const QString& table : spec.protectedWrite) {
+    for (const QString& table : options.protectedWrite) {
         tpb->insertString(st.get(), isc_tpb_lock_write, table.toUtf8().constData());
         tpb->insertTag(st.get(), isc_tpb_protected);
     }
@@ -135,10 +135,10 @@ ITransaction* FbSession::startTransaction(const TransactionSpec& spec) {
     return tx;
 }
 
-void FbSession::beginHeld(const TransactionSpec& spec) {
+void FbSession::beginHeld(const TransactionOptions& options) {
     if (held_)
         throw DbError(QStringLiteral("A transaction is already held on \"%1\"").arg(database_));
-    held_ = startTransaction(spec);
+    held_ = startTransaction(options);
     heldGenerators_.reset();
 }
 

@@ -4,7 +4,7 @@
 
 #include "db/ConnectionParams.h"
 #include "db/FbApi.h"
-#include "db/TransactionSpec.h"
+#include "db/TransactionOptions.h"
 #include "db/Value.h"
 
 #include <QStringList>
@@ -45,7 +45,7 @@ public:
 
     // One transaction for every cursor and write until it is committed or
     // rolled back. The caller closes the cursors opened in it first.
-    void beginHeld(const TransactionSpec& spec);
+    void beginHeld(const TransactionOptions& options);
     void commitHeld();
     void rollbackHeld() noexcept;
     bool holding() const { return held_ != nullptr; }
@@ -62,7 +62,7 @@ public:
     void clearCancel() noexcept;
 
     Firebird::ITransaction* startTransaction(bool readOnly);
-    Firebird::ITransaction* startTransaction(const TransactionSpec& spec);
+    Firebird::ITransaction* startTransaction(const TransactionOptions& options);
     void commit(Firebird::ITransaction*& tx);
     void rollback(Firebird::ITransaction*& tx) noexcept;
 

@@ -18,12 +18,12 @@ bool isLockConflict(const db::DbError& e) {
 
 RunTransaction::RunTransaction(db::Connection& target, const QStringList& reservedTables)
     : target_(target) {
-    db::TransactionSpec spec;
-    spec.snapshot = true;
-    spec.noAutoUndo = true;
-    spec.protectedWrite = reservedTables;
+    db::TransactionOptions options;
+    options.snapshot = true;
+    options.noAutoUndo = true;
+    options.protectedWrite = reservedTables;
     try {
-        target_.beginTransaction(spec);
+        target_.beginTransaction(options);
     } catch (const db::DbError& e) {
         if (isLockConflict(e))
             throw GuardError::targetBusy(e);

@@ -5,7 +5,7 @@
 namespace db {
 
 // How a transaction that the caller holds open is started.
-struct TransactionSpec {
+struct TransactionOptions {
     // Snapshot of the database at the start; false: each statement sees what
     // others committed up to then.
     bool snapshot = true;
