@@ -96,9 +96,10 @@ inline QJsonObject readJson(const QString& path) {
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-// A new file name in the test server's database folder.
-inline QString serverFileName() {
-    return QDir(qEnvironmentVariable("QV_TEST_FB_DIR"))
+// A new file name in a test server's database folder (the variable that
+// names the folder).
+inline QString serverFileName(const char* folder = "QV_TEST_FB_DIR") {
+    return QDir(qEnvironmentVariable(folder))
         .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
 }
 

@@ -12,8 +12,7 @@ using qvtest::Practice;
 TEST(ServerImport, ACharacterSetTheServerLacksStopsTheRun) {
     QV_REQUIRE_SERVER("QV_TEST_FB_NOINTL_SERVER");
     Practice p;
-    const QString target = QDir(qvtest::serverSetting("QV_TEST_FB_NOINTL_DIR"))
-                               .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    const QString target = qvtest::serverFileName("QV_TEST_FB_NOINTL_DIR");
     ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
     const QString server = qvtest::serverSetting("QV_TEST_FB_NOINTL_SERVER");
     const QString password =
