@@ -3,7 +3,6 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
                " declare i integer = 0; begin"
                " if (rdb$get_context('USER_TRANSACTION', 'lenta') is null) then begin"
                " rdb$set_context('USER_TRANSACTION', 'lenta', '1');"
-               " while (i < 5000000) do i = i + 1; end end"});
+               " while (i < 10000000) do i = i + 1; end end"});
     ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
     const QString host = qvtest::serverSetting("QV_TEST_FB_SERVER");
     const QString password =
@@ -60,9 +59,11 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
                        "mon$sql_text containing 'CLINICA'");
         return q.firstInt() > 0;
     };
-    while (!storingTreatments() && first.state() == QProcess::Running)
-        QThread::msleep(20);
-    ASSERT_EQ(first.state(), QProcess::Running);
+    // Waiting on the process, not sleeping, so that its end is noticed.
+    while (!storingTreatments() && !first.waitForFinished(20))
+        ;
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString()
+                                                << first.readAllStandardOutput().toStdString();
     // Held still in the middle of its transaction.
     ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
 
