@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <memory>
@@ -96,6 +98,8 @@ DelayProxy::DelayProxy(int serverPort, double delayMs)
         throw std::runtime_error("cannot start the delaying proxy");
     }
     port_ = ntohs(a.sin_port);
+    if (const char* log = std::getenv("QVBENCH_TRIP_LOG"))
+        trace_ = std::fopen(log, "w");
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -106,6 +110,8 @@ DelayProxy::~DelayProxy() {
     close(listener_);
     close(wake_[0]);
     close(wake_[1]);
+    if (trace_)
+        std::fclose(trace_);
 }
 
 void DelayProxy::resetCount() {
@@ -117,6 +123,16 @@ void DelayProxy::resetCount() {
 std::map<std::uint32_t, std::int64_t> DelayProxy::byOperation() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return byOperation_;
+}
+
+void DelayProxy::traceRequest(std::uint32_t op, const char* bytes, std::size_t n) {
+    // The printable bytes show the statement a request carries.
+    std::string text;
+    for (std::size_t i = 4; i < n && text.size() < 160; ++i)
+        if (bytes[i] >= 32 && bytes[i] < 127)
+            text += bytes[i];
+    std::fprintf(trace_, "%lld op %u %zu bytes %s\n", static_cast<long long>(roundTrips_.load()),
+                 op, n, text.c_str());
 }
 
 void DelayProxy::serve() {
@@ -183,6 +199,8 @@ void DelayProxy::serve() {
                                                  (std::uint32_t(b[2]) << 8) | b[3];
                         const std::lock_guard<std::mutex> lock(mutex_);
                         ++byOperation_[op];
+                        if (trace_)
+                            traceRequest(op, buffer.data(), static_cast<std::size_t>(n));
                     }
                     l->answered = false;
                 } else if (d == &l->down) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -27,6 +28,9 @@ public:
 
 private:
     void serve();
+    // With QVBENCH_TRIP_LOG set, each request's code, size and readable
+    // bytes go to that file.
+    void traceRequest(std::uint32_t op, const char* bytes, std::size_t n);
 
     int listener_ = -1;
     int wake_[2] = {-1, -1}; // a pipe that ends the relay thread
@@ -36,5 +40,6 @@ private:
     std::atomic<std::int64_t> roundTrips_{0};
     mutable std::mutex mutex_;
     std::map<std::uint32_t, std::int64_t> byOperation_;
+    std::FILE* trace_ = nullptr;
     std::thread thread_;
 };
