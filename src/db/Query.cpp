@@ -5,6 +5,7 @@
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
 #include "db/InlineBlobs.h"
+#include "db/ReadAhead.h"
 #include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
 
@@ -26,8 +27,28 @@ struct QueryCursor {
     std::vector<unsigned char> row;
     std::vector<Value> browseValues; // the row under an append, for cancel
     int rowNumber = 0;
+    std::vector<Value> values;        // the row just read, before it reaches the fields
+    std::unique_ptr<ReadAhead> ahead; // reads the rows when it runs, not the caller
+    QString what;                     // names the query in a read's error
+
+    // The next row's values; false at the end.
+    bool read(std::vector<Value>& into) {
+        fb::Status st;
+        const int result = results->fetchNext(st.get(), row.data());
+        if (st.failed())
+            throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(what));
+        if (result != IStatus::RESULT_OK)
+            return false;
+        const auto count = static_cast<unsigned>(statement.outputLayout.entries.size());
+        into.resize(count);
+        for (unsigned i = 0; i < count; ++i)
+            into[i] = inlined ? inlined->read(*session, tx, row.data(), i)
+                              : readColumn(*session, tx, statement, row.data(), i);
+        return true;
+    }
 
     ~QueryCursor() {
+        ahead.reset();   // no row is read past here
         results.reset(); // closes the cursor before its transaction ends
         statement.statement.reset();
         inlined.reset();
@@ -161,6 +182,7 @@ void Query::open() {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
     cursor->row.assign(run.outputLayout.length, 0);
+    cursor->what = sql_.simplified();
 
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
@@ -184,30 +206,27 @@ void Query::open() {
     if (table_.isEmpty())
         table_ = tableFromSql(sql_);
 
+    // Through a server the client library fetches rows in groups already.
+    if (readAhead_ && !session.remote()) {
+        QueryCursor* reading = cursor.get();
+        cursor->ahead = std::make_unique<ReadAhead>(
+            [reading](std::vector<Value>& values) { return reading->read(values); });
+    }
     cursor_ = std::move(cursor);
     state_ = State::Browse;
     fetchRow();
 }
 
 void Query::fetchRow() {
-    fb::Status st;
-    const int result = cursor_->results->fetchNext(st.get(), cursor_->row.data());
-    if (st.failed())
-        throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
-    eof_ = result != IStatus::RESULT_OK;
-    ITransaction* tx = cursor_->tx;
-    for (unsigned i = 0; i < fields_.size(); ++i) {
+    std::vector<Value>& values = cursor_->values;
+    eof_ = !(cursor_->ahead ? cursor_->ahead->take(values) : cursor_->read(values));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        if (eof_)
-            f.value_ = Value::null();
-        else if (cursor_->inlined)
-            f.value_ = cursor_->inlined->read(*cursor_->session, tx, cursor_->row.data(), i);
-        else
-            f.value_ =
-                readColumn(*cursor_->session, tx, cursor_->statement, cursor_->row.data(), i);
+        f.value_ = eof_ || i >= values.size() ? Value::null() : std::move(values[i]);
         f.original_ = f.value_;
         f.assigned_ = false;
     }
+    values.clear();
     if (!eof_)
         ++cursor_->rowNumber;
 }

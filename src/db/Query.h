@@ -40,6 +40,14 @@ public:
     }
     Value param(const QString& name) const;
 
+    // From the next open, rows are read on a thread of their own, a few
+    // hundred at most ahead of the caller, so that the database reads while
+    // the caller works on the current row. The rows come as they would
+    // otherwise, and a read's error at the row where it happened. Calls on
+    // the connection from the caller's thread meanwhile are allowed: the
+    // engine takes one at a time. Only on the embedded engine.
+    void setReadAhead(bool on) { readAhead_ = on; }
+
     // Does nothing when already open.
     void open();
     void close();
@@ -108,6 +116,7 @@ private:
     QString table_;
     QString keyTable_; // primaryKey() of this table is known
     QStringList keyColumns_;
+    bool readAhead_ = false;
 };
 
 } // namespace db

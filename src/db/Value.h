@@ -74,6 +74,9 @@ public:
     Value appended(const QByteArray& more) const;
     // Where the bytes still are; null once read, and for any other value.
     const StoredBlob* storedBlob() const { return stored_.get(); }
+    // Bytes of text or blob held in memory now; none for bytes still in the
+    // database.
+    qsizetype heldBytes() const { return stored_ ? 0 : bytes_.size(); }
 
     std::int64_t scaledValue() const { return int_; }
     int scale() const { return scale_; }

@@ -27,6 +27,8 @@ struct CopyOptions {
     std::optional<std::int64_t> sourceRows;
     std::optional<ColumnDefaults> defaults;
     std::optional<QStringList> sourceKey;
+    // Source rows read on a thread of their own while rows are written.
+    bool readAhead = true;
 };
 
 // Copies every row of the source query into the target query's table:

@@ -7,6 +7,7 @@
 #include "support/TempFirebird.h"
 
 #include <QDate>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -516,6 +517,67 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
 }
 
 } // namespace
+
+// A source table read ahead of the writes that cannot be read to its end,
+// or a stop while its reader is ahead, leaves the target as it was; a failing
+// read stops the run at the row that failed, with the engine's message. The
+// next run then goes through.
+TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
+    struct Case {
+        const char* name;
+        const char* change; // on the source; undone before the next run
+        const char* undo;
+        std::int64_t read; // CLINICA rows taken before the cut
+    };
+    const Case cases[] = {
+        // Rows 100-102, then 1000 onwards: the 1504th fails.
+        {"read fails part-way",
+         "alter table clinica add quota computed by (1000 / (autoid - 2500))",
+         "alter table clinica drop quota", 1503},
+        {"stop", nullptr, nullptr, 0},
+    };
+    run(source.connection(), {"execute block as declare i integer = 1000; begin"
+                              " while (i < 4000) do begin insert into clinica values"
+                              " (:i, 1, 11, '1', 'Visita ' || :i); i = i + 1; end end"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = snapshot(target.connection());
+        if (c.change)
+            source.connection().execute(c.change);
+        module.progress = [&](const migration::ImportProgress& p) {
+            if (!c.change && p.table == "CLINICA" && p.done == 0) {
+                // Room for the reader to fill its queue first.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                module.requestStop();
+            }
+        };
+        try {
+            module.ImportaPazienti();
+            FAIL() << "the run went through";
+        } catch (const migration::ImportStopped&) {
+            EXPECT_FALSE(c.change);
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(c.change);
+            EXPECT_TRUE(e.message().contains("divide by zero")) << e.message().toStdString();
+        }
+        EXPECT_EQ(snapshot(target.connection()), before);
+        const migration::ImportSummary& s = module.lastSummary();
+        ASSERT_EQ(s.tables.size(), 3);
+        EXPECT_EQ(s.tables[2].table, "CLINICA");
+        EXPECT_FALSE(s.tables[2].complete);
+        EXPECT_EQ(s.tables[2].read, c.read);
+
+        if (c.undo)
+            source.connection().execute(c.undo);
+        module.progress = nullptr;
+        const migration::ImportSummary done = module.ImportaPazienti();
+        EXPECT_TRUE(done.completed());
+        EXPECT_EQ(one(target.connection(), "select count(*) from clinica"), "3003");
+        run(target.connection(),
+            {"delete from immagini", "delete from contab", "delete from clinica",
+             "delete from cartelle", "delete from anagrafica"});
+    }
+}
 
 TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
     module.progress = [&](const migration::ImportProgress& p) {

@@ -1,12 +1,16 @@
+#include "migration/TableCopier.h"
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
 #include "migration/ImportModule.h"
 #include "migration/ImportStopped.h"
 #include "support/TempFirebird.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using migration::ImportModule;
+using qvtest::one;
 using qvtest::rows;
 using qvtest::run;
 
@@ -299,6 +303,95 @@ TEST_F(TableCopier, ReportsProgressAndStopsWhenAsked) {
     EXPECT_THROW(module.CopiaTabella(to, from, QString()), migration::ImportStopped);
     EXPECT_TRUE(rows(target.connection(), "select id from voci").isEmpty());
     EXPECT_FALSE(to.isOpen());
+}
+
+// Read ahead or in place, the copy stores the same rows and refuses the same
+// ones, in the same order with the same messages; long blobs that stay in
+// the source until written arrive whole. Enough rows that the reader runs
+// well ahead of the writes.
+TEST_F(TableCopier, ReadAheadStoresAndRefusesAsReadingInPlace) {
+    run(source.connection(),
+        {"create table referti (id integer not null primary key, codice varchar(20),"
+         " n varchar(10), lungo blob sub_type 0)",
+         // Every 97th code too long, every 89th the same as the row before,
+         // every 101st n not a number; every 100th row a long blob.
+         "execute block as declare i integer = 1; begin"
+         " while (i <= 800) do begin"
+         " insert into referti values (:i,"
+         " iif(mod(:i, 97) = 0, 'troppolungo' || :i, 'c' || iif(mod(:i, 89) = 0, :i - 1, :i)),"
+         " iif(mod(:i, 101) = 0, 'dieci', :i * 3),"
+         " iif(mod(:i, 100) = 0, lpad('', 32000, ascii_char(65 + mod(:i, 26))), null));"
+         " i = i + 1; end end",
+         // Long enough to stay in the database until written.
+         "update referti set lungo = lungo || lungo || lungo || lungo || lungo || lungo"
+         " || lungo || lungo || lungo || lungo where lungo is not null",
+         "update referti set lungo = lungo || lungo || lungo || lungo where lungo is not null"});
+    ASSERT_EQ(one(source.connection(), "select min(octet_length(lungo)) from referti"), "1280000");
+    run(target.connection(), {"create table referti (id integer, codice varchar(8) not null"
+                              " primary key, n integer, lungo blob sub_type 0)"});
+
+    QStringList seen[2];
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read in place");
+        target.connection().execute("delete from referti");
+        db::Query to(module.IBDatabaseFile, "select * from referti");
+        db::Query from(module.IBDatabaseKD, "select * from referti");
+        migration::CopyOptions options;
+        options.readAhead = ahead;
+        migration::TableCopier copier(to, from, QString(), options);
+        QList<migration::RefusedRow> refused;
+        const migration::TableCount count = copier.run(refused);
+        QStringList& out = seen[ahead];
+        out << QString("%1 read %2 stored %3 refused %4 complete %5")
+                   .arg(count.table)
+                   .arg(count.read)
+                   .arg(count.stored)
+                   .arg(count.refused)
+                   .arg(count.complete);
+        for (const migration::RefusedRow& r : refused)
+            out << r.table + " " + r.keyText() + " " + r.message;
+        out << rows(target.connection(), "select id, codice, n, octet_length(lungo),"
+                                         " hash(lungo) from referti order by id");
+        EXPECT_EQ(count.read, 800);
+        EXPECT_EQ(count.refused, 8 + 8 + 7); // too long, same code, not a number
+        EXPECT_EQ(one(target.connection(), "select count(*) from referti where lungo is not null"),
+                  "8"); // the 100th rows, none of them refused
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(rows(target.connection(), "select hash(lungo) from referti where lungo is not null"),
+              rows(source.connection(), "select hash(lungo) from referti where lungo is not null"));
+}
+
+// A stop while the reader is rows ahead ends the copy at once and lets go
+// of the source; the source query then reads it whole again.
+TEST_F(TableCopier, AStopWhileReadingAheadLetsGoOfTheSource) {
+    run(source.connection(), {"create table voci (id integer)",
+                              "execute block as declare i integer = 1; begin"
+                              " while (i <= 3000) do begin insert into voci values (:i);"
+                              " i = i + 1; end end"});
+    run(target.connection(), {"create table voci (id integer)"});
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (p.done == 0) {
+            // Room for the reader to fill its queue first.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            module.requestStop();
+        }
+    };
+    db::Query to(module.IBDatabaseFile, "select * from voci");
+    db::Query from(module.IBDatabaseKD, "select * from voci");
+    EXPECT_THROW(module.CopiaTabella(to, from, QString()), migration::ImportStopped);
+    EXPECT_FALSE(from.isOpen());
+    EXPECT_TRUE(rows(target.connection(), "select id from voci").isEmpty());
+
+    // As after any stop, the cancels that found nothing running are dropped.
+    module.IBDatabaseKD.clearCancel();
+    module.IBDatabaseFile.clearCancel();
+    std::int64_t sum = 0;
+    int count = 0;
+    for (from.open(); !from.eof(); from.next(), ++count)
+        sum += from.fieldByName("id").asInt();
+    EXPECT_EQ(count, 3000);
+    EXPECT_EQ(sum, 4501500);
 }
 
 } // namespace

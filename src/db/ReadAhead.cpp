@@ -1,0 +1,96 @@
+#include "db/ReadAhead.h"
+
+namespace db {
+
+namespace {
+
+qsizetype weigh(const std::vector<Value>& values) {
+    qsizetype bytes = static_cast<qsizetype>(values.size() * sizeof(Value));
+    for (const Value& v : values)
+        bytes += v.heldBytes();
+    return bytes;
+}
+
+} // namespace
+
+ReadAhead::ReadAhead(Fetch fetch, Limits limits)
+    : fetch_(std::move(fetch)), limits_(limits), reader_([this] { read(); }) {}
+
+ReadAhead::~ReadAhead() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    reader_.join();
+}
+
+bool ReadAhead::roomFor(qsizetype bytes) const {
+    return rows_.empty() || (rows_.size() < limits_.rows && queuedBytes_ + bytes <= limits_.bytes);
+}
+
+void ReadAhead::read() {
+    for (;;) {
+        Row row;
+        bool more = false;
+        std::exception_ptr error;
+        try {
+            more = fetch_(row.values);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::unique_lock lock(mutex_);
+        if (error || !more) {
+            error_ = error;
+            ended_ = true;
+            if (takerWaits_)
+                changed_.notify_all();
+            return;
+        }
+        row.bytes = weigh(row.values);
+        if (!stopping_ && !roomFor(row.bytes)) {
+            // Woken only once the taker has drained half: waking for each
+            // row taken would cost a switch of threads per row.
+            readerWaits_ = true;
+            changed_.wait(lock, [&] {
+                return stopping_ || rows_.empty() ||
+                       (rows_.size() <= limits_.rows / 2 &&
+                        queuedBytes_ + row.bytes <= limits_.bytes);
+            });
+            readerWaits_ = false;
+        }
+        if (stopping_)
+            return;
+        queuedBytes_ += row.bytes;
+        rows_.push_back(std::move(row));
+        if (takerWaits_)
+            changed_.notify_all();
+    }
+}
+
+bool ReadAhead::take(std::vector<Value>& values) {
+    std::unique_lock lock(mutex_);
+    if (rows_.empty() && !ended_) {
+        takerWaits_ = true;
+        changed_.wait(lock, [&] { return !rows_.empty() || ended_; });
+        takerWaits_ = false;
+    }
+    if (rows_.empty()) {
+        if (error_)
+            std::rethrow_exception(error_);
+        return false;
+    }
+    Row row = std::move(rows_.front());
+    rows_.pop_front();
+    queuedBytes_ -= row.bytes;
+    const bool wake =
+        readerWaits_ &&
+        (rows_.empty() || (rows_.size() <= limits_.rows / 2 && queuedBytes_ <= limits_.bytes / 2));
+    lock.unlock();
+    if (wake)
+        changed_.notify_all();
+    values = std::move(row.values);
+    return true;
+}
+
+} // namespace db
