@@ -27,7 +27,7 @@ struct QueryCursor {
     std::vector<unsigned char> row;
     std::vector<Value> browseValues; // the row under an append, for cancel
     int rowNumber = 0;
-    std::vector<Value> values;        // the row just read, before it reaches the fields
+    std::vector<Value> values;        // a row on its way into the fields, or out of them
     std::unique_ptr<ReadAhead> ahead; // reads the rows when it runs, not the caller
     QString what;                     // names the query in a read's error
 
@@ -218,15 +218,25 @@ void Query::open() {
 }
 
 void Query::fetchRow() {
+    // Holds the row before until the next take hands it back to the reader.
     std::vector<Value>& values = cursor_->values;
-    eof_ = !(cursor_->ahead ? cursor_->ahead->take(values) : cursor_->read(values));
+    if (cursor_->ahead) {
+        eof_ = !cursor_->ahead->take(values);
+    } else {
+        values.clear();
+        eof_ = !cursor_->read(values);
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         Field& f = fields_[i];
-        f.value_ = eof_ || i >= values.size() ? Value::null() : std::move(values[i]);
+        if (eof_ || i >= values.size())
+            f.value_ = Value::null();
+        else
+            std::swap(f.value_, values[i]);
         f.original_ = f.value_;
         f.assigned_ = false;
     }
-    values.clear();
+    if (eof_)
+        values.clear();
     if (!eof_)
         ++cursor_->rowNumber;
 }

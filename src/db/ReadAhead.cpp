@@ -30,8 +30,17 @@ bool ReadAhead::roomFor(qsizetype bytes) const {
 }
 
 void ReadAhead::read() {
+    std::vector<std::vector<Value>> spent;
     for (;;) {
         Row row;
+        if (!spent.empty()) {
+            row.values = std::move(spent.back());
+            spent.pop_back();
+        }
+        // The values the taker is done with go here, on the thread that
+        // made them: freeing memory another thread allocated costs more.
+        spent.clear();
+        row.values.clear();
         bool more = false;
         std::exception_ptr error;
         try {
@@ -63,6 +72,7 @@ void ReadAhead::read() {
             return;
         queuedBytes_ += row.bytes;
         rows_.push_back(std::move(row));
+        spent.swap(spent_);
         if (takerWaits_)
             changed_.notify_all();
     }
@@ -80,16 +90,18 @@ bool ReadAhead::take(std::vector<Value>& values) {
             std::rethrow_exception(error_);
         return false;
     }
-    Row row = std::move(rows_.front());
+    Row next = std::move(rows_.front());
     rows_.pop_front();
-    queuedBytes_ -= row.bytes;
+    queuedBytes_ -= next.bytes;
+    if (!values.empty())
+        spent_.push_back(std::move(values));
     const bool wake =
         readerWaits_ &&
         (rows_.empty() || (rows_.size() <= limits_.rows / 2 && queuedBytes_ <= limits_.bytes / 2));
     lock.unlock();
     if (wake)
         changed_.notify_all();
-    values = std::move(row.values);
+    values = std::move(next.values);
     return true;
 }
 

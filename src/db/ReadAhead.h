@@ -38,9 +38,10 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // Moves the next row's values into row; false at the end. The reader's
-    // error is thrown here at the row where it happened, and again on every
-    // later call.
+    // Puts the next row's values in row and returns true; false at the end.
+    // What row held before goes back to the reader, to be let go of on its
+    // thread. The reader's error is thrown here at the row where it
+    // happened, and again on every later call; row is then left as it was.
     bool take(std::vector<Value>& row);
 
 private:
@@ -63,7 +64,8 @@ private:
     bool readerWaits_ = false;
     bool takerWaits_ = false;
     std::exception_ptr error_;
-    std::thread reader_; // last: starts once the rest is ready
+    std::vector<std::vector<Value>> spent_; // handed back by the taker
+    std::thread reader_;                    // last: starts once the rest is ready
 };
 
 } // namespace db

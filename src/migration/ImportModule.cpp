@@ -315,7 +315,8 @@ void ImportModule::ConvertiNote() {
     // bytes 1-2, number's upper byte in 3, lower four from 5, low first); the
     // engine's sort of equal codes alone keeps no order. Only these keys are
     // sorted and each row is then read by its db_key, as sorting whole rows
-    // would take engine memory for every long text.
+    // would take engine memory for every long text. The source reads them
+    // ahead while the diaries are written.
     PatientCursor notes(
         IBNote.connection(),
         QStringLiteral(
@@ -327,7 +328,7 @@ void ImportModule::ConvertiNote() {
             "ascii_val(substring(rdb$db_key from 6 for 1)) * 256 + "
             "ascii_val(substring(rdb$db_key from 5 for 1))) s "
             "join note n on n.rdb$db_key = s.k"),
-        QStringLiteral("notes"));
+        QStringLiteral("notes"), true);
     db::Field& data = notes.query().fieldByName(QStringLiteral("data"));
     db::Field& testo = notes.query().fieldByName(QStringLiteral("testo"));
 

@@ -4,8 +4,10 @@
 
 namespace migration {
 
-PatientCursor::PatientCursor(db::Connection& connection, const QString& sql, QString what)
+PatientCursor::PatientCursor(db::Connection& connection, const QString& sql, QString what,
+                             bool readAhead)
     : query_(connection, sql), what_(std::move(what)) {
+    query_.setReadAhead(readAhead);
     query_.open();
     code_ = &query_.fieldByName(QStringLiteral("codice_cliente"));
     readCode();

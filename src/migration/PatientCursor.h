@@ -13,8 +13,10 @@ namespace migration {
 // null code.
 class PatientCursor {
 public:
-    // what names the rows in the error raised when the order breaks.
-    PatientCursor(db::Connection& connection, const QString& sql, QString what);
+    // what names the rows in the error raised when the order breaks. Read
+    // ahead, the rows are read on a thread of their own (db::Query).
+    PatientCursor(db::Connection& connection, const QString& sql, QString what,
+                  bool readAhead = false);
 
     db::Query& query() { return query_; }
     bool eof() const { return query_.eof(); }
