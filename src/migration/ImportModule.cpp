@@ -13,6 +13,7 @@
 #include "migration/PriceListTable.h"
 #include "migration/RunTransaction.h"
 #include "migration/SameDatabase.h"
+#include "migration/SourceSnapshot.h"
 #include "migration/TableCopier.h"
 #include "migration/TargetShape.h"
 
@@ -178,14 +179,38 @@ QList<TargetTableRows> ImportModule::CountTargetRows() {
     return counts;
 }
 
-void ImportModule::checkPatientTarget() {
-    IBDatabaseKD.connect();
-    IBDatabaseFile.connect();
-    if (SameDatabase(IBDatabaseKD, IBDatabaseFile))
+void ImportModule::checkSameDatabase(db::Connection& source, db::Connection& target) {
+    bool same = false;
+    try {
+        same = SameDatabase(source, target);
+    } catch (const db::DbError& e) {
+        throw e.withContext(
+            QStringLiteral("Cannot tell whether the source and the target are one database"));
+    }
+    if (same)
         throw GuardError::sameDatabase();
+}
+
+void ImportModule::checkPatientTarget() {
+    checkSameDatabase(IBDatabaseKD, IBDatabaseFile);
     const QStringList missing = missingFromPatientTarget(IBDatabaseFile, convertNotes);
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);
+}
+
+std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
+    try {
+        return std::make_unique<RunTransaction>(IBDatabaseFile, patientTables());
+    } catch (const GuardError&) {
+        // Busy: still, one database given twice is told as such.
+        checkSameDatabase(IBDatabaseKD, IBDatabaseFile);
+        throw;
+    } catch (const db::DbError&) {
+        // A file without the tables cannot reserve them: what it lacks is
+        // the better answer.
+        checkPatientTarget();
+        throw;
+    }
 }
 
 void ImportModule::copyPatientFile() {
@@ -222,9 +247,15 @@ ImportSummary ImportModule::ImportaPazienti() {
 
 ImportSummary ImportModule::importPatients() {
     summary_.dryRun = dryRun;
+    IBDatabaseKD.connect();
+    IBDatabaseFile.connect();
+    const SourceSnapshot source(IBDatabaseKD);
+    // Reserved first, so that the checks below run in the run's own
+    // transaction: through a server each transaction costs a round trip.
+    const std::unique_ptr<RunTransaction> reserved = reservePatientTarget();
+    RunTransaction& run = *reserved;
     checkPatientTarget();
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
-    RunTransaction run(IBDatabaseFile, patientTables());
     try {
         copyPatientFile();
         // Read inside the transaction, so a trial gets the values the real
@@ -479,8 +510,7 @@ ImportSummary ImportModule::ImportaPrezziari() {
 ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
-    if (SameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV))
-        throw GuardError::sameDatabase();
+    checkSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();
