@@ -240,18 +240,21 @@ QString GroupedRowSink::blockSql(const std::vector<int>& shapes) const {
                     .arg(r)
                     .arg(statement);
     }
-    // The generators as the group leaves them, for giving back what the
-    // rows refused in it draw when they are stored alone once more.
-    QString outputs, reads;
+    // The generators as the group finds and leaves them: what the rows
+    // refused in it draw when they are stored alone once more is given back,
+    // unless the group drew nothing.
+    QString outputs, before, after;
     for (qsizetype g = 0; g < generators_.size(); ++g) {
-        outputs += QStringLiteral(",G%1 BIGINT").arg(g);
-        reads += QStringLiteral("G%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
+        outputs += QStringLiteral(",G%1 BIGINT,B%1 BIGINT").arg(g);
+        before += QStringLiteral("B%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
+        after += QStringLiteral("G%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
     }
-    return QStringLiteral("EXECUTE BLOCK (%1)RETURNS(F VARCHAR(%2)%3)AS BEGIN F='';\n")
+    return QStringLiteral("EXECUTE BLOCK (%1)RETURNS(F VARCHAR(%2)%3)AS BEGIN F='';%4\n")
                .arg(declarations)
                .arg(shapes.size())
-               .arg(outputs) +
-           body + reads + QStringLiteral("SUSPEND;END");
+               .arg(outputs)
+               .arg(before) +
+           body + after + QStringLiteral("SUSPEND;END");
 }
 
 void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
@@ -294,6 +297,7 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     FbSession& session = connection_.session();
     QByteArray flags;
     bool tried = true; // the rows went through the block
+    bool drew = false; // some try in the group drew from a generator
     try {
         session.write([&](ITransaction* tx) {
             const FbStatement& block = prepared(
@@ -312,10 +316,13 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
             st.check(QString());
             rs.release();
             flags = readColumn(session, tx, block, out.data(), 0).asBytes();
-            for (qsizetype g = 0; g < gens.size(); ++g)
+            for (qsizetype g = 0; g < gens.size(); ++g) {
+                const auto column = static_cast<unsigned>(2 * g + 1);
                 generatorsAfter.push_back(
-                    readColumn(session, tx, block, out.data(), static_cast<unsigned>(g + 1))
-                        .asInt());
+                    readColumn(session, tx, block, out.data(), column).asInt());
+                drew = drew || readColumn(session, tx, block, out.data(), column + 1).asInt() !=
+                                   generatorsAfter.back();
+            }
         });
     } catch (const DbError&) {
         // The whole block failed (and stored nothing): a value that its
@@ -335,7 +342,8 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
             settled_(rows[i].number, nullptr);
             continue;
         }
-        if (!tried || generatorsAfter.empty()) {
+        if (!tried || !drew) {
+            // The same row draws alone what it drew in the group: nothing.
             storeAlone(rows[i]);
             continue;
         }
