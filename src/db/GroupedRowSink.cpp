@@ -359,21 +359,9 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
 
 const QStringList& GroupedRowSink::generators() {
     if (!generatorsKnown_) {
-        // One read for every table of a run in one transaction.
-        std::optional<QStringList>* known = connection_.session().heldGenerators();
-        if (known && *known) {
-            generators_ = **known;
-            generatorsKnown_ = true;
-            return generators_;
-        }
-        Query names(connection_, QStringLiteral("select trim(rdb$generator_name) from "
-                                                "rdb$generators where coalesce(rdb$system_flag, "
-                                                "0) = 0 order by 1"));
-        for (names.open(); !names.eof(); names.next())
-            generators_ << quoted(names.field(0).asText());
+        for (const QString& name : connection_.userGenerators())
+            generators_ << quoted(name);
         generatorsKnown_ = true;
-        if (known)
-            *known = generators_;
     }
     return generators_;
 }

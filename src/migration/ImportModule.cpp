@@ -324,12 +324,11 @@ void ImportModule::ConvertiNote() {
     // come first in this order.
     IBAN.close();
     db::Query patients(IBAN.connection(),
-                       QStringLiteral("select codice_cliente from anagrafica order by "
-                                      "codice_cliente"));
+                       QStringLiteral("select codice_cliente, count(*) over () from anagrafica "
+                                      "order by codice_cliente"));
     patients.open();
     db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
-    const std::int64_t total =
-        db::Query(IBAN.connection(), QStringLiteral("select count(*) from anagrafica")).firstInt();
+    const std::int64_t total = patients.eof() ? 0 : patients.field(1).asInt();
     std::int64_t walked = 0;
     std::int64_t nullCodes = 0;
     for (; !patients.eof() && code.isNull(); patients.next())
