@@ -269,9 +269,9 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
         fullReady = fullReady || entry.first == fullKey;
     std::vector<int> shapes;
     QByteArray key;
-    // A group of one shape that is not short is most likely followed by
-    // full ones: its full block serves them all.
-    if (alike && (fullReady || static_cast<int>(rows.size()) * 4 >= capacity)) {
+    // A group of one shape that is not tiny is most likely followed by full
+    // ones: its full block serves them all.
+    if (alike && (fullReady || static_cast<int>(rows.size()) * 32 >= capacity)) {
         shapes.assign(static_cast<std::size_t>(capacity), first);
         key = fullKey;
     } else {

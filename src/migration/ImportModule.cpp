@@ -166,17 +166,31 @@ void ImportModule::copyTable(db::Query& target, db::Query& source, const QString
     }
 }
 
-QList<TargetTableRows> ImportModule::CountTargetRows() {
+namespace {
+
+// The row count of each patient table, as columns of a select.
+QStringList countColumns() {
     QStringList each;
     for (const QString& table : patientTables())
         each << QStringLiteral("(select count(*) from %1)").arg(table);
-    db::Query count(IBDatabaseFile, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" from rdb$database"));
-    count.open();
+    return each;
+}
+
+QList<TargetTableRows> countsFrom(db::Query& q, int first) {
     QList<TargetTableRows> counts;
     for (int i = 0; i < patientTables().size(); ++i)
-        counts.append({patientTables()[i], count.field(i).asInt()});
+        counts.append({patientTables()[i], q.field(first + i).asInt()});
     return counts;
+}
+
+} // namespace
+
+QList<TargetTableRows> ImportModule::CountTargetRows() {
+    db::Query count(IBDatabaseFile, QStringLiteral("select ") +
+                                        countColumns().join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    count.open();
+    return countsFrom(count, 0);
 }
 
 void ImportModule::checkSameDatabase(db::Connection& source, db::Connection& target) {
@@ -219,17 +233,22 @@ void ImportModule::copyPatientFile() {
     // brought back to the highest key, this run gives the keys an unbroken
     // run would. gen_id moves it inside the reservation, where no other
     // import draws from it.
-    db::Query(IBDatabaseFile,
-              QStringLiteral("select gen_id(img_id_gen, coalesce((select max(autoid) from "
-                             "immagini), 0) - gen_id(img_id_gen, 0)) from rdb$database"))
-        .firstInt();
+    // The target's rows are counted in the same statement, inside the
+    // reservation: no other import can fill it now.
+    QStringList columns{QStringLiteral("gen_id(img_id_gen, coalesce((select max(autoid) from "
+                                       "immagini), 0) - gen_id(img_id_gen, 0))")};
+    if (!allowNonEmptyTarget)
+        columns << countColumns();
+    db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    start.open();
     if (!allowNonEmptyTarget) {
-        // Counted inside the reservation: no other import can fill it now.
-        const QList<TargetTableRows> counts = CountTargetRows();
+        const QList<TargetTableRows> counts = countsFrom(start, 1);
         for (const TargetTableRows& t : counts)
             if (t.rows > 0)
                 throw GuardError::targetNotEmpty(counts);
     }
+    start.close();
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);

@@ -117,7 +117,8 @@ void TableCopier::report(std::int64_t done, std::int64_t total, bool force) {
 }
 
 TableCount TableCopier::run(QList<RefusedRow>& refused) {
-    target_.open();
+    // The target is only appended to.
+    target_.openForAppend();
     source_.open();
     CloseOnError closeOnError(target_, source_);
 
