@@ -125,14 +125,26 @@ std::map<std::uint32_t, std::int64_t> DelayProxy::byOperation() const {
     return byOperation_;
 }
 
+namespace {
+std::int64_t traceStart() {
+    static const std::int64_t start = nowNs();
+    return start;
+}
+} // namespace
+
+void DelayProxy::traceAnswer(std::size_t n) {
+    std::fprintf(trace_, "    answer %zu bytes at %.3f ms\n", n, (nowNs() - traceStart()) / 1e6);
+}
+
 void DelayProxy::traceRequest(std::uint32_t op, const char* bytes, std::size_t n) {
     // The printable bytes show the statement a request carries.
     std::string text;
     for (std::size_t i = 4; i < n && text.size() < 160; ++i)
         if (bytes[i] >= 32 && bytes[i] < 127)
             text += bytes[i];
-    std::fprintf(trace_, "%lld op %u %zu bytes %s\n", static_cast<long long>(roundTrips_.load()),
-                 op, n, text.c_str());
+    std::fprintf(trace_, "%lld op %u %zu bytes at %.3f ms: %s\n",
+                 static_cast<long long>(roundTrips_.load()), op, n, (nowNs() - traceStart()) / 1e6,
+                 text.c_str());
 }
 
 void DelayProxy::serve() {
@@ -204,6 +216,8 @@ void DelayProxy::serve() {
                     }
                     l->answered = false;
                 } else if (d == &l->down) {
+                    if (trace_ && !l->answered)
+                        traceAnswer(static_cast<std::size_t>(n));
                     l->answered = true;
                 }
                 d->pending.push_back(

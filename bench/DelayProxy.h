@@ -30,6 +30,7 @@ private:
     void serve();
     // With QVBENCH_TRIP_LOG set, each request's code, size and readable
     // bytes go to that file.
+    void traceAnswer(std::size_t n);
     void traceRequest(std::uint32_t op, const char* bytes, std::size_t n);
 
     int listener_ = -1;

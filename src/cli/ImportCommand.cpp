@@ -16,7 +16,6 @@
 #include "migration/ImportReport.h"
 #include "migration/ImportStopped.h"
 #include "migration/ReportFile.h"
-#include "migration/SameDatabase.h"
 
 #include <memory>
 #include <unistd.h>
@@ -205,25 +204,10 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
     }
 
-    bool connected =
+    // Whether the two are one database is the module's first check.
+    const bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
-    // The engine's word, whatever the names: links, aliases, two names of one server.
-    bool same = false;
-    if (connected) {
-        try {
-            same = migration::SameDatabase(source, target);
-        } catch (const db::DbError& e) {
-            error = QStringLiteral("cannot tell whether the source and the target are one "
-                                   "database: %1")
-                        .arg(oneLine(e.message()));
-            connected = false;
-        }
-    }
-    if (same) {
-        err << prefix << migration::GuardError::sameDatabase().message() << '\n';
-        return WrongUsage;
-    }
     migration::ImportSummary summary;
     bool stoppedBeforeWriting = false;
     if (connected) {

@@ -87,6 +87,21 @@ FbSession& Connection::session() {
     return *session_;
 }
 
+QStringList Connection::userGenerators() {
+    connect();
+    std::optional<QStringList>* known = session().heldGenerators();
+    if (known && *known)
+        return **known;
+    QStringList names;
+    Query q(*this, QStringLiteral("select trim(rdb$generator_name) from rdb$generators where "
+                                  "coalesce(rdb$system_flag, 0) = 0 order by 1"));
+    for (q.open(); !q.eof(); q.next())
+        names << q.field(0).asText();
+    if (known)
+        *known = names;
+    return names;
+}
+
 TextEncoding Connection::textEncoding() const {
     return session_ ? session_->encoding() : TextEncoding::Windows1252;
 }

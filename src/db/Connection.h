@@ -76,6 +76,11 @@ public:
     // the next statement; call it on the connection's own thread.
     void clearCancel();
 
+    // The database's own generators (not the system's), by name in order.
+    // Read once per held transaction: what it sees of them cannot change
+    // within it, and through a server each read is a round trip.
+    QStringList userGenerators();
+
     // For queries on this connection; throws when not connected.
     FbSession& session();
 

@@ -339,6 +339,9 @@ bool fitsDescribed(const Value& v, unsigned type, int scale, unsigned length) {
     return false;
 }
 
+// Within the engine's limit on a text value.
+constexpr qsizetype blobInMessageBytes = 32000;
+
 } // namespace
 
 FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& statement,
@@ -347,12 +350,19 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
     const FbLayout& layout = statement.inputLayout;
     const auto count = static_cast<unsigned>(layout.entries.size());
     FbInput in;
+    // Through a server a blob made by the client costs round trips of its
+    // own; a short one goes in the message as text and the server makes it.
+    const auto inMessage = [&](const FbSlot& slot, const Value& v) {
+        return session.remote() && slot.type == SQL_BLOB &&
+               (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob) &&
+               v.asBytes().size() <= blobInMessageBytes;
+    };
     bool allFit = true;
     for (unsigned i = 0; i < count && allFit; ++i) {
         const FbSlot& slot = layout.entries[i];
         const Value& v = i < values.size() ? values[i] : nullValue();
-        allFit = (v.kind() == Value::Kind::Text && slot.type == SQL_BLOB) ||
-                 fitsDescribed(v, slot.type, slot.scale, slot.length);
+        allFit = !inMessage(slot, v) && ((v.kind() == Value::Kind::Text && slot.type == SQL_BLOB) ||
+                                         fitsDescribed(v, slot.type, slot.scale, slot.length));
     }
     if (allFit) {
         described->addRef();
@@ -390,7 +400,11 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
             break;
         case Value::Kind::Text:
         case Value::Kind::Blob:
-            if (want == SQL_BLOB) {
+            if (inMessage(slot, v)) {
+                setType(SQL_VARYING, static_cast<unsigned>(qMax<qsizetype>(1, v.asBytes().size())));
+                builder->setSubType(st.get(), i, 0);
+                builder->setCharSet(st.get(), i, slot.subType == 1 ? slot.charSet : 1); // OCTETS
+            } else if (want == SQL_BLOB) {
                 setType(SQL_BLOB, sizeof(ISC_QUAD));
                 builder->setSubType(st.get(), i, slot.subType);
                 builder->setCharSet(st.get(), i, slot.charSet);

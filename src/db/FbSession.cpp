@@ -114,7 +114,7 @@ ITransaction* FbSession::startTransaction(bool readOnly) {
 ITransaction* FbSession::startTransaction(const TransactionOptions& options) {
     fb::Status st;
     fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
-    tpb->insertTag(st.get(), isc_tpb_write);
+    tpb->insertTag(st.get(), options.readOnly ? isc_tpb_read : isc_tpb_write);
     if (options.snapshot) {
         tpb->insertTag(st.get(), isc_tpb_concurrency);
     } else {

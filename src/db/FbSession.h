@@ -49,7 +49,7 @@ public:
     void commitHeld();
     void rollbackHeld() noexcept;
     bool holding() const { return held_ != nullptr; }
-    // The target's generator names as a caller read them inside the held
+    // The database's own generator names as read inside the held
     // transaction, kept until the next one begins: what it sees of them does
     // not change within it. Null when none is held.
     std::optional<QStringList>* heldGenerators() { return held_ ? &heldGenerators_ : nullptr; }

@@ -5,7 +5,6 @@
 #include "db/FbSession.h"
 #include "db/Query.h"
 
-#include <QStringBuilder>
 #include <algorithm>
 
 using namespace Firebird;
@@ -23,10 +22,6 @@ QString quoted(const QString& identifier) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString marker(std::size_t i) {
-    return QLatin1Char('p') + QString::number(i);
-}
-
 } // namespace
 
 GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits limits)
@@ -36,13 +31,9 @@ GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits l
 
 GroupedRowSink::~GroupedRowSink() = default;
 
-QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
+QString GroupedRowSink::declaration(const Column& c) const {
     // A parameter is declared as its column, and text for a blob as wide as
-    // a group takes, so that groups of the same shape share one block text:
-    // preparing a block costs the server far more than running it.
-    const unsigned bytes = v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob
-                               ? static_cast<unsigned>(v.asBytes().size())
-                               : 0;
+    // a group takes, so that rows of one shape share one declaration.
     switch (c.sqlType) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -55,15 +46,8 @@ QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
         return QStringLiteral("DOUBLE PRECISION");
     case SQL_TEXT:
     case SQL_VARYING:
-        // Text longer than its column goes alone, as the embedded engine
-        // stores it: refused, or taken without its trailing blanks, at once
-        // and with the database's own message.
-        if (bytes > c.length)
-            return {};
         return QStringLiteral("VARCHAR(%1)").arg(qMax(c.length, 1u));
     case SQL_BLOB:
-        if (bytes > widestText)
-            return {};
         return QStringLiteral("VARCHAR(%1)%2")
             .arg(widestText)
             .arg(c.subType == 1 ? QString() : QStringLiteral(" CHARACTER SET OCTETS"));
@@ -80,27 +64,63 @@ QString GroupedRowSink::declaration(const Column& c, const Value& v) const {
     }
 }
 
-bool GroupedRowSink::measure(Row& row) const {
-    row.textBytes = 64 + static_cast<int>(row.sql.size());
-    row.messageBytes = 0;
-    for (std::size_t i = 0; i < row.columns.size(); ++i) {
-        const QString d = declaration(row.columns[i], row.values[i]);
+void GroupedRowSink::measure(Shape& shape) const {
+    shape.textBytes = 64 + static_cast<int>(shape.sql.size());
+    shape.messageBytes = 0;
+    shape.capacity = 0;
+    for (const Column& c : shape.columns) {
+        const QString d = declaration(c);
         if (d.isEmpty())
-            return false;
-        row.textBytes += static_cast<int>(d.size()) + 16;
-        const qsizetype open = d.indexOf(QLatin1Char('('));
-        const bool text = d.startsWith(QLatin1String("VARCHAR"));
-        const int width =
-            text ? d.mid(open + 1, d.indexOf(QLatin1Char(')')) - open - 1).toInt() : 8;
-        row.messageBytes += (text ? width * static_cast<int>(bytesPerChar_) + 2 : width) + 8;
+            return;
+        shape.declarations << d;
+        shape.textBytes += static_cast<int>(d.size()) + 32;
+        const bool text =
+            c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING || c.sqlType == SQL_BLOB;
+        const int width = c.sqlType == SQL_BLOB ? static_cast<int>(widestText)
+                                                : static_cast<int>(qMax(c.length, 1u));
+        shape.messageBytes += (text ? width * static_cast<int>(bytesPerChar_) + 2 : 8) + 8;
     }
-    return row.textBytes < limits_.textBytes && row.messageBytes < limits_.messageBytes;
+    // As many rows as hold() lets into one group.
+    shape.capacity = limits_.contexts / shape.contexts;
+    shape.capacity = qMin(shape.capacity, limits_.textBytes / qMax(shape.textBytes, 1));
+    shape.capacity = qMin(shape.capacity, limits_.messageBytes / qMax(shape.messageBytes, 1));
+}
+
+bool GroupedRowSink::fits(const Row& row) const {
+    const Shape& shape = shapes_[static_cast<std::size_t>(row.shape)];
+    for (std::size_t i = 0; i < shape.columns.size(); ++i) {
+        const Value& v = row.values[i];
+        if (v.kind() != Value::Kind::Text && v.kind() != Value::Kind::Blob)
+            continue;
+        const Column& c = shape.columns[i];
+        const auto bytes = static_cast<unsigned>(v.asBytes().size());
+        // Text longer than its column goes alone, as the embedded engine
+        // stores it: refused, or taken without its trailing blanks, at once
+        // and with the database's own message. A long blob would leave room
+        // for few rows in a block's message.
+        if (c.sqlType == SQL_BLOB
+                ? bytes > widestText
+                : (c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING) && bytes > c.length)
+            return false;
+    }
+    return true;
+}
+
+int GroupedRowSink::shapeOf(const std::string& key, const std::function<Shape()>& make) {
+    const auto found = shapeIds_.find(key);
+    if (found != shapeIds_.end())
+        return found->second;
+    Shape shape = make();
+    measure(shape);
+    shapes_.push_back(std::move(shape));
+    const int id = static_cast<int>(shapes_.size()) - 1;
+    shapeIds_.emplace(key, id);
+    return id;
 }
 
 void GroupedRowSink::store(Query& target, std::int64_t number) {
     Row row;
     row.number = number;
-    row.table = target.tableName();
     if (target.state() == Query::State::Edit) {
         Query::PendingWrite update = target.pendingUpdate();
         target.markStored();
@@ -110,46 +130,67 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
             settled_(number, nullptr);
             return;
         }
-        row.sql = std::move(update.sql);
-        row.contexts = 2; // measured: the engine counts an UPDATE twice
         row.values = std::move(update.values);
-        for (const ColumnInfo& c : update.columns)
-            row.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+        row.shape = shapeOf(std::string("U") + update.sql.toStdString(), [&] {
+            Shape shape;
+            shape.table = target.tableName();
+            shape.sql = update.sql;
+            shape.contexts = 2; // measured: the engine counts an UPDATE twice
+            for (const ColumnInfo& c : update.columns)
+                shape.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+            return shape;
+        });
     } else {
-        QStringList names, markers;
+        // The shape of an insert is the table and its assigned columns.
+        std::string key = "I" + target.tableName().toStdString();
+        key += '\0';
         for (int i = 0; i < target.fieldCount(); ++i) {
             Field& f = target.field(i);
             if (!f.assigned())
                 continue;
-            const ColumnInfo& c = f.info();
-            names << quoted(c.column.isEmpty() ? c.name : c.column);
-            markers << QStringLiteral("?");
-            row.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+            key += static_cast<char>(i & 0xff);
+            key += static_cast<char>(i >> 8);
             row.values.push_back(f.asValue());
         }
+        row.shape = shapeOf(key, [&] {
+            Shape shape;
+            shape.table = target.tableName();
+            QStringList names, markers;
+            for (int i = 0; i < target.fieldCount(); ++i) {
+                Field& f = target.field(i);
+                if (!f.assigned())
+                    continue;
+                const ColumnInfo& c = f.info();
+                names << quoted(c.column.isEmpty() ? c.name : c.column);
+                markers << QStringLiteral("?");
+                shape.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+            }
+            shape.sql = QStringLiteral("insert into ") + quoted(shape.table) +
+                        (names.isEmpty() ? QStringLiteral(" default values")
+                                         : QStringLiteral(" (%1) values (%2)")
+                                               .arg(names.join(QStringLiteral(", ")),
+                                                    markers.join(QStringLiteral(", "))));
+            return shape;
+        });
         target.cancel();
-        row.sql = QStringLiteral("insert into ") + quoted(row.table) +
-                  (names.isEmpty() ? QStringLiteral(" default values")
-                                   : QStringLiteral(" (%1) values (%2)")
-                                         .arg(names.join(QStringLiteral(", ")),
-                                              markers.join(QStringLiteral(", "))));
     }
     hold(std::move(row));
 }
 
 void GroupedRowSink::hold(Row row) {
-    const bool fits = measure(row);
-    if (!held_.empty() && (!fits || heldContexts_ + row.contexts > limits_.contexts ||
-                           heldText_ + row.textBytes > limits_.textBytes ||
-                           heldMessage_ + row.messageBytes > limits_.messageBytes))
+    const Shape& shape = shapes_[static_cast<std::size_t>(row.shape)];
+    const bool groupable = shape.capacity > 0 && fits(row);
+    if (!held_.empty() && (!groupable || heldContexts_ + shape.contexts > limits_.contexts ||
+                           heldText_ + shape.textBytes > limits_.textBytes ||
+                           heldMessage_ + shape.messageBytes > limits_.messageBytes))
         flush();
-    if (!fits) {
+    if (!groupable) {
         storeAlone(row);
         return;
     }
-    heldText_ += row.textBytes;
-    heldMessage_ += row.messageBytes;
-    heldContexts_ += row.contexts;
+    heldText_ += shape.textBytes;
+    heldMessage_ += shape.messageBytes;
+    heldContexts_ += shape.contexts;
     held_.push_back(std::move(row));
     if (heldContexts_ >= limits_.contexts)
         flush();
@@ -171,61 +212,117 @@ void GroupedRowSink::flush() {
         storeGroup(rows);
 }
 
-void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
+QString GroupedRowSink::blockSql(const std::vector<int>& shapes) const {
+    // Row r runs only when the group has more than r rows, so a full block
+    // also serves a shorter group of the same shape.
+    QString declarations = QStringLiteral("n INTEGER=?");
     QString body;
-    std::vector<Value> values;
     std::size_t p = 0;
-    QString declarations;
-    for (const Row& row : rows)
-        body += QStringLiteral("BEGIN ") + withMarkers(row, p, declarations, values) +
-                QStringLiteral(";F=F||'0';WHEN ANY DO F=F||'1';END\n");
-    // The generators as the group leaves them, for giving back what the
-    // rows refused in it draw when they are stored alone once more.
-    const QStringList& gens = generators();
-    QString outputs, reads;
-    for (qsizetype g = 0; g < gens.size(); ++g) {
-        outputs += QStringLiteral(",G%1 BIGINT").arg(g);
-        reads += QStringLiteral("G%1=gen_id(%2,0);").arg(g).arg(gens[g]);
+    for (std::size_t r = 0; r < shapes.size(); ++r) {
+        const Shape& shape = shapes_[static_cast<std::size_t>(shapes[r])];
+        // The row's identifiers are quoted and it holds no literals.
+        QString statement;
+        std::size_t i = 0;
+        bool inQuotes = false;
+        for (const QChar ch : shape.sql) {
+            if (ch == QLatin1Char('"'))
+                inQuotes = !inQuotes;
+            if (ch != QLatin1Char('?') || inQuotes) {
+                statement += ch;
+                continue;
+            }
+            declarations += QStringLiteral(",p%1 %2=?").arg(p).arg(shape.declarations[i]);
+            statement += QStringLiteral(":p%1").arg(p);
+            ++i;
+            ++p;
+        }
+        body += QStringLiteral("IF(:n>%1)THEN BEGIN %2;F=F||'0';WHEN ANY DO F=F||'1';END\n")
+                    .arg(r)
+                    .arg(statement);
     }
-    const QString sql =
-        QStringLiteral("EXECUTE BLOCK %1RETURNS(F VARCHAR(%2)%3)AS BEGIN F='';\n")
-            .arg(declarations.isEmpty() ? QString()
-                                        : QLatin1Char('(') + declarations + QLatin1Char(')'))
-            .arg(rows.size())
-            .arg(outputs) +
-        body + reads + QStringLiteral("SUSPEND;END");
+    // The generators as the group finds and leaves them: what the rows
+    // refused in it draw when they are stored alone once more is given back,
+    // unless the group drew nothing.
+    QString outputs, before, after;
+    for (qsizetype g = 0; g < generators_.size(); ++g) {
+        outputs += QStringLiteral(",G%1 BIGINT,B%1 BIGINT").arg(g);
+        before += QStringLiteral("B%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
+        after += QStringLiteral("G%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1)RETURNS(F VARCHAR(%2)%3)AS BEGIN F='';%4\n")
+               .arg(declarations)
+               .arg(shapes.size())
+               .arg(outputs)
+               .arg(before) +
+           body + after + QStringLiteral("SUSPEND;END");
+}
+
+void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
+    const int first = rows.front().shape;
+    bool alike = true;
+    for (const Row& row : rows)
+        alike = alike && row.shape == first;
+    const int capacity = shapes_[static_cast<std::size_t>(first)].capacity;
+    const QByteArray fullKey = QByteArrayLiteral("F") + QByteArray::number(first);
+    bool fullReady = false;
+    for (const auto& entry : blocks_)
+        fullReady = fullReady || entry.first == fullKey;
+    std::vector<int> shapes;
+    QByteArray key;
+    // A group of one shape that is not tiny is most likely followed by full
+    // ones: its full block serves them all.
+    if (alike && (fullReady || static_cast<int>(rows.size()) * 32 >= capacity)) {
+        shapes.assign(static_cast<std::size_t>(capacity), first);
+        key = fullKey;
+    } else {
+        key = QByteArrayLiteral("E");
+        for (const Row& row : rows) {
+            shapes.push_back(row.shape);
+            key += QByteArray::number(row.shape) + ',';
+        }
+    }
+    std::vector<Value> values;
+    values.push_back(Value::fromInt(static_cast<std::int64_t>(rows.size())));
+    for (std::size_t r = 0; r < shapes.size(); ++r) {
+        if (r < rows.size()) {
+            values.insert(values.end(), rows[r].values.begin(), rows[r].values.end());
+        } else {
+            const std::size_t n = shapes_[static_cast<std::size_t>(shapes[r])].columns.size();
+            values.resize(values.size() + n);
+        }
+    }
+    const QStringList& gens = generators();
     std::vector<std::int64_t> generatorsAfter;
 
     FbSession& session = connection_.session();
     QByteArray flags;
     bool tried = true; // the rows went through the block
+    bool drew = false; // some try in the group drew from a generator
     try {
         session.write([&](ITransaction* tx) {
-            const FbStatement& block = prepared(blocks_, tx, sql, 16);
+            const FbStatement& block = prepared(
+                blocks_, tx, key, [&] { return blockSql(shapes); }, 16);
             FbInput in = buildInput(session, tx, block, values);
             std::vector<unsigned char> out(block.outputLayout.length);
             fb::Status st;
-            if (block.returnsRows()) {
-                fb::Ref<IResultSet> rs(block.statement->openCursor(
-                    st.get(), tx, in.metadata.get(), in.buffer.data(), block.output.get(), 0));
-                st.check(QString());
-                const int r = rs->fetchNext(st.get(), out.data());
-                st.check(QString());
-                if (r != IStatus::RESULT_OK)
-                    throw DbError(QStringLiteral("the group's block gave no answer"));
-                rs->close(st.get());
-                st.check(QString());
-                rs.release();
-            } else {
-                block.statement->execute(st.get(), tx, in.metadata.get(), in.buffer.data(),
-                                         block.output.get(), out.data());
-                st.check(QString());
-            }
+            fb::Ref<IResultSet> rs(block.statement->openCursor(
+                st.get(), tx, in.metadata.get(), in.buffer.data(), block.output.get(), 0));
+            st.check(QString());
+            const int r = rs->fetchNext(st.get(), out.data());
+            st.check(QString());
+            if (r != IStatus::RESULT_OK)
+                throw DbError(QStringLiteral("the group's block gave no answer"));
+            rs->close(st.get());
+            st.check(QString());
+            rs.release();
             flags = readColumn(session, tx, block, out.data(), 0).asBytes();
-            for (qsizetype g = 0; g < gens.size(); ++g)
+            for (qsizetype g = 0; g < gens.size(); ++g) {
+                const auto column = static_cast<unsigned>(2 * g + 1);
                 generatorsAfter.push_back(
-                    readColumn(session, tx, block, out.data(), static_cast<unsigned>(g + 1))
-                        .asInt());
+                    readColumn(session, tx, block, out.data(), column).asInt());
+                drew = drew || readColumn(session, tx, block, out.data(), column + 1).asInt() !=
+                                   generatorsAfter.back();
+            }
         });
     } catch (const DbError&) {
         // The whole block failed (and stored nothing): a value that its
@@ -245,7 +342,8 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
             settled_(rows[i].number, nullptr);
             continue;
         }
-        if (!tried || generatorsAfter.empty()) {
+        if (!tried || !drew) {
+            // The same row draws alone what it drew in the group: nothing.
             storeAlone(rows[i]);
             continue;
         }
@@ -261,48 +359,11 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
 
 const QStringList& GroupedRowSink::generators() {
     if (!generatorsKnown_) {
-        // One read for every table of a run in one transaction.
-        std::optional<QStringList>* known = connection_.session().heldGenerators();
-        if (known && *known) {
-            generators_ = **known;
-            generatorsKnown_ = true;
-            return generators_;
-        }
-        Query names(connection_, QStringLiteral("select trim(rdb$generator_name) from "
-                                                "rdb$generators where coalesce(rdb$system_flag, "
-                                                "0) = 0 order by 1"));
-        for (names.open(); !names.eof(); names.next())
-            generators_ << quoted(names.field(0).asText());
+        for (const QString& name : connection_.userGenerators())
+            generators_ << quoted(name);
         generatorsKnown_ = true;
-        if (known)
-            *known = generators_;
     }
     return generators_;
-}
-
-QString GroupedRowSink::withMarkers(const Row& row, std::size_t& p, QString& declarations,
-                                    std::vector<Value>& values) const {
-    // The row's identifiers are quoted and it holds no literals.
-    QString text;
-    std::size_t i = 0;
-    bool inQuotes = false;
-    for (const QChar ch : row.sql) {
-        if (ch == QLatin1Char('"'))
-            inQuotes = !inQuotes;
-        if (ch != QLatin1Char('?') || inQuotes) {
-            text += ch;
-            continue;
-        }
-        if (!declarations.isEmpty())
-            declarations += QLatin1Char(',');
-        declarations += marker(p) % QLatin1Char(' ') % declaration(row.columns[i], row.values[i]) %
-                        QStringLiteral("=?");
-        text += QLatin1Char(':') + marker(p);
-        values.push_back(row.values[i]);
-        ++i;
-        ++p;
-    }
-    return text;
 }
 
 void GroupedRowSink::giveBack(const std::vector<std::int64_t>& to) {
@@ -320,7 +381,10 @@ void GroupedRowSink::giveBack(const std::vector<std::int64_t>& to) {
                             .arg(declarations.join(QLatin1Char(',')), body);
     FbSession& session = connection_.session();
     session.write([&](Firebird::ITransaction* tx) {
-        executeStatement(session, tx, prepared(singles_, tx, sql, 8), values);
+        executeStatement(session, tx,
+                         prepared(
+                             singles_, tx, QByteArrayLiteral("giveBack"), [&] { return sql; }, 8),
+                         values);
     });
 }
 
@@ -339,14 +403,20 @@ std::vector<std::int64_t> GroupedRowSink::generatorValues() {
 }
 
 bool GroupedRowSink::storeAlone(const Row& row) {
+    const Shape& shape = shapes_[static_cast<std::size_t>(row.shape)];
     FbSession& session = connection_.session();
     try {
         session.write([&](ITransaction* tx) {
-            executeStatement(session, tx, prepared(singles_, tx, row.sql, 8), row.values);
+            executeStatement(session, tx,
+                             prepared(
+                                 singles_, tx,
+                                 QByteArrayLiteral("S") + QByteArray::number(row.shape),
+                                 [&] { return shape.sql; }, 8),
+                             row.values);
         });
     } catch (const DbError& e) {
         const DbError refusal =
-            e.withContext(QStringLiteral("Cannot store the row in %1").arg(row.table));
+            e.withContext(QStringLiteral("Cannot store the row in %1").arg(shape.table));
         settled_(row.number, &refusal);
         return false;
     }
@@ -354,11 +424,10 @@ bool GroupedRowSink::storeAlone(const Row& row) {
     return true;
 }
 
-const FbStatement& GroupedRowSink::prepared(std::deque<std::pair<QString, FbStatement>>& cache,
-                                            ITransaction* tx, const QString& sql,
-                                            std::size_t kept) {
+const FbStatement& GroupedRowSink::prepared(Cache& cache, ITransaction* tx, const QByteArray& key,
+                                            const std::function<QString()>& sql, std::size_t kept) {
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->first == sql) {
+        if (it->first == key) {
             if (it != cache.begin()) {
                 auto entry = std::move(*it);
                 cache.erase(it);
@@ -367,10 +436,10 @@ const FbStatement& GroupedRowSink::prepared(std::deque<std::pair<QString, FbStat
             return cache.front().second;
         }
     }
-    FbStatement statement = FbStatement::prepare(connection_.session(), tx, sql);
+    FbStatement statement = FbStatement::prepare(connection_.session(), tx, sql());
     if (cache.size() >= kept)
         cache.pop_back();
-    cache.emplace_front(sql, std::move(statement));
+    cache.emplace_front(key, std::move(statement));
     return cache.front().second;
 }
 

@@ -3,9 +3,13 @@
 #include "db/FbMessage.h"
 #include "db/RowSink.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,9 +20,13 @@ class Connection;
 // Stores rows through a server in groups: one EXECUTE BLOCK per group holds
 // the INSERT or UPDATE of each row, each in a block of its own that catches
 // the row's error, so that a refused row leaves the others stored and the
-// group costs one round trip. A row refused in a group is stored alone once more, so that
-// its refusal carries the database's own message and codes. The prepared
-// blocks are kept by their text: groups of the same shape share one.
+// group costs one round trip. A row refused in a group is stored alone once
+// more, so that its refusal carries the database's own message and codes.
+//
+// Preparing a block costs the server far more than running it, so blocks are
+// kept by the shapes of their rows: rows that differ only in their values
+// share a shape, and a group shorter than a full one of a single shape runs
+// in the full block already prepared, its missing rows skipped.
 class GroupedRowSink : public RowSink {
 public:
     struct Limits {
@@ -46,24 +54,33 @@ private:
         int scale = 0;
         unsigned length = 0;
     };
-    struct Row {
-        std::int64_t number = 0;
+    // A row's statement and its parameters' declarations.
+    struct Shape {
         QString table; // for messages
-        QString sql;   // the row's own statement, "?" markers
+        QString sql;   // "?" markers
         std::vector<Column> columns;
-        std::vector<Value> values;
+        QStringList declarations; // empty when a parameter has no declaration
+        int contexts = 1;
         int textBytes = 0;
         int messageBytes = 0;
-        int contexts = 1;
+        int capacity = 0; // rows of this shape in a full block; 0: none goes in a block
     };
+    struct Row {
+        std::int64_t number = 0;
+        int shape = 0;
+        std::vector<Value> values;
+    };
+    using Cache = std::deque<std::pair<QByteArray, FbStatement>>; // the last used first
 
-    // What the row adds to a block's parameters and text; false when it
-    // cannot go in a block at all.
-    bool measure(Row& row) const;
-    QString declaration(const Column& c, const Value& v) const;
+    int shapeOf(const std::string& key, const std::function<Shape()>& make);
+    void measure(Shape& shape) const;
+    QString declaration(const Column& c) const;
+    // False when one of the row's values does not fit its declaration.
+    bool fits(const Row& row) const;
     void hold(Row row);
     void flush();
     void storeGroup(std::vector<Row>& rows);
+    QString blockSql(const std::vector<int>& shapes) const;
     // True when the row was stored; a refusal is settled in it.
     bool storeAlone(const Row& row);
     // Steps each generator that went past `to` back to it.
@@ -71,23 +88,21 @@ private:
     std::vector<std::int64_t> generatorValues();
     // The target's own generators, quoted.
     const QStringList& generators();
-    // The row's statement with its markers named p<n> from p on, adding
-    // their declarations and values.
-    QString withMarkers(const Row& row, std::size_t& p, QString& declarations,
-                        std::vector<Value>& values) const;
-    const FbStatement& prepared(std::deque<std::pair<QString, FbStatement>>& cache,
-                                Firebird::ITransaction* tx, const QString& sql, std::size_t kept);
+    const FbStatement& prepared(Cache& cache, Firebird::ITransaction* tx, const QByteArray& key,
+                                const std::function<QString()>& sql, std::size_t kept);
 
     Connection& connection_;
     Settled settled_;
     Limits limits_;
     unsigned bytesPerChar_ = 1;
+    std::vector<Shape> shapes_;
+    std::unordered_map<std::string, int> shapeIds_;
     std::vector<Row> held_;
     int heldText_ = 0;
     int heldMessage_ = 0;
     int heldContexts_ = 0;
-    std::deque<std::pair<QString, FbStatement>> blocks_; // the last used first
-    std::deque<std::pair<QString, FbStatement>> singles_;
+    Cache blocks_;
+    Cache singles_;
     QStringList generators_; // quoted
     bool generatorsKnown_ = false;
 };

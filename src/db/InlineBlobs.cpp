@@ -4,34 +4,22 @@
 
 namespace db {
 
-namespace {
-
-QString quoted(const QString& identifier) {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-} // namespace
-
 std::optional<InlineBlobs> InlineBlobs::wrap(FbSession& session, Firebird::ITransaction* tx,
                                              const QString& sql,
                                              const std::vector<ColumnInfo>& columns) {
     bool blobs = false;
-    QStringList names;
-    for (const ColumnInfo& c : columns) {
+    for (const ColumnInfo& c : columns)
         blobs = blobs || c.sqlType == SQL_BLOB;
-        if (c.name.isEmpty() || names.contains(c.name))
-            return std::nullopt; // the wrapper could not name every column
-        names << c.name;
-    }
     if (!blobs)
         return std::nullopt;
     InlineBlobs w;
-    QStringList select;
+    // The derived table names its columns itself: an expression's column
+    // may have no name, and two columns may share one.
+    QStringList select, names;
     unsigned index = 0;
     for (const ColumnInfo& c : columns) {
-        const QString column = QStringLiteral("q.") + quoted(c.name);
+        const QString column = QStringLiteral("q.c%1").arg(names.size());
+        names << QStringLiteral("c%1").arg(names.size());
         Source s;
         s.index = index++;
         if (c.sqlType == SQL_BLOB) {
@@ -52,7 +40,8 @@ std::optional<InlineBlobs> InlineBlobs::wrap(FbSession& session, Firebird::ITran
     try {
         w.statement_ = FbStatement::prepare(
             session, tx,
-            QStringLiteral("select %1 from (%2) q").arg(select.join(QStringLiteral(", ")), sql));
+            QStringLiteral("select %1 from (%2) q (%3)")
+                .arg(select.join(QStringLiteral(", ")), sql, names.join(QStringLiteral(", "))));
     } catch (const DbError&) {
         return std::nullopt; // read as it is, blob by blob
     }

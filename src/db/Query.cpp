@@ -147,6 +147,14 @@ Value Query::param(const QString& name) const {
 }
 
 void Query::open() {
+    open(true);
+}
+
+void Query::openForAppend() {
+    open(false);
+}
+
+void Query::open(bool readRows) {
     if (isOpen())
         return;
     conn().connect();
@@ -170,16 +178,18 @@ void Query::open() {
         throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
     }
     const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
-    if (session.remote())
+    if (session.remote() && readRows)
         cursor->inlined = InlineBlobs::wrap(session, tx, parsed.sql, columns);
     const FbStatement& run = cursor->inlined ? cursor->inlined->statement() : cursor->statement;
-    try {
-        FbInput in = buildInput(session, tx, run, values);
-        cursor->results.reset(run.statement->openCursor(st.get(), tx, in.metadata.get(),
-                                                        in.buffer.data(), run.output.get(), 0));
-        st.check(QString());
-    } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+    if (readRows) {
+        try {
+            FbInput in = buildInput(session, tx, run, values);
+            cursor->results.reset(run.statement->openCursor(st.get(), tx, in.metadata.get(),
+                                                            in.buffer.data(), run.output.get(), 0));
+            st.check(QString());
+        } catch (const DbError& e) {
+            throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+        }
     }
     cursor->row.assign(run.outputLayout.length, 0);
     cursor->what = sql_.simplified();
@@ -207,14 +217,23 @@ void Query::open() {
         table_ = tableFromSql(sql_);
 
     // Through a server the client library fetches rows in groups already.
-    if (readAhead_ && !session.remote()) {
+    if (readAhead_ && readRows && !session.remote()) {
         QueryCursor* reading = cursor.get();
         cursor->ahead = std::make_unique<ReadAhead>(
             [reading](std::vector<Value>& values) { return reading->read(values); });
     }
     cursor_ = std::move(cursor);
     state_ = State::Browse;
-    fetchRow();
+    if (readRows) {
+        fetchRow();
+        return;
+    }
+    eof_ = true;
+    for (Field& f : fields_) {
+        f.value_ = Value::null();
+        f.original_ = f.value_;
+        f.assigned_ = false;
+    }
 }
 
 void Query::fetchRow() {
@@ -265,7 +284,7 @@ void Query::next() {
 
 void Query::first() {
     // Still on the first row, or the result is empty: nothing to run again.
-    if (isOpen() && state_ == State::Browse &&
+    if (isOpen() && state_ == State::Browse && cursor_->results &&
         ((cursor_->rowNumber == 1 && !eof_) || cursor_->rowNumber == 0))
         return;
     close();

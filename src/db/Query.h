@@ -50,6 +50,9 @@ public:
 
     // Does nothing when already open.
     void open();
+    // Opens the query to append rows only: prepared and described, no row
+    // read. Through a server it spares the round trips of running it.
+    void openForAppend();
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
     State state() const { return state_; }
@@ -94,6 +97,7 @@ public:
     void markStored();
 
 private:
+    void open(bool readRows);
     friend class Field;
     friend class Connection;
     Connection& conn() const;

@@ -17,6 +17,8 @@ struct TransactionOptions {
     // others may read them, none may write them while it runs, and a second
     // such reservation is refused at once.
     QStringList protectedWrite;
+    // Reads only: the engine refuses every write made in it.
+    bool readOnly = false;
 };
 
 } // namespace db

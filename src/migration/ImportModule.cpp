@@ -13,6 +13,7 @@
 #include "migration/PriceListTable.h"
 #include "migration/RunTransaction.h"
 #include "migration/SameDatabase.h"
+#include "migration/SourceSnapshot.h"
 #include "migration/TableCopier.h"
 #include "migration/TargetShape.h"
 
@@ -165,27 +166,65 @@ void ImportModule::copyTable(db::Query& target, db::Query& source, const QString
     }
 }
 
-QList<TargetTableRows> ImportModule::CountTargetRows() {
+namespace {
+
+// The row count of each patient table, as columns of a select.
+QStringList countColumns() {
     QStringList each;
     for (const QString& table : patientTables())
         each << QStringLiteral("(select count(*) from %1)").arg(table);
-    db::Query count(IBDatabaseFile, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" from rdb$database"));
-    count.open();
+    return each;
+}
+
+QList<TargetTableRows> countsFrom(db::Query& q, int first) {
     QList<TargetTableRows> counts;
     for (int i = 0; i < patientTables().size(); ++i)
-        counts.append({patientTables()[i], count.field(i).asInt()});
+        counts.append({patientTables()[i], q.field(first + i).asInt()});
     return counts;
 }
 
-void ImportModule::checkPatientTarget() {
-    IBDatabaseKD.connect();
-    IBDatabaseFile.connect();
-    if (SameDatabase(IBDatabaseKD, IBDatabaseFile))
+} // namespace
+
+QList<TargetTableRows> ImportModule::CountTargetRows() {
+    db::Query count(IBDatabaseFile, QStringLiteral("select ") +
+                                        countColumns().join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    count.open();
+    return countsFrom(count, 0);
+}
+
+void ImportModule::checkSameDatabase(db::Connection& source, db::Connection& target) {
+    bool same = false;
+    try {
+        same = SameDatabase(source, target);
+    } catch (const db::DbError& e) {
+        throw e.withContext(
+            QStringLiteral("Cannot tell whether the source and the target are one database"));
+    }
+    if (same)
         throw GuardError::sameDatabase();
+}
+
+void ImportModule::checkPatientTarget() {
+    checkSameDatabase(IBDatabaseKD, IBDatabaseFile);
     const QStringList missing = missingFromPatientTarget(IBDatabaseFile, convertNotes);
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);
+}
+
+std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
+    try {
+        return std::make_unique<RunTransaction>(IBDatabaseFile, patientTables());
+    } catch (const GuardError&) {
+        // Busy: still, one database given twice is told as such.
+        checkSameDatabase(IBDatabaseKD, IBDatabaseFile);
+        throw;
+    } catch (const db::DbError&) {
+        // A file without the tables cannot reserve them: what it lacks is
+        // the better answer.
+        checkPatientTarget();
+        throw;
+    }
 }
 
 void ImportModule::copyPatientFile() {
@@ -194,17 +233,22 @@ void ImportModule::copyPatientFile() {
     // brought back to the highest key, this run gives the keys an unbroken
     // run would. gen_id moves it inside the reservation, where no other
     // import draws from it.
-    db::Query(IBDatabaseFile,
-              QStringLiteral("select gen_id(img_id_gen, coalesce((select max(autoid) from "
-                             "immagini), 0) - gen_id(img_id_gen, 0)) from rdb$database"))
-        .firstInt();
+    // The target's rows are counted in the same statement, inside the
+    // reservation: no other import can fill it now.
+    QStringList columns{QStringLiteral("gen_id(img_id_gen, coalesce((select max(autoid) from "
+                                       "immagini), 0) - gen_id(img_id_gen, 0))")};
+    if (!allowNonEmptyTarget)
+        columns << countColumns();
+    db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    start.open();
     if (!allowNonEmptyTarget) {
-        // Counted inside the reservation: no other import can fill it now.
-        const QList<TargetTableRows> counts = CountTargetRows();
+        const QList<TargetTableRows> counts = countsFrom(start, 1);
         for (const TargetTableRows& t : counts)
             if (t.rows > 0)
                 throw GuardError::targetNotEmpty(counts);
     }
+    start.close();
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);
@@ -222,9 +266,15 @@ ImportSummary ImportModule::ImportaPazienti() {
 
 ImportSummary ImportModule::importPatients() {
     summary_.dryRun = dryRun;
+    IBDatabaseKD.connect();
+    IBDatabaseFile.connect();
+    const SourceSnapshot source(IBDatabaseKD);
+    // Reserved first, so that the checks below run in the run's own
+    // transaction: through a server each transaction costs a round trip.
+    const std::unique_ptr<RunTransaction> reserved = reservePatientTarget();
+    RunTransaction& run = *reserved;
     checkPatientTarget();
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
-    RunTransaction run(IBDatabaseFile, patientTables());
     try {
         copyPatientFile();
         // Read inside the transaction, so a trial gets the values the real
@@ -293,12 +343,11 @@ void ImportModule::ConvertiNote() {
     // come first in this order.
     IBAN.close();
     db::Query patients(IBAN.connection(),
-                       QStringLiteral("select codice_cliente from anagrafica order by "
-                                      "codice_cliente"));
+                       QStringLiteral("select codice_cliente, count(*) over () from anagrafica "
+                                      "order by codice_cliente"));
     patients.open();
     db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
-    const std::int64_t total =
-        db::Query(IBAN.connection(), QStringLiteral("select count(*) from anagrafica")).firstInt();
+    const std::int64_t total = patients.eof() ? 0 : patients.field(1).asInt();
     std::int64_t walked = 0;
     std::int64_t nullCodes = 0;
     for (; !patients.eof() && code.isNull(); patients.next())
@@ -480,8 +529,7 @@ ImportSummary ImportModule::ImportaPrezziari() {
 ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
-    if (SameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV))
-        throw GuardError::sameDatabase();
+    checkSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "migration/TableCopier.h"
 
 #include "db/Connection.h"
@@ -14,6 +16,8 @@
 #include <functional>
 
 namespace migration {
+
+class RunTransaction;
 
 // Both imports without a window: the four connections, their datasets and
 // the operations that copy the patient file and the price lists. The window
@@ -107,7 +111,11 @@ private:
     // them in one query, in patient-table order.
     QList<CopyOptions> patientCopyOptions(const QList<db::Query*>& sources);
     void startRun();
+    // GuardError::sameDatabase() when both are one database.
+    void checkSameDatabase(db::Connection& source, db::Connection& target);
     void checkPatientTarget();
+    // The run's transaction with the patient tables reserved.
+    std::unique_ptr<RunTransaction> reservePatientTarget();
     void copyPatientFile();
     QList<GeneratorValue> generatorValues();
     void setGenerators(const QList<GeneratorValue>& values);

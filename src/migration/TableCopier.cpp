@@ -117,7 +117,8 @@ void TableCopier::report(std::int64_t done, std::int64_t total, bool force) {
 }
 
 TableCount TableCopier::run(QList<RefusedRow>& refused) {
-    target_.open();
+    // The target is only appended to.
+    target_.openForAppend();
     // The source's engine reads the next rows while this thread writes.
     source_.setReadAhead(options_.readAhead);
     source_.open();

@@ -45,10 +45,8 @@ QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
     fields.close();
 
     QSet<QString> generators;
-    db::Query gens(target, QStringLiteral("select trim(rdb$generator_name) from rdb$generators"));
-    for (gens.open(); !gens.eof(); gens.next())
-        generators.insert(gens.field(0).asText().toUpper());
-    gens.close();
+    for (const QString& name : target.userGenerators())
+        generators.insert(name.toUpper());
 
     QStringList missing;
     for (const Needed& n : neededColumns(notes)) {

@@ -105,3 +105,38 @@ TEST(FirebirdServer, StoresAccentedTextIntoAWin1252TargetByteForByte) {
     }
     EXPECT_TRUE(q.eof());
 }
+
+// Through a server short blobs come inside the rows: whatever the select's
+// columns are called, repeated or unnamed expressions included, each value
+// comes whole, a long one as well as a short one.
+TEST(FirebirdServer, BlobsOfEveryKindOfColumnComeWhole) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    db::Connection c(serverParams(uniqueFile(), qvtest::serverSetting("QV_TEST_FB_PASSWORD")));
+    c.createDatabase(QStringLiteral("WIN1252"));
+    c.execute("create table schede (id integer, diario blob sub_type text, foto blob)");
+    const QByteArray shortText = "Igiene annuale \xE8 fatta";
+    const QByteArray longText = QByteArray(9000, 'x') + "\xE0";
+    const QByteArray bytes("\x00\x01\xFF\x80", 4);
+    {
+        db::Query q(c, "select * from schede");
+        int id = 0;
+        for (const QByteArray& text : {shortText, longText}) {
+            q.append();
+            q.fieldByName("id").setInt(++id);
+            q.fieldByName("diario").setValue(db::Value::fromBytes(text));
+            q.fieldByName("foto").setValue(db::Value::fromBlob(bytes));
+            q.post();
+        }
+    }
+    db::Query q(c, "select diario, diario, foto, diario || '', id from schede order by id");
+    q.open();
+    for (const QByteArray& text : {shortText, longText}) {
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.field(0).asBytes(), text);
+        EXPECT_EQ(q.field(1).asBytes(), text);
+        EXPECT_EQ(q.field(2).asBytes(), bytes);
+        EXPECT_EQ(q.field(3).asBytes(), text);
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+}

@@ -261,3 +261,22 @@ TEST_F(QueryWrite, AppendTextKeepsTheStoredBytesAndAddsTheNew) {
         EXPECT_TRUE(q.fieldByName("note_cliniche").asBytes() == c.expected);
     }
 }
+
+// A query opened only to append reads no row of what the table holds, stores
+// what is appended, and reads the table afresh when asked to start over.
+TEST_F(QueryWrite, OpenedForAppendStoresWithoutReadingAndFirstReadsAfresh) {
+    fdb.connection().execute("insert into cartelle (numero, codice_cliente) values (1, 10)");
+    db::Query q(fdb.connection(), "select numero from cartelle order by numero");
+    q.openForAppend();
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.fieldByName("NUMERO").isNull());
+    q.append();
+    q.fieldByName("NUMERO").setInt(2);
+    q.post();
+    q.first();
+    std::vector<std::int64_t> read;
+    for (; !q.eof(); q.next())
+        read.push_back(q.fieldByName("NUMERO").asInt());
+    EXPECT_EQ(read, (std::vector<std::int64_t>{1, 2}));
+}

@@ -39,6 +39,11 @@ Input good(int id) {
     return {id, QStringLiteral("r%1").arg(id), id % 11, id % 3 ? QString() : QStringLiteral("n")};
 }
 
+// Rows of one shape: the same columns assigned.
+Input alike(int id) {
+    return {id, QStringLiteral("a%1").arg(id), id % 11, {}};
+}
+
 // "3 stored", or "4 refused [codes] message".
 using Outcome = std::string;
 
@@ -128,6 +133,13 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
         {"a group of one at the end", 4, {good(1), good(2), good(3), good(4), good(5)}},
         {"groups of one only", 1, {good(1), TooLong, good(2)}},
         {"every row refused", 3, {TooLong, MissingName, OutOfRange}},
+        {"a short group run in the full group's block, refused last",
+         4,
+         {alike(1), alike(2), alike(3), alike(4), alike(5), alike(6), DuplicateKey}},
+        {"a short group run in the full group's block, refused first",
+         4,
+         {alike(1), alike(2), alike(3), alike(4), DuplicateKey, alike(5), alike(6), alike(7),
+          alike(8), alike(9), alike(10)}},
         {"a text too wide for a group goes alone",
          4,
          {good(1),
