@@ -358,8 +358,8 @@ TEST_F(TableCopier, ReadAheadStoresAndRefusesAsReadingInPlace) {
                   "8"); // the 100th rows, none of them refused
     }
     EXPECT_EQ(seen[1], seen[0]);
-    EXPECT_EQ(rows(target.connection(), "select hash(lungo) from referti where lungo is not null"),
-              rows(source.connection(), "select hash(lungo) from referti where lungo is not null"));
+    const QString blobs = "select id, hash(lungo) from referti where lungo is not null order by id";
+    EXPECT_EQ(rows(target.connection(), blobs), rows(source.connection(), blobs));
 }
 
 // A stop while the reader is rows ahead ends the copy at once and lets go
