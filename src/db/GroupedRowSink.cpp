@@ -6,6 +6,7 @@
 #include "db/Query.h"
 
 #include <algorithm>
+#include <future>
 
 using namespace Firebird;
 
@@ -24,12 +25,19 @@ QString quoted(const QString& identifier) {
 
 } // namespace
 
-GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits limits)
-    : connection_(connection), settled_(std::move(settled)), limits_(limits) {
+GroupedRowSink::GroupedRowSink(Connection& connection, Settled settled, Limits limits,
+                               bool background)
+    : connection_(connection), settled_(std::move(settled)), limits_(limits),
+      background_(background) {
     bytesPerChar_ = connection_.textEncoding() == TextEncoding::Utf8 ? 4 : 1;
 }
 
-GroupedRowSink::~GroupedRowSink() = default;
+GroupedRowSink::~GroupedRowSink() {
+    // Left with an error: the running group's rows go with the caller's
+    // transaction, but its thread must end before what it uses goes away.
+    if (running_ && runner_.valid())
+        runner_.wait();
+}
 
 QString GroupedRowSink::declaration(const Column& c) const {
     // A parameter is declared as its column, and text for a blob as wide as
@@ -185,6 +193,7 @@ void GroupedRowSink::hold(Row row) {
                            heldMessage_ + shape.messageBytes > limits_.messageBytes))
         flush();
     if (!groupable) {
+        waitForRunning();
         storeAlone(row);
         return;
     }
@@ -198,9 +207,12 @@ void GroupedRowSink::hold(Row row) {
 
 void GroupedRowSink::finish() {
     flush();
+    waitForRunning();
 }
 
 void GroupedRowSink::flush() {
+    // Whatever comes next goes after the group still running.
+    waitForRunning();
     std::vector<Row> rows;
     rows.swap(held_);
     heldText_ = 0;
@@ -267,42 +279,62 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     bool fullReady = false;
     for (const auto& entry : blocks_)
         fullReady = fullReady || entry.first == fullKey;
-    std::vector<int> shapes;
-    QByteArray key;
+    Group group;
     // A group of one shape that is not tiny is most likely followed by full
     // ones: its full block serves them all.
     if (alike && (fullReady || static_cast<int>(rows.size()) * 32 >= capacity)) {
-        shapes.assign(static_cast<std::size_t>(capacity), first);
-        key = fullKey;
+        group.shapes.assign(static_cast<std::size_t>(capacity), first);
+        group.key = fullKey;
     } else {
-        key = QByteArrayLiteral("E");
+        group.key = QByteArrayLiteral("E");
         for (const Row& row : rows) {
-            shapes.push_back(row.shape);
-            key += QByteArray::number(row.shape) + ',';
+            group.shapes.push_back(row.shape);
+            group.key += QByteArray::number(row.shape) + ',';
         }
     }
-    std::vector<Value> values;
-    values.push_back(Value::fromInt(static_cast<std::int64_t>(rows.size())));
-    for (std::size_t r = 0; r < shapes.size(); ++r) {
+    group.values.push_back(Value::fromInt(static_cast<std::int64_t>(rows.size())));
+    for (std::size_t r = 0; r < group.shapes.size(); ++r) {
         if (r < rows.size()) {
-            values.insert(values.end(), rows[r].values.begin(), rows[r].values.end());
+            group.values.insert(group.values.end(), rows[r].values.begin(), rows[r].values.end());
         } else {
-            const std::size_t n = shapes_[static_cast<std::size_t>(shapes[r])].columns.size();
-            values.resize(values.size() + n);
+            const std::size_t n = shapes_[static_cast<std::size_t>(group.shapes[r])].columns.size();
+            group.values.resize(group.values.size() + n);
         }
     }
-    const QStringList& gens = generators();
-    std::vector<std::int64_t> generatorsAfter;
+    group.rows = std::move(rows);
+    generators(); // read here: the block names them
+    // The text is made here, as only this thread adds shapes.
+    bool cached = false;
+    for (const auto& entry : blocks_)
+        cached = cached || entry.first == group.key;
+    if (!cached)
+        group.sql = blockSql(group.shapes);
+    if (!background_) {
+        runBlock(group);
+        settleGroup(group);
+        return;
+    }
+    running_ = std::make_unique<Group>(std::move(group));
+    Group* running = running_.get();
+    runner_ = std::async(std::launch::async, [this, running] { runBlock(*running); });
+}
 
+void GroupedRowSink::waitForRunning() {
+    if (!running_)
+        return;
+    runner_.get();
+    const std::unique_ptr<Group> group = std::move(running_);
+    settleGroup(*group);
+}
+
+void GroupedRowSink::runBlock(Group& group) {
     FbSession& session = connection_.session();
-    QByteArray flags;
-    bool tried = true; // the rows went through the block
-    bool drew = false; // some try in the group drew from a generator
+    const QStringList& gens = generators_;
     try {
         session.write([&](ITransaction* tx) {
             const FbStatement& block = prepared(
-                blocks_, tx, key, [&] { return blockSql(shapes); }, 16);
-            FbInput in = buildInput(session, tx, block, values);
+                blocks_, tx, group.key, [&] { return group.sql; }, 16);
+            FbInput in = buildInput(session, tx, block, group.values);
             std::vector<unsigned char> out(block.outputLayout.length);
             fb::Status st;
             fb::Ref<IResultSet> rs(block.statement->openCursor(
@@ -315,22 +347,28 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
             rs->close(st.get());
             st.check(QString());
             rs.release();
-            flags = readColumn(session, tx, block, out.data(), 0).asBytes();
+            group.flags = readColumn(session, tx, block, out.data(), 0).asBytes();
             for (qsizetype g = 0; g < gens.size(); ++g) {
                 const auto column = static_cast<unsigned>(2 * g + 1);
-                generatorsAfter.push_back(
+                group.generatorsAfter.push_back(
                     readColumn(session, tx, block, out.data(), column).asInt());
-                drew = drew || readColumn(session, tx, block, out.data(), column + 1).asInt() !=
-                                   generatorsAfter.back();
+                group.drew =
+                    group.drew || readColumn(session, tx, block, out.data(), column + 1).asInt() !=
+                                      group.generatorsAfter.back();
             }
         });
     } catch (const DbError&) {
         // The whole block failed (and stored nothing): a value that its
         // parameter could not take, or the block itself. Each row alone
         // meets the same fault with its own message.
-        flags = QByteArray(static_cast<qsizetype>(rows.size()), '1');
-        tried = false;
+        group.flags = QByteArray(static_cast<qsizetype>(group.rows.size()), '1');
+        group.tried = false;
     }
+}
+
+void GroupedRowSink::settleGroup(Group& group) {
+    std::vector<Row>& rows = group.rows;
+    std::vector<std::int64_t>& generatorsAfter = group.generatorsAfter;
     // A row's try in the group may have drawn keys from generators through a
     // trigger before it was refused, as the embedded engine's one try does;
     // its second try alone must not draw them again, or the keys of every
@@ -338,11 +376,12 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     // before anything else draws.
     bool drawnAgain = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i < static_cast<std::size_t>(flags.size()) && flags[static_cast<qsizetype>(i)] == '0') {
+        if (i < static_cast<std::size_t>(group.flags.size()) &&
+            group.flags[static_cast<qsizetype>(i)] == '0') {
             settled_(rows[i].number, nullptr);
             continue;
         }
-        if (!tried || !drew) {
+        if (!group.tried || !group.drew) {
             // The same row draws alone what it drew in the group: nothing.
             storeAlone(rows[i]);
             continue;

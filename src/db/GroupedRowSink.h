@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -39,7 +41,11 @@ public:
     };
     static constexpr Limits defaultLimits{128, 1000000, 1000000};
 
-    GroupedRowSink(Connection& connection, Settled settled, Limits limits = defaultLimits);
+    // background: each group runs on a thread of its own while the caller
+    // reads and builds the next one; only for a caller that makes no other
+    // use of the target's connection until finish().
+    GroupedRowSink(Connection& connection, Settled settled, Limits limits = defaultLimits,
+                   bool background = false);
     ~GroupedRowSink() override;
 
     void store(Query& target, std::int64_t row) override;
@@ -71,6 +77,18 @@ private:
         std::vector<Value> values;
     };
     using Cache = std::deque<std::pair<QByteArray, FbStatement>>; // the last used first
+    // A group on its way: its block, and what the block answered.
+    struct Group {
+        std::vector<Row> rows;
+        std::vector<int> shapes; // of the block's rows, its missing ones included
+        QByteArray key;
+        QString sql; // the block's text, when it is not prepared yet
+        std::vector<Value> values;
+        QByteArray flags; // '0' stored, '1' refused, per row
+        std::vector<std::int64_t> generatorsAfter;
+        bool tried = true; // the rows went through the block
+        bool drew = false; // some try in the group drew from a generator
+    };
 
     int shapeOf(const std::string& key, const std::function<Shape()>& make);
     void measure(Shape& shape) const;
@@ -80,6 +98,12 @@ private:
     void hold(Row row);
     void flush();
     void storeGroup(std::vector<Row>& rows);
+    // Runs the group's block; touches nothing of the sink but the block
+    // cache and the generators' names, so that it can run beside the caller.
+    void runBlock(Group& group);
+    // Settles the group's rows, storing the refused ones alone.
+    void settleGroup(Group& group);
+    void waitForRunning();
     QString blockSql(const std::vector<int>& shapes) const;
     // True when the row was stored; a refusal is settled in it.
     bool storeAlone(const Row& row);
@@ -105,6 +129,9 @@ private:
     Cache singles_;
     QStringList generators_; // quoted
     bool generatorsKnown_ = false;
+    bool background_ = false;
+    std::unique_ptr<Group> running_;
+    std::future<void> runner_;
 };
 
 } // namespace db

@@ -7,11 +7,12 @@
 
 namespace db {
 
-std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled) {
+std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled, bool background) {
     // Through a server each statement costs a round trip; the embedded
     // engine gains nothing from groups.
     if (!target.connection().param(QStringLiteral("Server")).trimmed().isEmpty())
-        return std::make_unique<GroupedRowSink>(target.connection(), std::move(settled));
+        return std::make_unique<GroupedRowSink>(target.connection(), std::move(settled),
+                                                GroupedRowSink::defaultLimits, background);
     return std::make_unique<EachRowSink>(std::move(settled));
 }
 

@@ -30,6 +30,9 @@ public:
 
 // One statement per row on the embedded engine; rows in groups, one round
 // trip per group, when the target's database is reached through a server.
-std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled);
+// background: the groups may run beside the caller, who then makes no other
+// use of the target's connection until finish().
+std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled,
+                                     bool background = false);
 
 } // namespace db

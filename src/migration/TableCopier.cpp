@@ -185,7 +185,9 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
         ++count.refused;
         refused.append(refusal(count.table, atOnce ? keyOf() : std::move(k), *fault));
     };
-    const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled);
+    // Through a server a group is stored while the next is read and built:
+    // the copy asks nothing else of the target meanwhile.
+    const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
     atOnce = sink->settlesAtOnce();
     std::int64_t handed = 0;
 

@@ -48,7 +48,7 @@ Input alike(int id) {
 using Outcome = std::string;
 
 std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
-                              std::optional<int> groupRows) {
+                              std::optional<int> groupRows, bool background = false) {
     for (const char* s : Schema)
         c.execute(QString::fromLatin1(s));
     std::vector<Outcome> outcomes;
@@ -65,7 +65,7 @@ std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
     if (groupRows) {
         db::GroupedRowSink::Limits limits = db::GroupedRowSink::defaultLimits;
         limits.contexts = *groupRows;
-        sink = std::make_unique<db::GroupedRowSink>(c, settled, limits);
+        sink = std::make_unique<db::GroupedRowSink>(c, settled, limits, background);
     } else {
         sink = std::make_unique<db::EachRowSink>(settled);
     }
@@ -148,16 +148,18 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
           DuplicateKey}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         qvtest::TempFirebird embedded;
         const std::vector<Outcome> expected = storeAll(embedded.connection(), c.rows, std::nullopt);
+        // Each group stored in its turn, or beside the building of the next.
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (background ? ", in the background" : ""));
+            db::Connection server(serverParams());
+            server.createDatabase();
+            const std::vector<Outcome> got = storeAll(server, c.rows, c.groupRows, background);
 
-        db::Connection server(serverParams());
-        server.createDatabase();
-        const std::vector<Outcome> got = storeAll(server, c.rows, c.groupRows);
-
-        ASSERT_EQ(got.size(), c.rows.size());
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(contentOf(server), contentOf(embedded.connection()));
+            ASSERT_EQ(got.size(), c.rows.size());
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(contentOf(server), contentOf(embedded.connection()));
+        }
     }
 }
