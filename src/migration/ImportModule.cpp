@@ -68,6 +68,7 @@ ImportModule::~ImportModule() = default;
 
 void ImportModule::startRun() {
     summary_ = ImportSummary();
+    patientsInTarget_.reset();
     charts_ = ChartNumbers();
     stop_.store(false);
 }
@@ -252,6 +253,8 @@ void ImportModule::copyPatientFile() {
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);
+    if (!allowNonEmptyTarget && !summary_.tables.isEmpty())
+        patientsInTarget_ = summary_.tables.back().stored;
     copyTable(IBCart, IBCartKD, QString(), options[1]);
     copyTable(IBClin, IBClinKD, QStringLiteral("clinica"), options[2]);
     copyTable(IBCont, IBContKD, QStringLiteral("contab"), options[3]);
@@ -343,11 +346,18 @@ void ImportModule::ConvertiNote() {
     // come first in this order.
     IBAN.close();
     db::Query patients(IBAN.connection(),
-                       QStringLiteral("select codice_cliente, count(*) over () from anagrafica "
-                                      "order by codice_cliente"));
+                       QStringLiteral("select codice_cliente from anagrafica order by "
+                                      "codice_cliente"));
     patients.open();
     db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
-    const std::int64_t total = patients.eof() ? 0 : patients.field(1).asInt();
+    // Known when the run filled an empty target: through a server a count
+    // is a round trip, and counting inside the walk would make the engine
+    // hold every code.
+    const std::int64_t total =
+        patientsInTarget_
+            ? *patientsInTarget_
+            : db::Query(IBAN.connection(), QStringLiteral("select count(*) from anagrafica"))
+                  .firstInt();
     std::int64_t walked = 0;
     std::int64_t nullCodes = 0;
     for (; !patients.eof() && code.isNull(); patients.next())

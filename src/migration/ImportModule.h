@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "migration/TableCopier.h"
 
@@ -129,6 +130,8 @@ private:
 
     ImportSummary summary_;
     ChartNumbers charts_;
+    // The target's patients once this run has filled an empty target.
+    std::optional<std::int64_t> patientsInTarget_;
     std::atomic<bool> stop_{false};
 };
 
