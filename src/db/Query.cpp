@@ -216,8 +216,7 @@ void Query::open(bool readRows) {
     if (table_.isEmpty())
         table_ = tableFromSql(sql_);
 
-    // Through a server the client library fetches rows in groups already.
-    if (readAhead_ && readRows && !session.remote()) {
+    if (readAhead_ && readRows) {
         QueryCursor* reading = cursor.get();
         cursor->ahead = std::make_unique<ReadAhead>(
             [reading](std::vector<Value>& values) { return reading->read(values); });

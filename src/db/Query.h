@@ -45,7 +45,7 @@ public:
     // the caller works on the current row. The rows come as they would
     // otherwise, and a read's error at the row where it happened. Calls on
     // the connection from the caller's thread meanwhile are allowed: the
-    // engine takes one at a time. Only on the embedded engine.
+    // engine, or the client library for a server, takes one at a time.
     void setReadAhead(bool on) { readAhead_ = on; }
 
     // Does nothing when already open.
