@@ -204,7 +204,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
     }
 
-    // Whether the two are one database is the module's first check.
+    // Whether the two are one database the module checks before writing.
     const bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);

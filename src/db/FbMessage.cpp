@@ -355,7 +355,7 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
     const auto inMessage = [&](const FbSlot& slot, const Value& v) {
         return session.remote() && slot.type == SQL_BLOB &&
                (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob) &&
-               v.asBytes().size() <= blobInMessageBytes;
+               v.byteSize() <= blobInMessageBytes;
     };
     bool allFit = true;
     for (unsigned i = 0; i < count && allFit; ++i) {

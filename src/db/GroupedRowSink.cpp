@@ -101,7 +101,7 @@ bool GroupedRowSink::fits(const Row& row) const {
         if (v.kind() != Value::Kind::Text && v.kind() != Value::Kind::Blob)
             continue;
         const Column& c = shape.columns[i];
-        const auto bytes = static_cast<unsigned>(v.asBytes().size());
+        const qint64 bytes = v.byteSize();
         // Text longer than its column goes alone, as the embedded engine
         // stores it: refused, or taken without its trailing blanks, at once
         // and with the database's own message. A long blob would leave room
@@ -150,8 +150,12 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
         });
     } else {
         // The shape of an insert is the table and its assigned columns.
-        std::string key = "I" + target.tableName().toStdString();
-        key += '\0';
+        const QString table = target.tableName();
+        if (table != insertTable_) {
+            insertTable_ = table;
+            insertKey_ = "I" + table.toStdString() + '\0';
+        }
+        std::string key = insertKey_;
         for (int i = 0; i < target.fieldCount(); ++i) {
             Field& f = target.field(i);
             if (!f.assigned())
@@ -276,9 +280,7 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
         alike = alike && row.shape == first;
     const int capacity = shapes_[static_cast<std::size_t>(first)].capacity;
     const QByteArray fullKey = QByteArrayLiteral("F") + QByteArray::number(first);
-    bool fullReady = false;
-    for (const auto& entry : blocks_)
-        fullReady = fullReady || entry.first == fullKey;
+    const bool fullReady = isPrepared(fullKey);
     Group group;
     // A group of one shape that is not tiny is most likely followed by full
     // ones: its full block serves them all.
@@ -304,10 +306,7 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     group.rows = std::move(rows);
     generators(); // read here: the block names them
     // The text is made here, as only this thread adds shapes.
-    bool cached = false;
-    for (const auto& entry : blocks_)
-        cached = cached || entry.first == group.key;
-    if (!cached)
+    if (!isPrepared(group.key))
         group.sql = blockSql(group.shapes);
     if (!background_) {
         runBlock(group);
@@ -317,6 +316,11 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     running_ = std::make_unique<Group>(std::move(group));
     Group* running = running_.get();
     runner_ = std::async(std::launch::async, [this, running] { runBlock(*running); });
+}
+
+bool GroupedRowSink::isPrepared(const QByteArray& key) const {
+    return std::any_of(blocks_.begin(), blocks_.end(),
+                       [&](const auto& entry) { return entry.first == key; });
 }
 
 void GroupedRowSink::waitForRunning() {

@@ -104,6 +104,8 @@ private:
     // Settles the group's rows, storing the refused ones alone.
     void settleGroup(Group& group);
     void waitForRunning();
+    // The block of this key is among those kept prepared.
+    bool isPrepared(const QByteArray& key) const;
     QString blockSql(const std::vector<int>& shapes) const;
     // True when the row was stored; a refusal is settled in it.
     bool storeAlone(const Row& row);
@@ -121,6 +123,8 @@ private:
     unsigned bytesPerChar_ = 1;
     std::vector<Shape> shapes_;
     std::unordered_map<std::string, int> shapeIds_;
+    QString insertTable_;   // of the last insert, and
+    std::string insertKey_; // how its shapes' keys begin
     std::vector<Row> held_;
     int heldText_ = 0;
     int heldMessage_ = 0;

@@ -77,6 +77,9 @@ public:
     // Bytes of text or blob held in memory now; none for bytes still in the
     // database.
     qsizetype heldBytes() const { return stored_ ? 0 : bytes_.size(); }
+    // Bytes of a Text or Blob value, without reading those still in the
+    // database.
+    qint64 byteSize() const { return stored_ ? stored_->length() : bytes_.size(); }
 
     std::int64_t scaledValue() const { return int_; }
     int scale() const { return scale_; }

@@ -269,8 +269,6 @@ ImportSummary ImportModule::ImportaPazienti() {
 
 ImportSummary ImportModule::importPatients() {
     summary_.dryRun = dryRun;
-    IBDatabaseKD.connect();
-    IBDatabaseFile.connect();
     const SourceSnapshot source(IBDatabaseKD);
     // Reserved first, so that the checks below run in the run's own
     // transaction: through a server each transaction costs a round trip.
