@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "migration/Generators.h"
+#include "migration/guards/Generators.h"
 #include "sample/SchemaScripts.h"
 
 #include <QJsonObject>

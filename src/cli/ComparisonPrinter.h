@@ -1,6 +1,6 @@
 #pragma once
 
-#include "migration/ComparisonResult.h"
+#include "migration/report/ComparisonResult.h"
 
 #include <QTextStream>
 

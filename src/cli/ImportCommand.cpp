@@ -11,11 +11,11 @@
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
-#include "migration/GuardError.h"
-#include "migration/ImportModule.h"
-#include "migration/ImportReport.h"
-#include "migration/ImportStopped.h"
-#include "migration/ReportFile.h"
+#include "migration/guards/GuardError.h"
+#include "migration/report/ImportReport.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/report/ReportFile.h"
+#include "migration/run/ImportModule.h"
 
 #include <memory>
 #include <unistd.h>
@@ -273,14 +273,13 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
     }
 
+    run.status = migration::exitStatus(summary);
     if (summary.completed()) {
         out << '\n' << summary.finalMessage << '\n';
         if (summary.dryRun)
             out << "Trial run (--dry-run): the import was undone, nothing was written to the "
                 << roles.target << ".\n";
-        run.status = summary.clean() ? AllStored : SomeRefused;
     } else {
-        run.status = Stopped;
         run.error = error;
         out.flush();
         err << prefix << error << '\n';

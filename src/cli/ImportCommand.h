@@ -1,17 +1,16 @@
 #pragma once
 
 #include "cli/ImportOptions.h"
+#include "migration/report/ExitStatus.h"
 
 #include <QStringList>
 #include <QTextStream>
 
-// Exit statuses of the import commands.
-enum ImportStatus {
-    AllStored = 0,
-    Stopped = 1, // an error, a stop or a refused target ended the run
-    WrongUsage = 2,
-    SomeRefused = 3, // finished, but rows were refused or notes left unconverted
-};
+// The import commands end with migration::ExitStatus.
+using migration::AllStored;
+using migration::SomeRefused;
+using migration::Stopped;
+using migration::WrongUsage;
 
 // "qvimp pazienti" and "qvimp prezzi": args are the options after the
 // command word. Progress goes to err, the summary and the final message to

@@ -1,7 +1,7 @@
 #include "cli/LoginSettings.h"
 
 #include "addressing/ConfigFile.h"
-#include "migration/AdminLogin.h"
+#include "migration/run/AdminLogin.h"
 
 #include "common/RegularFile.h"
 

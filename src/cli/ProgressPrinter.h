@@ -1,7 +1,7 @@
 #pragma once
 
-#include "migration/ImportProgress.h"
-#include "migration/ProgressRate.h"
+#include "migration/report/ImportProgress.h"
+#include "migration/report/ProgressRate.h"
 
 #include <QElapsedTimer>
 #include <QString>

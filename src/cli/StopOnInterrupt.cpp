@@ -1,6 +1,6 @@
 #include "cli/StopOnInterrupt.h"
 
-#include "migration/ImportModule.h"
+#include "migration/run/ImportModule.h"
 
 #include <atomic>
 #include <cerrno>

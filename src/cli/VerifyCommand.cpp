@@ -10,9 +10,9 @@
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
-#include "migration/ComparisonReport.h"
-#include "migration/PatientFileComparison.h"
-#include "migration/ReportFile.h"
+#include "migration/report/ComparisonReport.h"
+#include "migration/report/ReportFile.h"
+#include "migration/verify/PatientFileComparison.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "gui/ImportSteps.h"
 #include "gui/UiPrompts.h"
-#include "migration/ImportProgress.h"
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportProgress.h"
+#include "migration/report/ImportSummary.h"
 
 #include <functional>
 #include <memory>

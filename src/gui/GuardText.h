@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/RunOutcome.h"
-#include "migration/GuardError.h"
-#include "migration/TargetTableRows.h"
+#include "migration/guards/GuardError.h"
+#include "migration/guards/TargetTableRows.h"
 
 #include <QList>
 #include <QString>

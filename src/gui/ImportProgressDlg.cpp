@@ -1,6 +1,6 @@
 #include "gui/ImportProgressDlg.h"
 
-#include "migration/ProgressRate.h"
+#include "migration/report/ProgressRate.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

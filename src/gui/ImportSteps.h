@@ -1,7 +1,7 @@
 #pragma once
 
-#include "migration/ImportProgress.h"
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportProgress.h"
+#include "migration/report/ImportSummary.h"
 
 #include <QStringList>
 

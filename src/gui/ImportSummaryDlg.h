@@ -2,7 +2,7 @@
 
 #include "gui/RunOutcome.h"
 #include "gui/UiPrompts.h"
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportSummary.h"
 
 #include <QDialog>
 #include <memory>

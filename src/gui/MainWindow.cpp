@@ -13,10 +13,11 @@
 #include "gui/QtUiPrompts.h"
 #include "gui/RunReport.h"
 #include "gui/WindowPlacement.h"
-#include "migration/AdminLogin.h"
-#include "migration/GuardError.h"
-#include "migration/ImportStopped.h"
-#include "migration/SameDatabase.h"
+#include "migration/guards/GuardError.h"
+#include "migration/guards/PatientTargetChecks.h"
+#include "migration/report/ExitStatus.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/run/AdminLogin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -360,21 +361,21 @@ void TForm1::StartPatientImport(bool trial) {
     // A trial writes nothing: no confirmation.
     if (!trial && !prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
         return;
-    // Both checks are made again by the import itself; here they come
-    // before the progress dialog, and the second one asks.
+    // The import makes these checks again itself; here they come before the
+    // progress dialog, and a target that holds rows is asked about.
     bool allowNonEmpty = false;
     try {
-        if (migration::SameDatabase(IBDatabaseKD, IBDatabaseFile)) {
-            prompts_->ShowMessage(this, SameDatabaseText(RunOutcome::Import::PatientFile),
-                                  MessageKind::Error);
-            return;
-        }
-        const QList<migration::TargetTableRows> counts = module_.CountTargetRows();
+        const QList<migration::TargetTableRows> counts =
+            migration::checkBeforePatientImport(IBDatabaseKD, IBDatabaseFile);
         if (AnyRows(counts)) {
             if (!prompts_->AskWarning(this, NonEmptyTargetQuestion(counts)))
                 return;
             allowNonEmpty = true;
         }
+    } catch (const migration::GuardError& e) {
+        prompts_->ShowMessage(this, GuardText(e, RunOutcome::Import::PatientFile),
+                              MessageKind::Error);
+        return;
     } catch (const db::DbError&) {
         // A target that cannot be counted is refused by the import, which
         // names what it lacks.
@@ -414,6 +415,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             error = e.message();
             outcome.refused = true;
+            outcome.sameDatabase = e.kind() == migration::GuardError::Kind::SameDatabase;
             outcome.error = GuardText(e, which);
         } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
@@ -468,9 +470,7 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     run.targetHost = target.param(QStringLiteral("Server"));
     run.targetFile = target.param(QStringLiteral("Database"));
     // The exit status qvimp would give the same run.
-    run.status = summary.completed() ? (summary.clean() ? 0 : 3) : 1;
-    if (outcome.refused && outcome.error == SameDatabaseText(which))
-        run.status = 2;
+    run.status = migration::exitStatus(summary, outcome.sameDatabase);
     run.error = error;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;

@@ -5,7 +5,7 @@
 #include "gui/PathLabel.h"
 #include "gui/RunOutcome.h"
 #include "gui/UiPrompts.h"
-#include "migration/ImportModule.h"
+#include "migration/run/ImportModule.h"
 #include "pricing/TPrezziStruct.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportSummary.h"
 
 #include <QByteArray>
 #include <QString>

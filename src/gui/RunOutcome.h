@@ -8,10 +8,11 @@ struct RunOutcome {
     enum class Import { PatientFile, PriceLists };
 
     Import import = Import::PatientFile;
-    QString error;        // what ended the run early, worded for the operator; empty otherwise
-    bool stopped = false; // the operator stopped it
-    bool refused = false; // refused before it wrote anything
-    bool dryRun = false;  // a trial: rolled back, nothing written
+    QString error;             // what ended the run early, worded for the operator; empty otherwise
+    bool stopped = false;      // the operator stopped it
+    bool refused = false;      // refused before it wrote anything
+    bool sameDatabase = false; // refused: the source and the target are one database
+    bool dryRun = false;       // a trial: rolled back, nothing written
     bool targetUnchanged = false; // ended early with the target as it was
     QStringList notRun;           // steps an early end left undone
     QString reportFile;           // the report written for this run

@@ -1,6 +1,6 @@
 #include "gui/RunReport.h"
 
-#include "migration/ReportFile.h"
+#include "migration/report/ReportFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "migration/ImportReport.h"
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportReport.h"
+#include "migration/report/ImportSummary.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "CliTestSupport.h"
 #include "db/DbError.h"
-#include "migration/ImportModule.h"
+#include "migration/run/ImportModule.h"
 #include "support/FreezingProxy.h"
 #include "support/TempFirebird.h"
 

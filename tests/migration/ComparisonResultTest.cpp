@@ -1,4 +1,4 @@
-#include "migration/ImportSummary.h"
+#include "migration/report/ImportSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "migration/ImportModule.h"
+#include "migration/run/ImportModule.h"
 #include "db/DbError.h"
-#include "migration/AdminLogin.h"
+#include "migration/run/AdminLogin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "MigrationTestSupport.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
-#include "migration/GuardError.h"
-#include "migration/ImportModule.h"
-#include "migration/ImportStopped.h"
+#include "migration/guards/GuardError.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
-#include "migration/AdminLogin.h"
-#include "migration/ImportModule.h"
+#include "migration/run/AdminLogin.h"
+#include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "migration/RowFault.h"
+#include "migration/copy/RowFault.h"
 #include "db/DbError.h"
 
 #include <gtest/gtest.h>

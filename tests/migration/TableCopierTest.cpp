@@ -1,10 +1,11 @@
-#include "migration/TableCopier.h"
+#include "migration/copy/TableCopier.h"
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
-#include "migration/ImportModule.h"
-#include "migration/ImportStopped.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
+#include <QRegularExpression>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -68,20 +69,6 @@ TEST_F(TableCopier, PairsColumnsByNameCarriesEmptyTextButNotNull) {
     EXPECT_EQ(s.tables[0].refused, 0);
 }
 
-TEST_F(TableCopier, NewChartGetsModScontoZeroUnlessTheSourceHasOne) {
-    run(source.connection(),
-        {"create table cartelle (numero_cartella integer, mod_sconto varchar(2))",
-         "insert into cartelle values (1, null)", "insert into cartelle values (2, '5')"});
-    run(target.connection(), {"create table cartelle (numero_cartella integer not null primary key,"
-                              " mod_sconto varchar(2) default '9')"});
-
-    db::Query from(module.IBDatabaseKD, "select * from cartelle");
-    module.CopiaTabella(module.IBCart, from, QString());
-
-    EXPECT_EQ(rows(target.connection(), "select * from cartelle order by 1"),
-              QStringList({"1|0", "2|5"}));
-}
-
 TEST_F(TableCopier, EmptySourceStoresNothing) {
     run(source.connection(), {"create table clinica (autoid integer)"});
     // FATTO is missing: the correction is never reached without rows.
@@ -128,21 +115,6 @@ TEST_F(TableCopier, ClinicaTurnsFattoTwoIntoZeroOnly) {
     }
 }
 
-TEST_F(TableCopier, ContabMarksPaidWhenTipoIsOne) {
-    run(source.connection(),
-        {"create table contab (autoid integer, tipo integer, pagato varchar(1))",
-         "insert into contab values (1, 1, '0')", "insert into contab values (2, 1, null)",
-         "insert into contab values (3, null, '0')", "insert into contab values (4, 2, null)"});
-    // A null TIPO reads as 0 even where the target's default then stores 1.
-    run(target.connection(),
-        {"create table contab (autoid integer, tipo integer default 1, pagato varchar(1))"});
-    db::Query to(module.IBDatabaseFile, "select * from contab");
-    db::Query from(module.IBDatabaseKD, "select * from contab");
-    module.CopiaTabella(to, from, "contab");
-    EXPECT_EQ(rows(target.connection(), "select autoid, tipo, pagato from contab order by autoid"),
-              QStringList({"1|1|1", "2|1|1", "3|1|0", "4|2|<null>"}));
-}
-
 TEST_F(TableCopier, ImmaginiTakeTheFirstSourceChartOfThePatientAndANewKey) {
     run(source.connection(),
         {"create table cartelle (numero_cartella integer, codice_cliente integer)",
@@ -167,86 +139,136 @@ TEST_F(TableCopier, ImmaginiTakeTheFirstSourceChartOfThePatientAndANewKey) {
               QStringList({"1|30|a.jpg", "2|20|b.jpg", "3|0|c.jpg", "4|40|d.jpg"}));
 }
 
-TEST_F(TableCopier, CodiciSetsPrezzoTotFromPrezzo) {
-    run(source.connection(),
-        {"create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))",
-         "insert into codici values (1, 12.3456, 99)", "insert into codici values (2, null, 5)",
-         "insert into codici values (3, -0.5, null)"});
-    run(target.connection(),
-        {"create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))"});
-    db::Query to(module.IBDatabaseFile, "select * from codici");
-    db::Query from(module.IBDatabaseKD, "select * from codici");
-    module.CopiaTabella(to, from, "codici");
-    EXPECT_EQ(rows(target.connection(), "select * from codici order by id_cod"),
-              QStringList({"1|12.3456|12.3456", "2|<null>|0.0000", "3|-0.5000|-0.5000"}));
+struct CorrectionCase {
+    const char* name;
+    const char* tag;
+    QStringList source; // statements
+    const char* target; // the table's creation
+    const char* read;   // what the target then holds, in order
+    QStringList expected;
+};
+
+// The corrections each table tag makes while its rows are copied; the new
+// chart's MOD_SCONTO comes from the dataset's new-record event.
+TEST_F(TableCopier, EachTableGetsItsCorrection) {
+    const std::vector<CorrectionCase> cases = {
+        {"a new chart gets MOD_SCONTO 0 unless the source has one",
+         "",
+         {"create table cartelle (numero_cartella integer, mod_sconto varchar(2))",
+          "insert into cartelle values (1, null)", "insert into cartelle values (2, '5')"},
+         "create table cartelle (numero_cartella integer not null primary key,"
+         " mod_sconto varchar(2) default '9')",
+         "select * from cartelle order by 1",
+         {"1|0", "2|5"}},
+        // A null TIPO reads as 0 even where the target's default then stores 1.
+        {"contab marks paid where TIPO is 1",
+         "contab",
+         {"create table contab (autoid integer, tipo integer, pagato varchar(1))",
+          "insert into contab values (1, 1, '0')", "insert into contab values (2, 1, null)",
+          "insert into contab values (3, null, '0')", "insert into contab values (4, 2, null)"},
+         "create table contab (autoid integer, tipo integer default 1, pagato varchar(1))",
+         "select autoid, tipo, pagato from contab order by autoid",
+         {"1|1|1", "2|1|1", "3|1|0", "4|2|<null>"}},
+        {"codici sets PREZZOTOT from PREZZO",
+         "codici",
+         {"create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))",
+          "insert into codici values (1, 12.3456, 99)", "insert into codici values (2, null, 5)",
+          "insert into codici values (3, -0.5, null)"},
+         "create table codici (id_cod integer, prezzo numeric(18,4), prezzotot numeric(18,4))",
+         "select * from codici order by id_cod",
+         {"1|12.3456|12.3456", "2|<null>|0.0000", "3|-0.5000|-0.5000"}},
+    };
+    // Each case has a table of its own in the fixture's two databases.
+    for (const CorrectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(source.connection(), c.source);
+        run(target.connection(), {c.target});
+        const QString table = QString(c.target).section(' ', 2, 2);
+        db::Query from(module.IBDatabaseKD, "select * from " + table);
+        db::Query into(module.IBDatabaseFile, "select * from " + table);
+        // The new-record event belongs to the module's own chart dataset.
+        module.CopiaTabella(table == "cartelle" ? module.IBCart : into, from, c.tag);
+        EXPECT_EQ(rows(target.connection(), c.read), c.expected);
+    }
 }
 
+struct RefusedCase {
+    const char* name;
+    QStringList source; // statements
+    const char* target; // the table's creation
+    QStringList stored; // the first column of the rows stored
+    // Each refused row: its key as the report gives it, and a word of the
+    // database's cause.
+    QList<QPair<QString, QString>> refused;
+};
+
+// A row the target refuses for its own content is reported with its key and
+// the database's message, and the copy goes on with the next.
 TEST_F(TableCopier, RefusedRowsAreReportedAndTheOthersStored) {
-    run(source.connection(),
-        {"create table voci (id integer not null primary key, codice varchar(20))",
-         "insert into voci values (1, 'ok1')", "insert into voci values (2, 'troppolungo')",
-         "insert into voci values (3, 'ok3')", "insert into voci values (4, 'ok4')",
-         "insert into voci values (5, 'ok1')"});
-    run(target.connection(),
-        {"create table voci (id integer, codice varchar(5) not null primary key)"});
+    const std::vector<RefusedCase> cases = {
+        {"too long and a key already stored, named by the source's primary key",
+         {"create table voci (id integer not null primary key, codice varchar(20))",
+          "insert into voci values (1, 'ok1')", "insert into voci values (2, 'troppolungo')",
+          "insert into voci values (3, 'ok3')", "insert into voci values (4, 'ok4')",
+          "insert into voci values (5, 'ok1')"},
+         "create table voci (id integer, codice varchar(5) not null primary key)",
+         {"1", "3", "4"},
+         {{"ID=2", "truncation"}, {"ID=5", "PRIMARY or UNIQUE KEY"}}},
+        {"a source without a key named by its first three columns",
+         {"create table voci (a integer, b varchar(10), c integer, d integer)",
+          "insert into voci values (1, 'x', 3, 4)", "insert into voci values (2, null, 3, 4)"},
+         "create table voci (a integer, b varchar(10) not null)",
+         {"1"},
+         {{"A=2, B=, C=3", "*** null ***"}}},
+        {"a value its column cannot take",
+         {"create table voci (id integer not null primary key, n varchar(10))",
+          "insert into voci values (1, '10')", "insert into voci values (2, 'dieci')",
+          "insert into voci values (3, '30')"},
+         "create table voci (id integer, n integer)",
+         {"1", "3"},
+         {{"ID=2", "dieci"}}},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(source.connection(), c.source);
+        run(target.connection(), {c.target});
+        // A module of its own: the summary counts this case alone.
+        ImportModule m;
+        m.IBDatabaseKD.setParams(source.params());
+        m.IBDatabaseFile.setParams(target.params());
+        m.IBDatabaseKD.connect();
+        m.IBDatabaseFile.connect();
+        db::Query to(m.IBDatabaseFile, "select * from voci");
+        db::Query from(m.IBDatabaseKD, "select * from voci");
+        m.CopiaTabella(to, from, QString());
 
-    db::Query to(module.IBDatabaseFile, "select * from voci");
-    db::Query from(module.IBDatabaseKD, "select * from voci");
-    module.CopiaTabella(to, from, QString());
-
-    // Read on another attachment: the stored rows are committed.
-    EXPECT_EQ(rows(target.connection(), "select id from voci order by id"),
-              QStringList({"1", "3", "4"}));
-    const migration::ImportSummary& s = module.lastSummary();
-    EXPECT_EQ(s.tables.at(0).read, 5);
-    EXPECT_EQ(s.tables.at(0).stored, 3);
-    EXPECT_EQ(s.tables.at(0).refused, 2);
-    ASSERT_EQ(s.refused.size(), 2);
-    EXPECT_EQ(s.refused[0].table, "VOCI");
-    EXPECT_EQ(s.refused[0].keyText(), "ID=2"); // the source's primary key
-    EXPECT_TRUE(s.refused[0].message.contains("truncation")) << s.refused[0].message.toStdString();
-    // The cause is the database's message alone, without what we were doing.
-    EXPECT_TRUE(s.refused[0].message.startsWith("Cannot store the row in VOCI:\n"));
-    EXPECT_TRUE(s.refused[0].message.endsWith(s.refused[0].cause));
-    EXPECT_FALSE(s.refused[0].cause.contains("Cannot store"));
-    EXPECT_TRUE(s.refused[0].cause.contains("truncation"));
-    EXPECT_EQ(s.refused[1].keyText(), "ID=5");
-    EXPECT_TRUE(s.refused[1].message.contains("PRIMARY or UNIQUE KEY"))
-        << s.refused[1].message.toStdString();
-    EXPECT_FALSE(s.clean());
-}
-
-TEST_F(TableCopier, RefusedRowWithoutSourceKeyNamesItsFirstColumns) {
-    run(source.connection(),
-        {"create table voci (a integer, b varchar(10), c integer, d integer)",
-         "insert into voci values (1, 'x', 3, 4)", "insert into voci values (2, null, 3, 4)"});
-    run(target.connection(), {"create table voci (a integer, b varchar(10) not null)"});
-    db::Query to(module.IBDatabaseFile, "select * from voci");
-    db::Query from(module.IBDatabaseKD, "select * from voci");
-    module.CopiaTabella(to, from, QString());
-    ASSERT_EQ(module.lastSummary().refused.size(), 1);
-    EXPECT_EQ(module.lastSummary().refused[0].keyText(), "A=2, B=, C=3");
-    EXPECT_EQ(rows(target.connection(), "select a from voci"), QStringList({"1"}));
-}
-
-// A value that does not convert for its column is that row's own fault: the
-// row is refused, named by its key, and the copy goes on.
-TEST_F(TableCopier, AValueTheColumnCannotTakeIsARefusalNamingTheRow) {
-    run(source.connection(),
-        {"create table voci (id integer not null primary key, n varchar(10))",
-         "insert into voci values (1, '10')", "insert into voci values (2, 'dieci')",
-         "insert into voci values (3, '30')"});
-    run(target.connection(), {"create table voci (id integer, n integer)"});
-    db::Query to(module.IBDatabaseFile, "select * from voci");
-    db::Query from(module.IBDatabaseKD, "select * from voci");
-    module.CopiaTabella(to, from, QString());
-    EXPECT_EQ(rows(target.connection(), "select id, n from voci order by id"),
-              QStringList({"1|10", "3|30"}));
-    const migration::ImportSummary& s = module.lastSummary();
-    ASSERT_EQ(s.refused.size(), 1);
-    EXPECT_EQ(s.refused[0].keyText(), "ID=2");
-    EXPECT_TRUE(s.refused[0].cause.contains("dieci")) << s.refused[0].cause.toStdString();
-    EXPECT_TRUE(s.refused[0].message.startsWith("Cannot store the row in VOCI"));
+        // Read on another attachment: the stored rows are committed.
+        EXPECT_EQ(rows(target.connection(), "select first 100 * from voci order by 1")
+                      .replaceInStrings(QRegularExpression("\\|.*"), ""),
+                  c.stored);
+        const migration::ImportSummary& s = m.lastSummary();
+        ASSERT_EQ(s.tables.size(), 1);
+        EXPECT_EQ(s.tables[0].read, c.stored.size() + c.refused.size());
+        EXPECT_EQ(s.tables[0].stored, c.stored.size());
+        EXPECT_EQ(s.tables[0].refused, c.refused.size());
+        ASSERT_EQ(s.refused.size(), c.refused.size());
+        for (int i = 0; i < c.refused.size(); ++i) {
+            const migration::RefusedRow& r = s.refused[i];
+            EXPECT_EQ(r.table, "VOCI");
+            EXPECT_EQ(r.keyText(), c.refused[i].first);
+            EXPECT_TRUE(r.cause.contains(c.refused[i].second)) << r.cause.toStdString();
+            // The cause is the database's message alone, without what we
+            // were doing.
+            EXPECT_TRUE(r.message.startsWith("Cannot store the row in VOCI:\n"));
+            EXPECT_TRUE(r.message.endsWith(r.cause));
+            EXPECT_FALSE(r.cause.contains("Cannot store"));
+        }
+        EXPECT_FALSE(s.clean());
+        m.IBDatabaseKD.disconnect();
+        m.IBDatabaseFile.disconnect();
+        source.connection().execute("drop table voci");
+        target.connection().execute("drop table voci");
+    }
 }
 
 // An error that says nothing about the row (here the target's own trigger

@@ -1,4 +1,4 @@
-#include "migration/ValueMatch.h"
+#include "migration/verify/ValueMatch.h"
 #include "db/FbApi.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,22 @@
+#include "migration/copy/ChartNumbers.h"
+
+#include "db/Query.h"
+
+namespace migration {
+
+void ChartNumbers::load(db::Connection& source) {
+    first_.clear();
+    db::Query charts(source,
+                     QStringLiteral("select codice_cliente, numero_cartella from cartelle"));
+    charts.open();
+    db::Field& patient = charts.field(0);
+    db::Field& chart = charts.field(1);
+    for (; !charts.eof(); charts.next()) {
+        const std::int64_t code = patient.asInt();
+        if (!first_.contains(code))
+            first_.insert(code, static_cast<std::int32_t>(chart.asInt()));
+    }
+    loaded_ = true;
+}
+
+} // namespace migration

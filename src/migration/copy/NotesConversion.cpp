@@ -1,0 +1,160 @@
+#include "migration/copy/NotesConversion.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/RecordOrder.h"
+#include "db/RowSink.h"
+#include "migration/copy/DiaryTail.h"
+#include "migration/copy/PatientCursor.h"
+#include "migration/report/ImportStopped.h"
+
+#include <limits>
+
+namespace migration {
+
+namespace {
+
+bool stopped(const NotesOptions& options) {
+    return options.stop && options.stop->load(std::memory_order_relaxed);
+}
+
+void report(const NotesOptions& options, std::int64_t done, std::int64_t total) {
+    if (options.progress)
+        options.progress(done, total);
+}
+
+} // namespace
+
+void appendNotesToDiaries(db::Connection& source, db::Connection& target,
+                          const NotesOptions& options, ImportSummary& summary) {
+    // Every patient of the target file, those copied and those it held
+    // before, walked in code order beside the source's notes and the
+    // target's charts in the same order: one patient's notes in memory at a
+    // time, and one pass over each table instead of two queries per patient.
+    // A null code reads as 0, as the patient's query parameter would; nulls
+    // come first in this order.
+    db::Query patients(target, QStringLiteral("select codice_cliente from anagrafica order by "
+                                              "codice_cliente"));
+    patients.open();
+    db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
+    // Through a server a count is a round trip, and counting inside the walk
+    // would make the engine hold every code.
+    const std::int64_t total =
+        options.patientsInTarget
+            ? *options.patientsInTarget
+            : db::Query(target, QStringLiteral("select count(*) from anagrafica")).firstInt();
+    std::int64_t walked = 0;
+    std::int64_t nullCodes = 0;
+    for (; !patients.eof() && code.isNull(); patients.next())
+        ++nullCodes;
+    walked = nullCodes;
+    std::int64_t reported = walked;
+    report(options, walked, total);
+
+    // Each patient's notes in the order the source stores them (record
+    // order), which is the order the patient's own query returns them in
+    // practice: through the index on the code, whose bitmap is walked in
+    // record order, or through a natural scan. The engine's sort of equal
+    // codes alone keeps no order. Only these keys are sorted and each row is
+    // then read by its db_key, as sorting whole rows would take engine memory
+    // for every long text. The source reads them ahead while the diaries are
+    // written.
+    PatientCursor notes(source,
+                        QStringLiteral("select n.codice_cliente, n.data, n.testo from (select "
+                                       "rdb$db_key as k from note where codice_cliente is not "
+                                       "null order by codice_cliente, %1) s "
+                                       "join note n on n.rdb$db_key = s.k")
+                            .arg(db::recordNumberSql()),
+                        QStringLiteral("notes"), true);
+    db::Field& data = notes.query().fieldByName(QStringLiteral("data"));
+    db::Field& testo = notes.query().fieldByName(QStringLiteral("testo"));
+
+    // The first chart of each patient in this order is the latest one, as a
+    // query for the patient's first chart by descending opening date finds.
+    // Only the keys are sorted here too, each row then read by its db_key.
+    PatientCursor charts(target,
+                         QStringLiteral("select c.* from (select rdb$db_key as k from cartelle "
+                                        "where codice_cliente is not null order by "
+                                        "codice_cliente, data_apertura desc) s join cartelle c "
+                                        "on c.rdb$db_key = s.k"),
+                         QStringLiteral("charts"));
+    db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
+
+    // Through a server the diaries are stored in groups; a diary the target
+    // will not take stops the conversion, as storing it at once would.
+    const std::unique_ptr<db::RowSink> diaries =
+        db::makeRowSink(charts.query(), [](std::int64_t, const db::DbError* refusal) {
+            if (refusal)
+                throw *refusal;
+        });
+    std::int64_t converted = 0;
+    std::int64_t previous = 0;
+    bool first = true;
+    while (!patients.eof() || nullCodes > 0) {
+        if (stopped(options))
+            throw ImportStopped();
+        // The next patient and how often the target lists it: each listing
+        // gets the notes once, as each row of the patient walk would.
+        std::int64_t patient = 0;
+        std::int64_t times = 0;
+        const bool zeroNext = nullCodes > 0 && (patients.eof() || code.asInt() >= 0);
+        if (zeroNext) {
+            times = nullCodes;
+            nullCodes = 0;
+        } else {
+            patient = code.asInt();
+        }
+        if (!first && patient < previous)
+            throw db::DbError(QStringLiteral("The patients do not come in code order: code %1 "
+                                             "after %2")
+                                  .arg(patient)
+                                  .arg(previous));
+        first = false;
+        previous = patient;
+        for (; !patients.eof() && code.asInt() == patient; patients.next())
+            ++times, ++walked;
+
+        QString text;
+        if (notes.at(patient, &summary.notesPatientNotInTarget)) {
+            do {
+                if (stopped(options))
+                    throw ImportStopped();
+                text += data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
+                notes.next();
+            } while (!notes.eof() && notes.code() == patient);
+        }
+        if (!text.isEmpty()) {
+            if (charts.at(patient)) {
+                const QString added = text.repeated(times);
+                // An empty target holds the source's diaries only, and
+                // reading each would cost a pass over it.
+                if (options.diaryMayHoldNotes &&
+                    diaryEndsWith(diary.asValue(),
+                                  db::Value::fromText(added, target.textEncoding()).asBytes())) {
+                    // A run before this one appended them already.
+                    summary.notesAlreadyInDiary.append(patient);
+                } else {
+                    charts.query().edit();
+                    diary.appendText(added);
+                    diaries->store(charts.query(), converted++);
+                    summary.notesConverted.append(patient);
+                }
+            } else {
+                // A patient with notes but no chart gets none made up: the
+                // notes wait.
+                summary.notesWithoutChart.append(patient);
+            }
+        }
+        if (walked - reported >= 64) {
+            reported = walked;
+            report(options, walked, total);
+        }
+    }
+    diaries->finish();
+    // Notes of codes past the target's last patient.
+    notes.at(std::numeric_limits<std::int64_t>::max(), &summary.notesPatientNotInTarget);
+    report(options, total, total);
+}
+
+} // namespace migration

@@ -1,0 +1,221 @@
+#include "migration/copy/TableCopier.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/RowSink.h"
+#include "db/TableMetadata.h"
+#include "migration/copy/RowFault.h"
+#include "migration/copy/TableCorrection.h"
+#include "migration/report/ImportStopped.h"
+
+#include <QElapsedTimer>
+#include <deque>
+#include <vector>
+
+namespace migration {
+
+namespace {
+
+// Source columns that identify a row in a report.
+std::vector<db::Field*> keyFields(db::Query& source, const std::optional<QStringList>& known) {
+    std::vector<db::Field*> key;
+    const QString table = source.tableName();
+    if (!table.isEmpty()) {
+        const QStringList columns =
+            known ? *known : db::primaryKeyColumns(source.connection(), table);
+        for (const QString& column : columns) {
+            db::Field* f = source.findField(column);
+            if (!f) {
+                key.clear();
+                break;
+            }
+            key.push_back(f);
+        }
+    }
+    if (key.empty()) {
+        const int first = qMin(3, source.fieldCount());
+        for (int i = 0; i < first; ++i)
+            key.push_back(&source.field(i));
+    }
+    return key;
+}
+
+using KeyValues = QList<QPair<QString, QString>>;
+
+// The source row's report: its key, and the database's message with and
+// without what we were doing.
+RefusedRow refusal(const QString& table, KeyValues key, const db::DbError& e) {
+    RefusedRow row;
+    row.table = table;
+    row.key = std::move(key);
+    const QString lead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
+    row.cause = e.message().startsWith(lead) ? e.message().mid(lead.size()) : e.message();
+    row.message = lead + row.cause;
+    return row;
+}
+
+// Closes both queries when an error leaves the copy, so that no cursor
+// outlives a connection that the caller closes next.
+class CloseOnError {
+public:
+    CloseOnError(db::Query& a, db::Query& b)
+        : a_(a), b_(b), unwinding_(std::uncaught_exceptions()) {}
+    ~CloseOnError() {
+        if (std::uncaught_exceptions() == unwinding_)
+            return;
+        try {
+            a_.close();
+            b_.close();
+        } catch (...) {
+        }
+    }
+
+private:
+    db::Query& a_;
+    db::Query& b_;
+    int unwinding_;
+};
+
+} // namespace
+
+TableCopier::TableCopier(db::Query& target, db::Query& source, QString tag, CopyOptions options)
+    : target_(target), source_(source), tag_(std::move(tag)), options_(std::move(options)) {}
+
+std::int64_t TableCopier::countSource() {
+    if (!options_.progress || !source_.paramNames().isEmpty())
+        return 0;
+    if (options_.sourceRows)
+        return *options_.sourceRows;
+    db::Query count(source_.connection(),
+                    QStringLiteral("select count(*) from (%1)").arg(source_.sql()));
+    return count.firstInt();
+}
+
+void TableCopier::report(std::int64_t done, std::int64_t total, bool force) {
+    if (!options_.progress)
+        return;
+    static thread_local QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const std::int64_t now = clock.elapsed();
+    if (!force && (done == lastReport_ || now - lastReportMs_ < 100))
+        return;
+    lastReport_ = done;
+    lastReportMs_ = now;
+    options_.progress(ImportProgress{target_.tableName(), done, total});
+}
+
+TableCount TableCopier::run(QList<RefusedRow>& refused) {
+    // The target is only appended to.
+    target_.openForAppend();
+    // The source's engine reads the next rows while this thread writes.
+    source_.setReadAhead(options_.readAhead);
+    source_.open();
+    CloseOnError closeOnError(target_, source_);
+
+    count_ = TableCount();
+    count_.table = target_.tableName();
+    count_.complete = false;
+    const std::int64_t total = countSource();
+    report(0, total, true);
+
+    const std::vector<ColumnPair> pairs =
+        pairColumns(target_, source_, count_.table,
+                    options_.defaults ? *options_.defaults
+                                      : db::columnDefaults(target_.connection(), count_.table));
+    TableCorrection correction(target_, source_, tag_);
+    copyRows(pairs, correction, total, refused);
+
+    target_.close();
+    source_.close();
+    count_.complete = true;
+    return count_;
+}
+
+void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection& correction,
+                           std::int64_t total, QList<RefusedRow>& refused) {
+    TableCount& count = count_;
+    std::vector<db::Field*> key;
+    bool keyKnown = false;
+    const auto keyOf = [&] {
+        if (!keyKnown) {
+            key = keyFields(source_, options_.sourceKey);
+            keyKnown = true;
+        }
+        KeyValues k;
+        for (db::Field* f : key)
+            k.append({f->name(), f->asText()});
+        return k;
+    };
+    // A sink that settles rows later needs each row's key kept until then;
+    // one that settles at once reads it from the source row on a refusal.
+    std::deque<KeyValues> heldKeys;
+    bool atOnce = true;
+    // The row that stopped the run is not counted: read stays stored plus
+    // refused.
+    const auto settled = [&](std::int64_t, const db::DbError* fault) {
+        KeyValues k;
+        if (!atOnce) {
+            k = std::move(heldKeys.front());
+            heldKeys.pop_front();
+        }
+        if (fault && !isRowFault(*fault))
+            throw *fault;
+        ++count.read;
+        if (!fault) {
+            ++count.stored;
+            return;
+        }
+        ++count.refused;
+        refused.append(refusal(count.table, atOnce ? keyOf() : std::move(k), *fault));
+    };
+    // Through a server a group is stored while the next is read and built:
+    // the copy asks nothing else of the target meanwhile.
+    const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
+    atOnce = sink->settlesAtOnce();
+    std::int64_t handed = 0;
+
+    for (; !source_.eof(); source_.next()) {
+        if (options_.stop && options_.stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
+
+        std::int32_t chartNumber = 0;
+        if (correction.needsChartNumber()) {
+            const std::int64_t patient = correction.sourcePatient();
+            chartNumber = options_.chartNumber ? options_.chartNumber(patient) : 0;
+        }
+
+        // A value that does not convert for its column fails here as the
+        // database's refusal would.
+        try {
+            target_.append();
+            copyValues(pairs);
+            correction.apply(chartNumber);
+            // Only now, so that the corrections above still read null where
+            // the source had null.
+            fillNulls(pairs);
+        } catch (const db::DbError& e) {
+            target_.cancel();
+            if (!isRowFault(e))
+                throw;
+            // Rows held back are settled first, so that refusals keep the
+            // source's order.
+            sink->finish();
+            ++count.read;
+            ++count.refused;
+            refused.append(refusal(count.table, keyOf(), e));
+            continue;
+        }
+        if (!atOnce)
+            heldKeys.push_back(keyOf());
+        sink->store(target_, handed++);
+
+        if ((count.read & 63) == 0)
+            report(count.read, total, false);
+    }
+    sink->finish();
+    report(count.read, total, true);
+}
+
+} // namespace migration

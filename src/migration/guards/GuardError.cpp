@@ -1,0 +1,41 @@
+#include "migration/guards/GuardError.h"
+
+namespace migration {
+
+GuardError::GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes,
+                       QString sqlState)
+    : db::DbError(message, std::move(codes), std::move(sqlState)), kind_(kind) {}
+
+GuardError GuardError::sameDatabase() {
+    return GuardError(Kind::SameDatabase,
+                      QStringLiteral("the source and the target are the same database"));
+}
+
+GuardError GuardError::targetNotEmpty(QList<TargetTableRows> counts) {
+    QStringList parts;
+    for (const TargetTableRows& t : counts)
+        parts << QStringLiteral("%1 %2").arg(t.table).arg(t.rows);
+    GuardError e(
+        Kind::TargetNotEmpty,
+        QStringLiteral("the target already holds rows (%1)").arg(parts.join(QStringLiteral(", "))));
+    e.counts_ = std::move(counts);
+    return e;
+}
+
+GuardError GuardError::wrongTarget(QStringList missing) {
+    GuardError e(Kind::WrongTarget,
+                 QStringLiteral("the target is not a target patient file: it has no %1")
+                     .arg(missing.join(QStringLiteral(", "))));
+    e.missing_ = std::move(missing);
+    return e;
+}
+
+GuardError GuardError::targetBusy(const db::DbError& cause) {
+    return GuardError(Kind::TargetBusy,
+                      QStringLiteral("another import is writing into the target; try again when "
+                                     "it has ended:\n") +
+                          cause.message(),
+                      cause.codes(), cause.sqlState());
+}
+
+} // namespace migration

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/DbError.h"
+#include "migration/guards/TargetTableRows.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace migration {
+
+// An import refused before it wrote anything. message() is English; a front
+// door that speaks another language words it from kind() and the data.
+class GuardError : public db::DbError {
+public:
+    enum class Kind { SameDatabase, TargetNotEmpty, WrongTarget, TargetBusy };
+
+    static GuardError sameDatabase();
+    static GuardError targetNotEmpty(QList<TargetTableRows> counts);
+    static GuardError wrongTarget(QStringList missing);
+    // cause: the server's refusal of the table reservation, codes kept.
+    static GuardError targetBusy(const db::DbError& cause);
+
+    Kind kind() const { return kind_; }
+    const QList<TargetTableRows>& counts() const { return counts_; }
+    const QStringList& missing() const { return missing_; }
+
+private:
+    GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes = {},
+               QString sqlState = {});
+
+    Kind kind_;
+    QList<TargetTableRows> counts_;
+    QStringList missing_;
+};
+
+} // namespace migration

@@ -1,0 +1,67 @@
+#include "migration/guards/PatientTargetChecks.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "migration/guards/GuardError.h"
+#include "migration/guards/SameDatabase.h"
+#include "migration/guards/TargetShape.h"
+
+namespace migration {
+
+const QStringList& patientTables() {
+    static const QStringList tables = {QStringLiteral("ANAGRAFICA"), QStringLiteral("CARTELLE"),
+                                       QStringLiteral("CLINICA"), QStringLiteral("CONTAB"),
+                                       QStringLiteral("IMMAGINI")};
+    return tables;
+}
+
+void checkNotSameDatabase(db::Connection& source, db::Connection& target) {
+    bool same = false;
+    try {
+        same = SameDatabase(source, target);
+    } catch (const db::DbError& e) {
+        throw e.withContext(
+            QStringLiteral("Cannot tell whether the source and the target are one database"));
+    }
+    if (same)
+        throw GuardError::sameDatabase();
+}
+
+void checkPatientTarget(db::Connection& source, db::Connection& target, bool notes) {
+    checkNotSameDatabase(source, target);
+    const QStringList missing = missingFromPatientTarget(target, notes);
+    if (!missing.isEmpty())
+        throw GuardError::wrongTarget(missing);
+}
+
+QStringList patientRowCountColumns() {
+    QStringList each;
+    for (const QString& table : patientTables())
+        each << QStringLiteral("(select count(*) from %1)").arg(table);
+    return each;
+}
+
+QList<TargetTableRows> patientRowCounts(db::Query& q, int first) {
+    QList<TargetTableRows> counts;
+    for (int i = 0; i < patientTables().size(); ++i)
+        counts.append({patientTables()[i], q.field(first + i).asInt()});
+    return counts;
+}
+
+void checkTargetEmpty(const QList<TargetTableRows>& counts) {
+    for (const TargetTableRows& t : counts)
+        if (t.rows > 0)
+            throw GuardError::targetNotEmpty(counts);
+}
+
+QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target) {
+    checkNotSameDatabase(source, target);
+    db::Query count(target, QStringLiteral("select ") +
+                                patientRowCountColumns().join(QStringLiteral(", ")) +
+                                QStringLiteral(" from rdb$database"));
+    count.open();
+    return patientRowCounts(count, 0);
+}
+
+} // namespace migration

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "migration/guards/TargetTableRows.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+
+namespace migration {
+
+// The tables a patient import writes, as the system tables name them, in the
+// order it writes them.
+const QStringList& patientTables();
+
+// GuardError::sameDatabase() when source and target are one database, by
+// the engine's word; a db::DbError when that cannot be told.
+void checkNotSameDatabase(db::Connection& source, db::Connection& target);
+
+// The above, then GuardError::wrongTarget() naming what the target lacks of
+// what the import writes, corrects and realigns. notes: the diary counts.
+void checkPatientTarget(db::Connection& source, db::Connection& target, bool notes);
+
+// The row count of each patient table, as the columns of a select "from
+// rdb$database", so that the caller can count in a statement it runs anyway.
+QStringList patientRowCountColumns();
+// Those counts read back from q's columns first, first + 1, ...
+QList<TargetTableRows> patientRowCounts(db::Query& q, int first);
+// GuardError::targetNotEmpty() when any count is above 0.
+void checkTargetEmpty(const QList<TargetTableRows>& counts);
+
+// The checks that come before an import's progress window: one database
+// given twice is refused (GuardError::sameDatabase()), and the rows the
+// target holds are returned, so that the operator can be asked before they
+// are written beside. The import makes every check again itself.
+QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target);
+
+} // namespace migration

@@ -1,0 +1,53 @@
+#include "migration/guards/RunTransaction.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "migration/guards/GuardError.h"
+
+namespace migration {
+
+namespace {
+
+bool isLockConflict(const db::DbError& e) {
+    return e.hasCode(335544345)     // isc_lock_conflict
+           || e.hasCode(335544336)  // isc_deadlock
+           || e.hasCode(335544510); // isc_lock_timeout
+}
+
+} // namespace
+
+RunTransaction::RunTransaction(db::Connection& target, const QStringList& reservedTables)
+    : target_(target) {
+    db::TransactionOptions options;
+    options.snapshot = true;
+    options.noAutoUndo = true;
+    options.protectedWrite = reservedTables;
+    try {
+        target_.beginTransaction(options);
+    } catch (const db::DbError& e) {
+        if (isLockConflict(e))
+            throw GuardError::targetBusy(e);
+        throw;
+    }
+    active_ = true;
+}
+
+RunTransaction::~RunTransaction() {
+    rollback();
+}
+
+void RunTransaction::commit() {
+    if (!active_)
+        return;
+    active_ = false;
+    target_.commitTransaction();
+}
+
+void RunTransaction::rollback() noexcept {
+    if (!active_)
+        return;
+    active_ = false;
+    target_.rollbackTransaction();
+}
+
+} // namespace migration

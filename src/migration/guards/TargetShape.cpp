@@ -1,0 +1,69 @@
+#include "migration/guards/TargetShape.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "migration/guards/Generators.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace migration {
+
+namespace {
+
+struct Needed {
+    const char* table;
+    QStringList columns;
+};
+
+// The copier's corrections, the notes' walk and the generators' highest keys.
+QList<Needed> neededColumns(bool notes) {
+    QStringList charts = {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA"),
+                          QStringLiteral("DATA_APERTURA"), QStringLiteral("MOD_SCONTO")};
+    if (notes)
+        charts << QStringLiteral("NOTE_CLINICHE");
+    return {
+        {"ANAGRAFICA", {QStringLiteral("CODICE_CLIENTE")}},
+        {"CARTELLE", charts},
+        {"CLINICA", {QStringLiteral("AUTOID"), QStringLiteral("FATTO")}},
+        {"CONTAB", {QStringLiteral("AUTOID"), QStringLiteral("TIPO"), QStringLiteral("PAGATO")}},
+        {"IMMAGINI", {QStringLiteral("AUTOID"), QStringLiteral("NUMERO_CARTELLA")}},
+        {"SCLINICA", {QStringLiteral("SIMB_ID")}},
+        {"NOTE", {QStringLiteral("ID_NOTE")}},
+        {"DOCUMENTI", {QStringLiteral("IDDOC")}},
+    };
+}
+
+} // namespace
+
+QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
+    QHash<QString, QSet<QString>> columns;
+    db::Query fields(target, QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) "
+                                            "from rdb$relation_fields"));
+    for (fields.open(); !fields.eof(); fields.next())
+        columns[fields.field(0).asText().toUpper()].insert(fields.field(1).asText().toUpper());
+    fields.close();
+
+    QSet<QString> generators;
+    for (const QString& name : target.userGenerators())
+        generators.insert(name.toUpper());
+
+    QStringList missing;
+    for (const Needed& n : neededColumns(notes)) {
+        const QString table = QLatin1String(n.table);
+        const auto found = columns.constFind(table);
+        if (found == columns.constEnd()) {
+            missing << QStringLiteral("table ") + table;
+            continue;
+        }
+        for (const QString& c : n.columns)
+            if (!found->contains(c))
+                missing << QStringLiteral("column %1.%2").arg(table, c);
+    }
+    for (const GeneratorKind& g : generatorKinds())
+        if (!generators.contains(g.generator.toUpper()))
+            missing << QStringLiteral("generator ") + g.generator.toUpper();
+    return missing;
+}
+
+} // namespace migration

@@ -1,0 +1,73 @@
+#include "migration/report/ImportReport.h"
+
+#include "migration/report/ComparisonReport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace migration {
+
+QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
+    QJsonArray tables;
+    for (const TableCount& t : summary.tables)
+        tables.append(QJsonObject{{QStringLiteral("table"), t.table},
+                                  {QStringLiteral("read"), static_cast<qint64>(t.read)},
+                                  {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
+                                  {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
+                                  {QStringLiteral("complete"), t.complete}});
+    QJsonArray refused;
+    for (const RefusedRow& r : summary.refused) {
+        QJsonArray key;
+        for (const auto& [column, value] : r.key)
+            key.append(
+                QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
+        refused.append(QJsonObject{{QStringLiteral("table"), r.table},
+                                   {QStringLiteral("key"), key},
+                                   {QStringLiteral("message"), r.message},
+                                   {QStringLiteral("cause"), r.cause}});
+    }
+    const auto codes = [](const QList<std::int64_t>& list) {
+        QJsonArray a;
+        for (std::int64_t code : list)
+            a.append(static_cast<qint64>(code));
+        return a;
+    };
+    QJsonArray generators;
+    for (const GeneratorValue& g : summary.generators)
+        generators.append(QJsonObject{{QStringLiteral("generator"), g.generator},
+                                      {QStringLiteral("value"), static_cast<qint64>(g.value)}});
+    const auto database = [](const QString& host, const QString& file) {
+        return QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("file"), file}};
+    };
+    QJsonObject report{
+        {QStringLiteral("command"), run.command},
+        {QStringLiteral("source"), database(run.sourceHost, run.sourceFile)},
+        {QStringLiteral("target"), database(run.targetHost, run.targetFile)},
+        {QStringLiteral("status"), run.status},
+        {QStringLiteral("completed"), summary.completed()},
+        {QStringLiteral("finalMessage"), summary.finalMessage},
+        {QStringLiteral("error"), run.error.isEmpty() ? QJsonValue() : QJsonValue(run.error)},
+        {QStringLiteral("tables"), tables},
+        {QStringLiteral("notesConverted"), static_cast<qint64>(summary.notesConverted.size())},
+        {QStringLiteral("notesWithoutChart"), codes(summary.notesWithoutChart)},
+        {QStringLiteral("notesAlreadyInDiary"), codes(summary.notesAlreadyInDiary)},
+        {QStringLiteral("notesPatientNotInTarget"), codes(summary.notesPatientNotInTarget)},
+        {QStringLiteral("dryRun"), summary.dryRun},
+        {QStringLiteral("generators"), generators},
+        {QStringLiteral("refused"), refused},
+    };
+    if (summary.verification)
+        report.insert(QStringLiteral("verification"), comparisonJson(*summary.verification));
+    else if (!summary.verificationError.isEmpty())
+        report.insert(QStringLiteral("verification"),
+                      QJsonObject{{QStringLiteral("error"), summary.verificationError}});
+    return report;
+}
+
+QJsonObject startedReportJson(const ReportRun& run) {
+    QJsonObject report = reportJson(run, ImportSummary{});
+    report.remove(QStringLiteral("status"));
+    return report;
+}
+
+} // namespace migration

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "migration/report/ImportSummary.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace migration {
+
+// What the report file says about the run besides the summary itself.
+struct ReportRun {
+    QString command; // "pazienti" or "prezzi"
+    QString sourceHost, sourceFile, targetHost, targetFile;
+    int status = 0;
+    QString error; // empty unless an error stopped the run
+};
+
+// The report as JSON: the run, the counts per table, the notes, the
+// generators and every refused row with its key values and message.
+QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
+
+// The report written before the first row moves: "completed" false and no
+// status, so that a run killed on the way is never taken for a finished one.
+QJsonObject startedReportJson(const ReportRun& run);
+
+} // namespace migration

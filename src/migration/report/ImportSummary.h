@@ -1,0 +1,69 @@
+#pragma once
+
+#include "migration/report/ComparisonResult.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace migration {
+
+struct TableCount {
+    QString table;
+    std::int64_t read = 0;
+    std::int64_t stored = 0;
+    std::int64_t refused = 0;
+    bool complete = true; // false for the table whose copy an error or a stop cut short
+};
+
+// A source row that the target would not store.
+struct RefusedRow {
+    QString table;
+    // The source row's primary-key columns, else its first columns, each
+    // with its value as text (empty for null).
+    QList<QPair<QString, QString>> key;
+    QString message;         // "Cannot store the row in T:" and the database's message
+    QString cause;           // the database's own message alone
+    QString keyText() const; // "CODICE_CLIENTE=12, NUMERO_CARTELLA=3"
+};
+
+struct GeneratorValue {
+    QString generator;
+    std::int64_t value = 0;
+};
+
+// What an import did: the operator sees from it whatever was left behind.
+struct ImportSummary {
+    QList<TableCount> tables;
+    QList<RefusedRow> refused;
+    QList<std::int64_t> notesConverted;    // patient codes whose diary got the notes
+    QList<std::int64_t> notesWithoutChart; // patients with notes but no chart: left as they were
+    // Patients whose diary already ended with the notes: nothing appended.
+    QList<std::int64_t> notesAlreadyInDiary;
+    // Source patients with notes that the target does not hold (their row
+    // refused, say): their notes are left unconverted.
+    QList<std::int64_t> notesPatientNotInTarget;
+    QList<GeneratorValue> generators;
+    QString finalMessage; // empty unless the run came to its end
+    bool dryRun = false;  // a trial: the run was rolled back, nothing written
+    // The target compared with the source after the import committed, when
+    // asked; verificationError when the comparison itself failed.
+    std::optional<ComparisonResult> verification;
+    QString verificationError;
+
+    bool completed() const { return !finalMessage.isEmpty(); }
+    // Every row stored and every note converted, and the target found to
+    // hold it when it was compared.
+    bool clean() const {
+        return refused.isEmpty() && notesWithoutChart.isEmpty() &&
+               notesPatientNotInTarget.isEmpty() && verificationError.isEmpty() &&
+               (!verification || verification->clean());
+    }
+    std::int64_t refusedCount() const;
+    const TableCount* table(const QString& name) const;
+};
+
+} // namespace migration

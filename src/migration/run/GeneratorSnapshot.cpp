@@ -1,0 +1,53 @@
+#include "migration/run/GeneratorSnapshot.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "migration/guards/Generators.h"
+
+namespace migration {
+
+namespace {
+
+// Every generator's value in one statement: through a server each statement
+// is a round trip.
+QList<std::int64_t> current(db::Connection& connection) {
+    QStringList reads;
+    for (const GeneratorKind& g : generatorKinds())
+        reads << QStringLiteral("gen_id(%1, 0)").arg(g.generator);
+    db::Query q(connection, QStringLiteral("select ") + reads.join(QStringLiteral(", ")) +
+                                QStringLiteral(" from rdb$database"));
+    q.open();
+    QList<std::int64_t> values;
+    for (int i = 0; i < generatorKindCount; ++i)
+        values.append(q.field(i).asInt());
+    return values;
+}
+
+} // namespace
+
+GeneratorSnapshot GeneratorSnapshot::take(db::Connection& connection) {
+    GeneratorSnapshot s;
+    const QList<std::int64_t> values = current(connection);
+    for (int i = 0; i < generatorKindCount; ++i)
+        s.values_.append({generatorKinds()[static_cast<std::size_t>(i)].generator, values[i]});
+    return s;
+}
+
+void GeneratorSnapshot::restore(db::Connection& connection) const {
+    const QList<std::int64_t> now = current(connection);
+    for (int i = 0; i < values_.size() && i < now.size(); ++i) {
+        const auto& [generator, value] = values_[i];
+        if (now[i] != value)
+            connection.execute(QStringLiteral("SET GENERATOR %1 TO %2").arg(generator).arg(value));
+    }
+}
+
+std::int64_t GeneratorSnapshot::value(const QString& generator) const {
+    for (const auto& [name, value] : values_)
+        if (name.compare(generator, Qt::CaseInsensitive) == 0)
+            return value;
+    throw db::DbError(QStringLiteral("No generator %1 in the snapshot").arg(generator));
+}
+
+} // namespace migration

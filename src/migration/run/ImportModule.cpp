@@ -1,0 +1,349 @@
+#include "migration/run/ImportModule.h"
+
+#include "db/DbError.h"
+#include "migration/copy/NotesConversion.h"
+#include "migration/copy/TableCopier.h"
+#include "migration/guards/Generators.h"
+#include "migration/guards/GuardError.h"
+#include "migration/guards/PatientTargetChecks.h"
+#include "migration/guards/RunTransaction.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/run/AdminLogin.h"
+#include "migration/run/GeneratorSnapshot.h"
+#include "migration/run/PriceListTable.h"
+#include "migration/run/SourceSnapshot.h"
+#include "migration/verify/PatientFileComparison.h"
+
+namespace migration {
+
+const QString ImportModule::PatientsDoneMessage =
+    QStringLiteral("Conversione File Pazienti terminata con successo.");
+const QString ImportModule::PriceListDoneMessage =
+    QStringLiteral("Importazione Prestazioni terminata con successo");
+
+ImportModule::ImportModule()
+    : IBDatabaseFile(designTimeParams()), IBDatabaseConfigQV(designTimeParams()),
+      IBDatabaseKD(designTimeParams()), IBDatabaseCfgKD(designTimeParams()),
+      IBAN(IBDatabaseFile, QStringLiteral("select * from anagrafica")),
+      IBCart(IBDatabaseFile, QStringLiteral("select * from cartelle")),
+      IBClin(IBDatabaseFile, QStringLiteral("select * from clinica")),
+      IBCont(IBDatabaseFile, QStringLiteral("select * from contab")),
+      IBImg(IBDatabaseFile, QStringLiteral("select * from immagini")),
+      IBANKD(IBDatabaseKD, QStringLiteral("select * from anagrafica where codice_cliente > 0")),
+      IBCartKD(IBDatabaseKD, QStringLiteral("select * from cartelle\n where codice_cliente > 0")),
+      IBClinKD(IBDatabaseKD, QStringLiteral("select * from clinica")),
+      IBContKD(IBDatabaseKD, QStringLiteral("select * from contab")),
+      IBImgKD(IBDatabaseKD, QStringLiteral("select * from immagini")),
+      IBImpConf(IBDatabaseConfigQV), IBImpConfKD(IBDatabaseCfgKD), IBSQL1(IBDatabaseFile),
+      IBSQL2(IBDatabaseFile) {
+    IBCart.onNewRecord = [this](db::Query& q) { IBCartNewRecord(q); };
+    IBImpConf.onNewRecord = [this](db::Query& q) { IBImpConfNewRecord(q); };
+}
+
+ImportModule::~ImportModule() = default;
+
+void ImportModule::startRun() {
+    summary_ = ImportSummary();
+    patientsInTarget_.reset();
+    charts_ = ChartNumbers();
+    stop_.store(false);
+}
+
+void ImportModule::requestStop() {
+    stop_.store(true);
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
+        c->cancelOperation();
+}
+
+ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run) {
+    try {
+        return run();
+    } catch (const ImportStopped&) {
+        clearCancels();
+        throw;
+    } catch (const db::DbError&) {
+        if (!stop_.load())
+            throw;
+        // Whatever the cancelled statement said, the operator stopped the run.
+        clearCancels();
+        throw ImportStopped();
+    }
+}
+
+void ImportModule::clearCancels() noexcept {
+    for (db::Connection* c :
+         {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD}) {
+        try {
+            c->clearCancel();
+        } catch (...) {
+        }
+    }
+}
+
+void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
+    if (progress)
+        progress(ImportProgress{table, done, total});
+}
+
+void ImportModule::IBCartNewRecord(db::Query& dataset) {
+    dataset.fieldByName(QStringLiteral("MOD_SCONTO")).setText(QStringLiteral("0"));
+}
+
+void ImportModule::IBImpConfNewRecord(db::Query& dataset) {
+    dataset.fieldByName(QStringLiteral("convenzione")).setText(QStringLiteral("0"));
+}
+
+void ImportModule::CopiaTabella(db::Query& target, db::Query& source, const QString& tag) {
+    copyTable(target, source, tag, CopyOptions());
+}
+
+QList<CopyOptions> ImportModule::patientCopyOptions(const QList<db::Query*>& sources) {
+    const QHash<QString, db::ColumnDefaults> defaults =
+        db::columnDefaults(IBDatabaseFile, patientTables());
+    const QHash<QString, QStringList> keys = db::primaryKeyColumns(IBDatabaseKD, patientTables());
+    QList<CopyOptions> options(patientTables().size());
+    for (int i = 0; i < options.size(); ++i) {
+        const QString& table = patientTables()[i];
+        options[i].defaults = defaults.value(table);
+        options[i].sourceKey = keys.value(table);
+    }
+    if (progress) {
+        QStringList each;
+        for (const db::Query* source : sources)
+            each << QStringLiteral("(select count(*) from (%1))").arg(source->sql());
+        db::Query counts(IBDatabaseKD, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" from rdb$database"));
+        counts.open();
+        for (int i = 0; i < options.size() && i < sources.size(); ++i)
+            options[i].sourceRows = counts.field(i).asInt();
+    }
+    return options;
+}
+
+void ImportModule::copyTable(db::Query& target, db::Query& source, const QString& tag,
+                             CopyOptions options) {
+    options.progress = progress;
+    options.stop = &stop_;
+    options.chartNumber = [this](std::int64_t patient) {
+        if (!charts_.loaded())
+            charts_.load(IBDatabaseKD);
+        return charts_.chartOf(patient);
+    };
+    TableCopier copier(target, source, tag, std::move(options));
+    // The chart numbers are read afresh for each call, as the source may
+    // have changed in between.
+    charts_ = ChartNumbers();
+    try {
+        summary_.tables.append(copier.run(summary_.refused));
+    } catch (const db::DbError&) {
+        // The table cut short is listed with what it had done by then.
+        if (!copier.counted().table.isEmpty())
+            summary_.tables.append(copier.counted());
+        throw;
+    }
+}
+
+std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
+    try {
+        return std::make_unique<RunTransaction>(IBDatabaseFile, patientTables());
+    } catch (const GuardError&) {
+        // Busy: still, one database given twice is told as such.
+        checkNotSameDatabase(IBDatabaseKD, IBDatabaseFile);
+        throw;
+    } catch (const db::DbError&) {
+        // A file without the tables cannot reserve them: what it lacks is
+        // the better answer.
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        throw;
+    }
+}
+
+void ImportModule::copyPatientFile() {
+    // The images' keys come from img_id_gen through the target's trigger. A
+    // run killed before this one left it advanced past keys it never kept;
+    // brought back to the highest key, this run gives the keys an unbroken
+    // run would. gen_id moves it inside the reservation, where no other
+    // import draws from it.
+    // The target's rows are counted in the same statement, inside the
+    // reservation: no other import can fill it now.
+    QStringList columns{QStringLiteral("gen_id(img_id_gen, coalesce((select max(autoid) from "
+                                       "immagini), 0) - gen_id(img_id_gen, 0))")};
+    if (!allowNonEmptyTarget)
+        columns << patientRowCountColumns();
+    db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" from rdb$database"));
+    start.open();
+    if (!allowNonEmptyTarget)
+        checkTargetEmpty(patientRowCounts(start, 1));
+    start.close();
+    const QList<CopyOptions> options =
+        patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
+    copyTable(IBAN, IBANKD, QString(), options[0]);
+    if (!allowNonEmptyTarget && !summary_.tables.isEmpty())
+        patientsInTarget_ = summary_.tables.back().stored;
+    copyTable(IBCart, IBCartKD, QString(), options[1]);
+    copyTable(IBClin, IBClinKD, QStringLiteral("clinica"), options[2]);
+    copyTable(IBCont, IBContKD, QStringLiteral("contab"), options[3]);
+    copyTable(IBImg, IBImgKD, QStringLiteral("immagini"), options[4]);
+    ConvertiNote();
+}
+
+ImportSummary ImportModule::ImportaPazienti() {
+    startRun();
+    return stoppable([this] { return importPatients(); });
+}
+
+ImportSummary ImportModule::importPatients() {
+    summary_.dryRun = dryRun;
+    const SourceSnapshot source(IBDatabaseKD);
+    // Reserved first, so that the checks below run in the run's own
+    // transaction: through a server each transaction costs a round trip.
+    const std::unique_ptr<RunTransaction> reserved = reservePatientTarget();
+    RunTransaction& run = *reserved;
+    checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+    const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
+    try {
+        copyPatientFile();
+        if (dryRun) {
+            // Read inside the transaction: the values the real run would set.
+            summary_.generators = generatorValues();
+            run.rollback();
+            before.restore(IBDatabaseFile);
+        } else {
+            run.commit();
+            // Not transactional: only once the rows they follow are in.
+            AllineaGeneratori();
+        }
+    } catch (...) {
+        if (run.active()) {
+            // A cancel the stop left pending would cut the rollback short.
+            if (stop_.load())
+                clearCancels();
+            run.rollback();
+            try {
+                // A trigger may have drawn keys for rows that are now gone.
+                before.restore(IBDatabaseFile);
+            } catch (const db::DbError&) {
+                // The link is gone: the error that brought us here says so.
+            }
+        }
+        throw;
+    }
+    summary_.finalMessage = PatientsDoneMessage;
+    if (verifyAfterImport && !dryRun && !stopRequested())
+        Verifica();
+    return summary_;
+}
+
+void ImportModule::Verifica() {
+    ComparisonOptions options;
+    options.notes = convertNotes;
+    options.refused = summary_.refused;
+    options.progress = progress;
+    options.stop = &stop_;
+    // The import is committed: a comparison that cannot run, or that the
+    // operator stops, says so beside it and undoes nothing.
+    try {
+        summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
+    } catch (const db::DbError& e) {
+        if (stop_.load()) {
+            clearCancels();
+            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+        } else {
+            summary_.verificationError = e.message();
+        }
+    }
+}
+
+void ImportModule::ConvertiNote() {
+    if (!convertNotes)
+        return;
+    // The walk reads the target's patients itself.
+    IBAN.close();
+    NotesOptions options;
+    options.diaryMayHoldNotes = allowNonEmptyTarget;
+    options.patientsInTarget = patientsInTarget_;
+    options.stop = &stop_;
+    options.progress = [this](std::int64_t done, std::int64_t total) {
+        reportProgress(QStringLiteral("note"), done, total);
+    };
+    appendNotesToDiaries(IBDatabaseKD, IBDatabaseFile, options, summary_);
+}
+
+QList<GeneratorValue> ImportModule::generatorValues() {
+    // One statement for all seven: through a server each is a round trip.
+    QStringList highest;
+    for (const GeneratorKind& g : generatorKinds())
+        highest << QLatin1Char('(') + g.highestKeySql + QLatin1Char(')');
+    IBSQL2.setSql(QStringLiteral("select ") + highest.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from rdb$database"));
+    IBSQL2.open();
+    QList<GeneratorValue> values;
+    for (int kind = 0; kind < generatorKindCount; ++kind)
+        values.append(GeneratorValue{generatorKinds()[static_cast<std::size_t>(kind)].generator,
+                                     IBSQL2.eof() ? 0 : IBSQL2.field(kind).asInt()});
+    IBSQL2.close();
+    return values;
+}
+
+void ImportModule::setGenerators(const QList<GeneratorValue>& values) {
+    // gen_id moves each generator by the difference, which sets it as
+    // SET GENERATOR would, all in one statement.
+    QStringList moves;
+    for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind) {
+        const QString& name = generatorKinds()[static_cast<std::size_t>(kind)].generator;
+        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))").arg(name).arg(values[kind].value);
+    }
+    if (moves.isEmpty())
+        return;
+    IBSQL1.setSql(QStringLiteral("select ") + moves.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from rdb$database"));
+    IBSQL1.open();
+    IBSQL1.close();
+    for (int kind = 0; kind < moves.size(); ++kind)
+        summary_.generators.append(values[kind]);
+}
+
+void ImportModule::AllineaGeneratori() {
+    setGenerators(generatorValues());
+}
+
+ImportSummary ImportModule::ImportaPrezziari() {
+    startRun();
+    return stoppable([this] { return importPriceLists(); });
+}
+
+ImportSummary ImportModule::importPriceLists() {
+    IBDatabaseCfgKD.connect();
+    IBDatabaseConfigQV.connect();
+    checkNotSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
+    for (const QString& name : priceListTables())
+        ImportaPrezziario(name);
+    IBDatabaseCfgKD.disconnect();
+    summary_.finalMessage = PriceListDoneMessage;
+    return summary_;
+}
+
+void ImportModule::ImportaPrezziario(const QString& name) {
+    // The reconnect below must not leave a cursor on the old link.
+    IBImpConf.close();
+    try {
+        IBDatabaseConfigQV.execute(QStringLiteral("drop table ") + name, true);
+        IBDatabaseConfigQV.reconnect();
+    } catch (...) {
+        // A table that cannot be dropped shows up in the create below.
+    }
+    IBDatabaseConfigQV.execute(priceListCreateSql(name), true);
+    IBImpConf.setSql(QStringLiteral("select * from ") + name);
+    IBImpConfKD.setSql(QStringLiteral("select * from ") + name);
+    IBImpConf.close();
+    IBImpConfKD.close();
+    // A repeat run drops the table again, so an error leaves it empty
+    // rather than half filled.
+    RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});
+    CopiaTabella(IBImpConf, IBImpConfKD, QStringLiteral("codici"));
+    run.commit();
+}
+
+} // namespace migration

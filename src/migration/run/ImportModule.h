@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "migration/copy/TableCopier.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "migration/copy/ChartNumbers.h"
+#include "migration/report/ImportProgress.h"
+#include "migration/report/ImportSummary.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace migration {
+
+class RunTransaction;
+
+// Both imports without a window: the four connections, their datasets and
+// the operations that copy the patient file and the price lists. The window
+// owns one and runs it on a worker thread: nothing here touches a widget,
+// and the progress callback is called from the thread that runs the import.
+// One run at a time; of its members only requestStop() and stopRequested()
+// may be called from another thread while a run is on.
+class ImportModule {
+public:
+    ImportModule();
+    ~ImportModule();
+    ImportModule(const ImportModule&) = delete;
+    ImportModule& operator=(const ImportModule&) = delete;
+
+    static const QString PatientsDoneMessage; // "Conversione File Pazienti terminata con successo."
+    static const QString PriceListDoneMessage; // "Importazione Prestazioni terminata con successo"
+
+    // Target patient file, target configuration, source patient file, source
+    // configuration.
+    db::Connection IBDatabaseFile;
+    db::Connection IBDatabaseConfigQV;
+    db::Connection IBDatabaseKD;
+    db::Connection IBDatabaseCfgKD;
+
+    // The five tables of the target and of the source, and the price list
+    // of each configuration that ImportaPrezziario points them at.
+    db::Query IBAN;
+    db::Query IBCart;
+    db::Query IBClin;
+    db::Query IBCont;
+    db::Query IBImg;
+    db::Query IBANKD;
+    db::Query IBCartKD;
+    db::Query IBClinKD;
+    db::Query IBContKD;
+    db::Query IBImgKD;
+    db::Query IBImpConf;
+    db::Query IBImpConfKD;
+
+    // The window's CBNote: whether the notes become the clinical diary.
+    bool convertNotes = true;
+    // Whether the patient import may write into a target that already holds
+    // rows; when not, it stops with GuardError (TargetNotEmpty) first.
+    bool allowNonEmptyTarget = false;
+    // A trial: the patient import runs whole and is then rolled back, its
+    // summary as the real run's would be, the generators as they were.
+    bool dryRun = false;
+    // After a completed patient import, compare the target with the source
+    // (ImportSummary::verification).
+    bool verifyAfterImport = true;
+    ProgressCallback progress;
+
+    // Asks the running import to stop (any thread): before its next row, and
+    // a statement the engine is running now is cancelled.
+    void requestStop();
+    bool stopRequested() const { return stop_.load(); }
+
+    // The patient-file import: the five tables and the notes in one
+    // transaction committed at the end, then the generators. Before writing
+    // it refuses (GuardError) a target that is the source, is not a target
+    // patient file, is being written by another import, or holds rows. An
+    // error other than a refused row, or a stop (ImportStopped), leaves as
+    // db::DbError with the target as it was; lastSummary() then tells how
+    // far the run had got.
+    ImportSummary ImportaPazienti();
+    // The price-list import: connects IBDatabaseCfgKD, refuses a target that
+    // is the source, replaces the three tables in order (each filled in one
+    // transaction), disconnects it.
+    ImportSummary ImportaPrezziari();
+    const ImportSummary& lastSummary() const { return summary_; }
+
+    // Steps of a run, open to tests: each works inside whatever transaction
+    // the caller holds on the target.
+    void CopiaTabella(db::Query& target, db::Query& source, const QString& tag);
+    void ConvertiNote();
+
+private:
+    // Brings the seven generators to the highest keys of their tables.
+    void AllineaGeneratori();
+    void ImportaPrezziario(const QString& name);
+    // New-record events of IBCart and IBImpConf.
+    void IBCartNewRecord(db::Query& dataset);
+    void IBImpConfNewRecord(db::Query& dataset);
+
+    // CopiaTabella with what was read beforehand for several tables.
+    void copyTable(db::Query& target, db::Query& source, const QString& tag, CopyOptions options);
+    // The copy options of the five patient tables, each read for all of
+    // them in one query, in patient-table order.
+    QList<CopyOptions> patientCopyOptions(const QList<db::Query*>& sources);
+    void startRun();
+    // The run's transaction with the patient tables reserved.
+    std::unique_ptr<RunTransaction> reservePatientTarget();
+    void copyPatientFile();
+    // The highest key of each generator's table, in generator order.
+    QList<GeneratorValue> generatorValues();
+    void setGenerators(const QList<GeneratorValue>& values);
+    void Verifica();
+    // Runs one import; an error that a stop caused leaves as ImportStopped.
+    ImportSummary stoppable(const std::function<ImportSummary()>& run);
+    void clearCancels() noexcept;
+    ImportSummary importPatients();
+    ImportSummary importPriceLists();
+    void reportProgress(const QString& table, std::int64_t done, std::int64_t total);
+
+    // Free statements on the target patient file.
+    db::Query IBSQL1;
+    db::Query IBSQL2;
+
+    ImportSummary summary_;
+    ChartNumbers charts_;
+    // The target's patients once this run has filled an empty target.
+    std::optional<std::int64_t> patientsInTarget_;
+    std::atomic<bool> stop_{false};
+};
+
+} // namespace migration

@@ -1,0 +1,137 @@
+#include "migration/verify/ChartComparison.h"
+
+#include "db/Query.h"
+#include "migration/verify/DiaryVerdict.h"
+#include "migration/verify/KeyedTableComparison.h"
+#include "migration/verify/NotesBlocks.h"
+
+#include <memory>
+
+namespace migration {
+
+namespace {
+
+const QString Diary = QStringLiteral("NOTE_CLINICHE");
+
+// The patients the target lists: the import gives notes to these only.
+class ListedPatients {
+public:
+    explicit ListedPatients(db::Connection& target)
+        : query_(target, QStringLiteral("select codice_cliente from anagrafica where "
+                                        "codice_cliente is not null order by codice_cliente")) {
+        query_.open();
+    }
+    bool contains(std::int64_t patient) {
+        while (!query_.eof() && query_.field(0).asInt() < patient)
+            query_.next();
+        return !query_.eof() && query_.field(0).asInt() == patient;
+    }
+
+private:
+    db::Query query_;
+};
+
+} // namespace
+
+ChartComparison::ChartComparison(db::Connection& source, db::Connection& target, bool notes,
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
+    : source_(source), target_(target), notes_(notes), refusals_(refusals),
+      progress_(std::move(progress)), stop_(stop) {}
+
+TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryComparison& diaries) {
+    KeyedTableComparison charts(
+        source_, target_,
+        KeyedTable{QStringLiteral("CARTELLE"),
+                   QStringLiteral("codice_cliente > 0"),
+                   {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA")},
+                   true},
+        refusals_);
+    charts.progress = progress_;
+    charts.stop = stop_;
+    std::unique_ptr<NotesBlocks> notes;
+    std::unique_ptr<ListedPatients> listed;
+    if (notes_) {
+        notes = std::make_unique<NotesBlocks>(source_, target_);
+        listed = std::make_unique<ListedPatients>(target_);
+    }
+    std::optional<DiaryVerdict> patient;
+    std::optional<std::int64_t> current;
+    std::optional<int> blocks; // of the row being judged
+
+    const auto finishPatient = [&] {
+        if (patient)
+            if (std::optional<RowDifference> d = patient->finish(diaries))
+                differences.append(*d);
+        patient.reset();
+    };
+    // Patients with notes but no chart on either side, up to before.
+    const auto notesWithoutCharts = [&](std::optional<std::int64_t> before) {
+        if (!notes)
+            return;
+        for (std::int64_t after = current.value_or(0);;) {
+            const std::optional<std::int64_t> next = notes->nextPatientAfter(after);
+            if (!next || (before && *next >= *before))
+                return;
+            DiaryVerdict(*next, notes->blockOf(*next), listed->contains(*next)).finish(diaries);
+            after = *next;
+        }
+    };
+    const auto startPatient = [&](std::int64_t code) {
+        finishPatient();
+        notesWithoutCharts(code);
+        current = code;
+        if (notes)
+            patient.emplace(code, notes->blockOf(code), listed->contains(code));
+        else
+            patient.emplace(code, QByteArray(), false);
+    };
+
+    charts.onStep = [&](KeyOrderedMerge::Step step, const ExpectedRow& row) {
+        blocks.reset();
+        const bool inTarget = step != KeyOrderedMerge::Step::SourceOnly;
+        const CarriedColumn* diary = nullptr;
+        const CarriedColumn* code = nullptr;
+        for (const CarriedColumn& c : row.columns()) {
+            if (c.target->name().compare(Diary, Qt::CaseInsensitive) == 0)
+                diary = &c;
+            else if (c.target->name().compare(QLatin1String("CODICE_CLIENTE"),
+                                              Qt::CaseInsensitive) == 0)
+                code = &c;
+        }
+        if (!code)
+            return;
+        const std::int64_t patientCode = (inTarget ? code->target : code->source)->asInt();
+        if (!current || *current != patientCode)
+            startPatient(patientCode);
+        if (!inTarget || !diary)
+            return;
+        const QByteArray sourceDiary =
+            step == KeyOrderedMerge::Step::Both ? diary->source->asBytes() : QByteArray();
+        blocks = patient->blocksIn(sourceDiary, diary->target->asBytes());
+        db::Field* number = nullptr;
+        db::Field* opened = nullptr;
+        for (const CarriedColumn& c : row.columns()) {
+            if (c.target->name().compare(QLatin1String("NUMERO_CARTELLA"), Qt::CaseInsensitive) ==
+                0)
+                number = c.target;
+            else if (c.target->name().compare(QLatin1String("DATA_APERTURA"),
+                                              Qt::CaseInsensitive) == 0)
+                opened = c.target;
+        }
+        patient->addChart(number ? number->asInt() : 0,
+                          opened ? opened->asValue().asDate() : QDate(), blocks.value_or(0));
+    };
+    charts.judge = [&](const CarriedColumn& c) -> std::optional<bool> {
+        if (blocks && *blocks > 0 && c.target->name().compare(Diary, Qt::CaseInsensitive) == 0)
+            return true;
+        return std::nullopt;
+    };
+
+    TableComparison count = charts.run(differences);
+    finishPatient();
+    notesWithoutCharts(std::nullopt);
+    return count;
+}
+
+} // namespace migration

@@ -1,0 +1,74 @@
+#include "migration/verify/DiaryVerdict.h"
+
+namespace migration {
+
+DiaryVerdict::DiaryVerdict(std::int64_t patient, QByteArray block, bool listed)
+    : patient_(patient), block_(std::move(block)), listed_(listed) {}
+
+std::optional<int> DiaryVerdict::blocksIn(const QByteArray& sourceDiary,
+                                          const QByteArray& diary) const {
+    if (block_.isEmpty() || !diary.startsWith(sourceDiary))
+        return std::nullopt;
+    const qsizetype rest = diary.size() - sourceDiary.size();
+    if (rest % block_.size() != 0)
+        return std::nullopt;
+    for (qsizetype at = sourceDiary.size(); at < diary.size(); at += block_.size())
+        if (diary.sliced(at, block_.size()) != block_)
+            return std::nullopt;
+    return static_cast<int>(rest / block_.size());
+}
+
+void DiaryVerdict::addChart(std::int64_t chart, const QDate& opened, int blocks) {
+    // Null opening dates come last in a descending order, as the import's
+    // query for the latest chart has them.
+    if (charts_ == 0 || (opened.isValid() && (!latest_.isValid() || opened > latest_))) {
+        latest_ = opened;
+        latestChart_ = chart;
+    }
+    ++charts_;
+    if (blocks > 0) {
+        blocks_ += blocks;
+        blockOpened_ = opened;
+    }
+}
+
+std::optional<RowDifference> DiaryVerdict::finish(DiaryComparison& diaries) const {
+    if (block_.isEmpty())
+        return std::nullopt;
+    const int expected = listed_ && charts_ > 0 ? 1 : 0;
+    RowDifference d;
+    d.table = QStringLiteral("CARTELLE");
+    d.key = {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient_)}};
+    if (charts_ > 0)
+        d.key.append({QStringLiteral("NUMERO_CARTELLA"), QString::number(latestChart_)});
+    d.column = QStringLiteral("NOTE_CLINICHE");
+    d.expected = QStringLiteral("the notes block %1 time(s)").arg(expected);
+    if (expected == 0) {
+        if (blocks_ == 0) {
+            if (listed_)
+                ++diaries.withoutChart;
+            return std::nullopt;
+        }
+        ++diaries.doubled;
+        d.kind = RowDifference::Kind::NotesDoubled;
+        d.actual = QStringLiteral("%1 time(s)").arg(blocks_);
+        return d;
+    }
+    if (blocks_ == 1 && blockOpened_ == latest_) {
+        ++diaries.converted;
+        return std::nullopt;
+    }
+    if (blocks_ > 1) {
+        ++diaries.doubled;
+        d.kind = RowDifference::Kind::NotesDoubled;
+        d.actual = QStringLiteral("%1 times").arg(blocks_);
+        return d;
+    }
+    ++diaries.missing;
+    d.kind = RowDifference::Kind::NotesMissing;
+    d.actual = blocks_ == 0 ? QStringLiteral("not there, or not whole")
+                            : QStringLiteral("on an older chart");
+    return d;
+}
+
+} // namespace migration

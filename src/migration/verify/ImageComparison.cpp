@@ -1,0 +1,250 @@
+#include "migration/verify/ImageComparison.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "migration/report/ImportStopped.h"
+#include "migration/verify/ExpectedRow.h"
+#include "migration/verify/FirstCharts.h"
+#include "migration/verify/KeyOrderedMerge.h"
+#include "migration/verify/ValueMatch.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace migration {
+
+namespace {
+
+const QString Table = QStringLiteral("IMMAGINI");
+
+// One image row reduced to its carried columns, each in a form that is
+// equal exactly when the values are (sameValue).
+struct ImageRow {
+    std::vector<QByteArray> columns;
+    QStringList shown;
+    QList<QPair<QString, QString>> key;
+    QByteArray whole;
+    bool matched = false;
+};
+
+QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
+    using Kind = db::Value::Kind;
+    switch (v.kind()) {
+    case Kind::Null:
+        return QByteArrayLiteral("N");
+    case Kind::Int:
+    case Kind::Scaled: {
+        std::int64_t n = v.kind() == Kind::Int ? v.asInt() : v.scaledValue();
+        int scale = v.kind() == Kind::Int ? 0 : v.scale();
+        while (scale > 0 && n % 10 == 0) {
+            n /= 10;
+            --scale;
+        }
+        return QByteArrayLiteral("D") + QByteArray::number(static_cast<qlonglong>(n)) + 'e' +
+               QByteArray::number(scale);
+    }
+    case Kind::Text:
+    case Kind::Blob:
+        return QByteArrayLiteral("B") + comparableBytes(v, info);
+    case Kind::Double:
+        return QByteArrayLiteral("F") + QByteArray::number(v.asDouble(), 'g', 17);
+    case Kind::Date:
+        return QByteArrayLiteral("d") + v.asDate().toString(Qt::ISODate).toLatin1();
+    case Kind::Time:
+        return QByteArrayLiteral("t") + v.asTime().toString(Qt::ISODateWithMs).toLatin1();
+    case Kind::DateTime:
+        return QByteArrayLiteral("s") + v.asDateTime().date().toString(Qt::ISODate).toLatin1() +
+               v.asDateTime().time().toString(Qt::ISODateWithMs).toLatin1();
+    case Kind::Bool:
+        return v.asBool() ? QByteArrayLiteral("b1") : QByteArrayLiteral("b0");
+    }
+    return {};
+}
+
+void finishRow(ImageRow& row) {
+    for (const QByteArray& c : row.columns)
+        row.whole += QByteArray::number(c.size()) + ':' + c;
+}
+
+int likeness(const ImageRow& a, const ImageRow& b) {
+    int same = 0;
+    for (std::size_t i = 0; i < a.columns.size(); ++i)
+        if (a.columns[i] == b.columns[i])
+            ++same;
+    return same;
+}
+
+bool byWhole(const ImageRow* a, const ImageRow* b) {
+    return a->whole < b->whole;
+}
+
+} // namespace
+
+ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
+                                 const RefusalIndex& refusals, ProgressCallback progress,
+                                 const std::atomic<bool>* stop)
+    : source_(source), target_(target), refusals_(refusals), progress_(std::move(progress)),
+      stop_(stop) {}
+
+TableComparison ImageComparison::run(QList<RowDifference>& differences) {
+    const QString order = QStringLiteral(" order by codice_cliente nulls first");
+    db::Query source(source_, orderedRowsSql(Table, QString(), order, true));
+    db::Query target(target_, orderedRowsSql(Table, QString(), order, true));
+    source.open();
+    target.open();
+    ExpectedRow expected(Table, source, target);
+    db::Field& sourcePatient = source.fieldByName(QStringLiteral("CODICE_CLIENTE"));
+    db::Field& targetPatient = target.fieldByName(QStringLiteral("CODICE_CLIENTE"));
+    // Columns whose value the database makes up when the source has none
+    // cannot be foreseen; they are left out of the likeness of rows.
+    std::vector<const CarriedColumn*> compared;
+    for (const CarriedColumn& c : expected.columns())
+        if (c.whenNull != CarriedColumn::WhenNull::AnyValue)
+            compared.push_back(&c);
+
+    FirstCharts charts(source_);
+    TableComparison count;
+    count.table = Table;
+    db::Value previous;
+    bool started = false;
+    const QString task = QStringLiteral("verifica ") + Table;
+    std::int64_t reported = 0;
+    if (progress_)
+        progress_({task, 0, 0});
+    while (!source.eof() || !target.eof()) {
+        if (stop_ && stop_->load(std::memory_order_relaxed))
+            throw ImportStopped();
+        if (progress_ && count.carried - reported >= 4096) {
+            reported = count.carried;
+            progress_({task, reported, 0});
+        }
+        // The lower patient of the two sides; null first, as both are ordered.
+        db::Value patient;
+        if (source.eof())
+            patient = targetPatient.asValue();
+        else if (target.eof())
+            patient = sourcePatient.asValue();
+        else
+            patient = compareKeyValues(sourcePatient.asValue(), targetPatient.asValue()) <= 0
+                          ? sourcePatient.asValue()
+                          : targetPatient.asValue();
+        if (started && compareKeyValues(patient, previous) < 0)
+            throw db::DbError(QStringLiteral("The images do not come in patient order"));
+        started = true;
+        previous = patient;
+
+        // A row without patient reads its chart as patient 0's, out of the
+        // walk's order.
+        std::int32_t chart = 0;
+        if (patient.isNull()) {
+            FirstCharts zero(source_);
+            chart = zero.chartOf(0);
+        } else {
+            chart = charts.chartOf(patient.asInt());
+        }
+        std::vector<ImageRow> from, to;
+        for (; !source.eof() && compareKeyValues(sourcePatient.asValue(), patient) == 0;
+             source.next()) {
+            ++count.carried;
+            ImageRow row;
+            row.key = expected.sourceKey();
+            expected.setChartNumber(chart);
+            for (const CarriedColumn* c : compared) {
+                db::Value v;
+                try {
+                    const ExpectedRow::Expected e = expected.expected(*c);
+                    v = e.value;
+                    row.columns.push_back(canonical(v, c->target->info()));
+                } catch (const db::DbError& error) {
+                    // No target row can hold it: the row stays unmatched.
+                    row.columns.push_back(QByteArrayLiteral("!") + error.message().toUtf8());
+                    v = c->source->asValue();
+                }
+                row.shown << expected.text(v);
+            }
+            finishRow(row);
+            from.push_back(std::move(row));
+        }
+        for (; !target.eof() && compareKeyValues(targetPatient.asValue(), patient) == 0;
+             target.next()) {
+            ImageRow row;
+            row.key = expected.targetKey();
+            for (const CarriedColumn* c : compared) {
+                row.columns.push_back(canonical(c->target->asValue(), c->target->info()));
+                row.shown << expected.text(c->target->asValue());
+            }
+            finishRow(row);
+            to.push_back(std::move(row));
+        }
+
+        std::vector<ImageRow*> a, b;
+        for (ImageRow& r : from)
+            a.push_back(&r);
+        for (ImageRow& r : to)
+            b.push_back(&r);
+        std::sort(a.begin(), a.end(), byWhole);
+        std::sort(b.begin(), b.end(), byWhole);
+        for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (a[i]->whole == b[j]->whole) {
+                a[i++]->matched = true;
+                b[j++]->matched = true;
+                ++count.identical;
+            } else if (a[i]->whole < b[j]->whole) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        for (ImageRow& s : from) {
+            if (s.matched)
+                continue;
+            RowDifference d;
+            d.table = Table;
+            d.key = s.key;
+            d.refusal = refusals_.messageFor(Table, d.key);
+            s.matched = true;
+            // A row the import refused has no twin to look for.
+            ImageRow* twin = nullptr;
+            int best = 0;
+            for (ImageRow& t : to)
+                if (d.refusal.isEmpty() && !t.matched && likeness(s, t) > best) {
+                    best = likeness(s, t);
+                    twin = &t;
+                }
+            // Half the columns alike at least, or it is another row.
+            if (twin && best * 2 >= static_cast<int>(compared.size())) {
+                twin->matched = true;
+                ++count.different;
+                d.kind = RowDifference::Kind::Different;
+                for (std::size_t i = 0; i < compared.size(); ++i)
+                    if (s.columns[i] != twin->columns[i]) {
+                        d.column = compared[i]->target->name();
+                        d.expected = s.shown[static_cast<qsizetype>(i)];
+                        d.actual = twin->shown[static_cast<qsizetype>(i)];
+                        break;
+                    }
+            } else {
+                ++count.missing;
+                d.kind = RowDifference::Kind::Missing;
+                if (!d.refusal.isEmpty())
+                    ++count.refused;
+            }
+            differences.append(d);
+        }
+        for (const ImageRow& t : to) {
+            if (t.matched)
+                continue;
+            ++count.extra;
+            RowDifference d;
+            d.table = Table;
+            d.kind = RowDifference::Kind::Extra;
+            d.key = t.key;
+            differences.append(d);
+        }
+    }
+    if (progress_)
+        progress_({task, count.carried, count.carried});
+    return count;
+}
+
+} // namespace migration

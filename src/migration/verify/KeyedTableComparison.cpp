@@ -1,0 +1,71 @@
+#include "migration/verify/KeyedTableComparison.h"
+
+#include "db/Query.h"
+#include "migration/report/ImportStopped.h"
+
+namespace migration {
+
+KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connection& target,
+                                           KeyedTable table, const RefusalIndex& refusals)
+    : source_(source), target_(target), table_(std::move(table)), refusals_(refusals) {}
+
+TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
+    const QString order = orderByClause(table_.key);
+    db::Query source(source_,
+                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
+    KeyOrderedMerge merge(source, target, table_.key);
+    const ExpectedRow expected(table_.table, source, target);
+
+    TableComparison count;
+    count.table = table_.table;
+    const QString task = QStringLiteral("verifica ") + table_.table;
+    std::int64_t steps = 0;
+    if (progress)
+        progress({task, 0, 0});
+    for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
+         step = merge.next()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw ImportStopped();
+        if (progress && (++steps & 4095) == 0)
+            progress({task, steps, 0});
+        if (onStep)
+            onStep(step, expected);
+        RowDifference d;
+        d.table = table_.table;
+        switch (step) {
+        case KeyOrderedMerge::Step::Both:
+            ++count.carried;
+            if (!expected.firstDifference(d, judge)) {
+                ++count.identical;
+                continue;
+            }
+            ++count.different;
+            d.kind = RowDifference::Kind::Different;
+            d.key = expected.sourceKey();
+            break;
+        case KeyOrderedMerge::Step::SourceOnly:
+            ++count.carried;
+            ++count.missing;
+            d.kind = RowDifference::Kind::Missing;
+            d.key = expected.sourceKey();
+            d.refusal = refusals_.messageFor(table_.table, d.key);
+            if (!d.refusal.isEmpty())
+                ++count.refused;
+            break;
+        case KeyOrderedMerge::Step::TargetOnly:
+            ++count.extra;
+            d.kind = RowDifference::Kind::Extra;
+            d.key = expected.targetKey();
+            break;
+        case KeyOrderedMerge::Step::Done:
+            break;
+        }
+        differences.append(d);
+    }
+    if (progress)
+        progress({task, steps, steps});
+    return count;
+}
+
+} // namespace migration

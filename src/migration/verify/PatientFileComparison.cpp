@@ -1,0 +1,39 @@
+#include "migration/verify/PatientFileComparison.h"
+
+#include "db/Connection.h"
+#include "db/TableMetadata.h"
+#include "migration/verify/ChartComparison.h"
+#include "migration/verify/ImageComparison.h"
+#include "migration/verify/KeyedTableComparison.h"
+#include "migration/verify/RefusalIndex.h"
+
+namespace migration {
+
+ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& target,
+                                     const ComparisonOptions& options) {
+    source.connect();
+    target.connect();
+    const RefusalIndex refusals(options.refused);
+    ComparisonResult result;
+    result.notesCompared = options.notes;
+
+    // Rows keep their key through the import: the target's own key pairs them.
+    const auto keyed = [&](const QString& table, const QString& filter) {
+        KeyedTableComparison comparison(
+            source, target, KeyedTable{table, filter, db::primaryKeyColumns(target, table)},
+            refusals);
+        comparison.progress = options.progress;
+        comparison.stop = options.stop;
+        result.tables.append(comparison.run(result.differences));
+    };
+    keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("codice_cliente > 0"));
+    ChartComparison charts(source, target, options.notes, refusals, options.progress, options.stop);
+    result.tables.append(charts.run(result.differences, result.diaries));
+    keyed(QStringLiteral("CLINICA"), QString());
+    keyed(QStringLiteral("CONTAB"), QString());
+    ImageComparison images(source, target, refusals, options.progress, options.stop);
+    result.tables.append(images.run(result.differences));
+    return result;
+}
+
+} // namespace migration
