@@ -33,6 +33,11 @@ QString differenceLine(const migration::RowDifference& d) {
     case Kind::NotesDoubled:
         what = QStringLiteral("diary with the notes %1").arg(d.actual);
         break;
+    case Kind::GeneratorBehind:
+        what = QStringLiteral("generator at %1, below the highest key of its table: it should be "
+                              "set to %2")
+                   .arg(d.actual, d.expected);
+        break;
     }
     return d.table + QStringLiteral("  ") + d.keyText() + QStringLiteral("  ") + what;
 }

@@ -106,8 +106,12 @@ QString diagnoseMissingObject(const db::DbError& error,
 }
 
 QString diagnoseUndroppedTable(const db::DbError& error, const QString& targetDescription) {
-    const QString table = captured(
-        error.message(), R"re(CREATE TABLE\s+("[^"]+"|[\w$]+)\s+failed[\s\S]*already exists)re");
+    // The drop's refusal comes when its transaction commits; a create in a
+    // transaction of its own met the table still there.
+    QString table = captured(error.message(), R"re(object TABLE\s+("[^"]+"|[\w$]+)\s+is in use)re");
+    if (table.isEmpty())
+        table = captured(error.message(),
+                         R"re(CREATE TABLE\s+("[^"]+"|[\w$]+)\s+failed[\s\S]*already exists)re");
     if (table.isEmpty())
         return {};
     return QStringLiteral("the table %1 of the %2 could not be dropped: another connection is "

@@ -12,6 +12,7 @@
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/guards/GuardError.h"
+#include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportReport.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
@@ -120,8 +121,10 @@ QString guardMessage(const migration::GuardError& e, const char* target) {
                               "written")
             .arg(QLatin1String(target), e.missing().join(QStringLiteral(", ")));
     case Kind::TargetBusy:
-        return QStringLiteral("another import is writing into the %1; nothing was written. "
-                              "Try again when it has ended (%2)")
+        return QStringLiteral("another program is writing into the %1 (another import, or the "
+                              "target product with a patient open): its changes are not "
+                              "committed yet, and nothing was written. Try again when it has "
+                              "ended or closed (%2)")
             .arg(QLatin1String(target), oneLine(e.message()));
     case Kind::SameDatabase:
         break;
@@ -130,13 +133,17 @@ QString guardMessage(const migration::GuardError& e, const char* target) {
 }
 
 // What the target holds after a run that did not finish.
-QString whatIsLeft(bool patientFile, const char* target) {
+QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary, const char* target) {
     if (patientFile)
         return QStringLiteral("nothing was written: the %1 is as it was before the run")
             .arg(QLatin1String(target));
-    return QStringLiteral("the price lists listed as copied were replaced; the one cut short is "
-                          "left empty in the %1")
-        .arg(QLatin1String(target));
+    QString left = QStringLiteral("the price lists listed as copied were replaced and filled, "
+                                  "the others are as they were in the %1")
+                       .arg(QLatin1String(target));
+    if (!summary.priceListsLeftEmpty.isEmpty())
+        left += QStringLiteral("; %1 created anew and left empty")
+                    .arg(summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
+    return left;
 }
 
 } // namespace
@@ -210,6 +217,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
     migration::ImportSummary summary;
     bool stoppedBeforeWriting = false;
+    bool outcomeUnknown = false; // the link broke during the commit
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
@@ -241,6 +249,12 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                 err << prefix << error << '\n';
                 return WrongUsage;
             }
+        } catch (const migration::CommitUncertain& e) {
+            summary = module.lastSummary();
+            error = oneLine(e.message()) +
+                    QStringLiteral(" Run \"qvimp verifica\" with the same source and target "
+                                   "to tell.");
+            outcomeUnknown = true;
         } catch (const migration::ImportStopped&) {
             summary = module.lastSummary();
             error = QStringLiteral("stopped by the operator");
@@ -283,8 +297,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         run.error = error;
         out.flush();
         err << prefix << error << '\n';
-        if (connected && !stoppedBeforeWriting)
-            err << prefix << whatIsLeft(patientFile, roles.target) << '\n';
+        if (connected && !stoppedBeforeWriting && !outcomeUnknown)
+            err << prefix << whatIsLeft(patientFile, summary, roles.target) << '\n';
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {

@@ -34,6 +34,10 @@ std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) 
         line.chop(1);
     if (line.size() > kMaxPasswordLine || (newline < 0 && read.cut))
         return fail(QStringLiteral("its first line is longer than %1 bytes").arg(kMaxPasswordLine));
+    // Sent as it is, an empty line would come back only as the server's
+    // refusal of the login, which names no file.
+    if (line.isEmpty())
+        return fail(QStringLiteral("its first line is empty; it must hold the password"));
     return line;
 }
 

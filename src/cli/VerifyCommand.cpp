@@ -10,6 +10,8 @@
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/guards/GuardError.h"
+#include "migration/guards/PatientTargetChecks.h"
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/ReportFile.h"
 #include "migration/verify/PatientFileComparison.h"
@@ -36,6 +38,22 @@ const char* const Usage =
     "refused aside), 3 differences, 1 an error, 2 wrong usage.\n";
 
 const QString Prefix = QStringLiteral("qvimp verifica: ");
+
+// Paths cannot tell one database given twice (a hard link, two names of one
+// server, ".." in a server's path): the engine's word can. A file compared
+// with itself would pass whatever it holds.
+bool notOneDatabase(db::Connection& source, db::Connection& target, int* status, QString* error) {
+    try {
+        migration::checkNotSameDatabase(source, target);
+        return true;
+    } catch (const migration::GuardError&) {
+        *status = WrongUsage;
+        *error = QStringLiteral("the source and the target are the same database");
+    } catch (const db::DbError& e) {
+        *error = oneLine(e.message());
+    }
+    return false;
+}
 
 } // namespace
 
@@ -104,7 +122,8 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
     if (connectDatabase(source, "source patient file", options->sourceHost, options->sourceFile,
                         &error) &&
         connectDatabase(target, "target patient file", options->targetHost, options->targetFile,
-                        &error)) {
+                        &error) &&
+        notOneDatabase(source, target, &status, &error)) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         try {
@@ -122,8 +141,9 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         }
     }
     json.insert(QStringLiteral("status"), status);
-    json.insert(QStringLiteral("error"), status == Stopped ? QJsonValue(error) : QJsonValue());
-    if (status == Stopped) {
+    json.insert(QStringLiteral("error"),
+                status == Stopped || status == WrongUsage ? QJsonValue(error) : QJsonValue());
+    if (status == Stopped || status == WrongUsage) {
         out.flush();
         err << Prefix << error << '\n';
     }

@@ -38,4 +38,19 @@ bool DbError::isCancelled() const {
     return hasCode(335544794); // operation was cancelled
 }
 
+bool DbError::isLostLink() const {
+    for (const std::int64_t code : {
+             335544721, // isc_network_error
+             335544726, // isc_net_read_err
+             335544727, // isc_net_write_err
+             335544648, // isc_conn_lost
+             335544741, // isc_lost_db_connection
+             335544856, // isc_att_shutdown
+             335544528, // isc_shutdown
+         })
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
 } // namespace db

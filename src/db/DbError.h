@@ -25,6 +25,9 @@ public:
     bool isObjectNotFound() const;
     // The engine cancelled the statement at our request.
     bool isCancelled() const;
+    // The link to the database broke or was shut down: the server may have
+    // done what was asked, or not.
+    bool isLostLink() const;
 
 private:
     QString message_;

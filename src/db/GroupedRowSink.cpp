@@ -361,7 +361,13 @@ void GroupedRowSink::runBlock(Group& group) {
                                       group.generatorsAfter.back();
             }
         });
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // A stop cancelled the block, or the link broke: trying each row
+        // again would only wait on each in turn.
+        if (e.isCancelled() || e.isLostLink()) {
+            group.fault = e;
+            return;
+        }
         // The whole block failed (and stored nothing): a value that its
         // parameter could not take, or the block itself. Each row alone
         // meets the same fault with its own message.
@@ -371,6 +377,8 @@ void GroupedRowSink::runBlock(Group& group) {
 }
 
 void GroupedRowSink::settleGroup(Group& group) {
+    if (group.fault)
+        throw *group.fault;
     std::vector<Row>& rows = group.rows;
     std::vector<std::int64_t>& generatorsAfter = group.generatorsAfter;
     // A row's try in the group may have drawn keys from generators through a

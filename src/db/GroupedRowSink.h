@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -88,6 +89,9 @@ private:
         std::vector<std::int64_t> generatorsAfter;
         bool tried = true; // the rows went through the block
         bool drew = false; // some try in the group drew from a generator
+        // A fault of the run, not of a row (a cancel, a broken link): the
+        // group's rows are never tried again alone.
+        std::optional<DbError> fault;
     };
 
     int shapeOf(const std::string& key, const std::function<Shape()>& make);

@@ -62,8 +62,10 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
         // The server's refusal follows our first line.
         const QString message = error.message();
         const qsizetype end = message.indexOf(QLatin1Char('\n'));
-        QString text = QStringLiteral("Un'altra importazione sta scrivendo nel file di Quelvar: "
-                                      "riprovare quando è terminata.\n") +
+        QString text = QStringLiteral("Un altro programma sta scrivendo nel file di Quelvar "
+                                      "(un'altra importazione, o Quelvar stesso con un paziente "
+                                      "aperto) e non ha ancora confermato le modifiche: "
+                                      "riprovare quando ha terminato o è stato chiuso.\n") +
                        NotStarted;
         if (end > 0)
             text += QStringLiteral("\n\n") + OperatorText(message.mid(end + 1));

@@ -92,6 +92,10 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     if (!summary_.verificationError.isEmpty())
         lines << QStringLiteral("Verifica non completata: ") +
                      OperatorText(summary_.verificationError);
+    if (!summary_.priceListsLeftEmpty.isEmpty())
+        lines << QStringLiteral("Prezziari ricreati e rimasti vuoti: %1 (un'importazione "
+                                "ripetuta li riempie)")
+                     .arg(summary_.priceListsLeftEmpty.join(QStringLiteral(", ")));
     LabelSummary = Named(new QLabel(lines.join(QLatin1Char('\n')), this), "LabelSummary");
 
     GridTables = NewGrid(this, "GridTables",

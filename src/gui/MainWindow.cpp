@@ -15,6 +15,7 @@
 #include "gui/WindowPlacement.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
+#include "migration/report/CommitUncertain.h"
 #include "migration/report/ExitStatus.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/run/AdminLogin.h"
@@ -417,6 +418,14 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             outcome.refused = true;
             outcome.sameDatabase = e.kind() == migration::GuardError::Kind::SameDatabase;
             outcome.error = GuardText(e, which);
+        } catch (const migration::CommitUncertain& e) {
+            summary = module_.lastSummary();
+            error = e.message();
+            outcome.commitUncertain = true;
+            outcome.error = QStringLiteral(
+                "Il collegamento con il file di Quelvar si è interrotto durante il salvataggio "
+                "finale: non è possibile sapere se l'importazione è stata scritta. Verificare il "
+                "file di Quelvar con \"qvimp verifica\" prima di ripetere l'importazione.");
         } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
             outcome.stopped = true;
@@ -441,10 +450,11 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     outcome.dryRun = summary.dryRun;
     if (outcome.endedEarly() && !outcome.refused) {
         outcome.notRun = view.steps.notRun(summary);
-        // The patient file is written in one transaction, committed after
-        // the notes; only the generators come after it.
-        outcome.targetUnchanged = which == RunOutcome::Import::PatientFile &&
-                                  (summary.dryRun || view.steps.reports(view.steps.current()));
+        // The patient file, its generators included, is written in one
+        // transaction committed at its very end: only a link lost during the
+        // commit leaves the outcome unknown.
+        outcome.targetUnchanged =
+            which == RunOutcome::Import::PatientFile && !outcome.commitUncertain;
         if (outcome.targetUnchanged)
             message += QStringLiteral("\n\nIl file di Quelvar è rimasto com'era.");
     } else if (summary.dryRun && summary.completed()) {

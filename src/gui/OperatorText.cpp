@@ -31,6 +31,7 @@ const std::vector<Wording>& Wordings() {
             {R"~(Cannot open "(.*)")~", R"~(Impossibile aprire "\1")~"},
             {R"~(Cannot read from "(.*)")~", R"~(Impossibile leggere da "\1")~"},
             {R"~(Cannot store the row in (.*))~", R"~(Impossibile salvare la riga in \1)~"},
+            {R"~(Cannot write into (.*))~", R"~(Impossibile scrivere in \1)~"},
             {R"~(Cannot read the primary key of (.*))~",
              R"~(Impossibile leggere la chiave primaria di \1)~"},
             {R"~(Cannot start a transaction on "(.*)")~",

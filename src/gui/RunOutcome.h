@@ -14,6 +14,7 @@ struct RunOutcome {
     bool sameDatabase = false; // refused: the source and the target are one database
     bool dryRun = false;       // a trial: rolled back, nothing written
     bool targetUnchanged = false; // ended early with the target as it was
+    bool commitUncertain = false; // the link broke during the commit: outcome unknown
     QStringList notRun;           // steps an early end left undone
     QString reportFile;           // the report written for this run
     QString reportError;          // why no report could be written

@@ -73,7 +73,7 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     secondArgs[2] = p.path("kardelo_copia.fdb");
     const CliRun second = runCli(secondArgs);
     EXPECT_EQ(second.status, 1);
-    EXPECT_TRUE(second.err.contains("another import is writing into the target patient file"))
+    EXPECT_TRUE(second.err.contains("another program is writing into the target patient file"))
         << second.err.toStdString();
     EXPECT_FALSE(second.out.contains("terminata con successo"));
 

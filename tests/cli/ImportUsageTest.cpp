@@ -34,6 +34,12 @@ TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
          "no password on the command line"},
         {{"pazienti", "--source", a, "--target", b, "--password-file", p.path("nessuno.txt")},
          "cannot read the password file"},
+        {{"pazienti", "--source", a, "--target", b, "--password-file",
+          p.writeFile("vuoto.txt", "")},
+         "the password file \"" + p.path("vuoto.txt") + "\": its first line is empty"},
+        {{"prezzi", "--source", a, "--target", b, "--password-file",
+          p.writeFile("riga-vuota.txt", "\r\nsegreto\n")},
+         "its first line is empty"},
         {{"pazienti", "--source", a, "--target", b, "--report", p.path("manca/r.json")},
          "cannot write the report file"},
     };

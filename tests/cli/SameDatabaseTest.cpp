@@ -12,7 +12,8 @@ using qvtest::runCli;
 namespace {
 
 // One database under another name is refused before anything is written,
-// whatever the name: the engine tells, not the path.
+// and is not compared with itself, whatever the name: the engine tells, not
+// the path.
 TEST(ImportCommand, TheSameDatabaseUnderAnotherNameIsRefused) {
     struct Case {
         const char* name;
@@ -48,9 +49,14 @@ TEST(ImportCommand, TheSameDatabaseUnderAnotherNameIsRefused) {
         const std::int64_t charts = p.count(p.sourcePatients(), "select count(*) from cartelle");
         const QString diaries = QString::number(
             p.count(p.sourcePatients(), "select sum(char_length(note_cliniche)) from cartelle"));
+        // Each name made once: a second link of the same name would fail.
+        QHash<QString, QString> aliases;
         for (const auto& [command, file] : {qMakePair(QString("pazienti"), p.sourcePatients()),
-                                            qMakePair(QString("prezzi"), p.sourceConfig())}) {
-            const CliRun r = runCli({command, "--source", file, "--target", c.alias(p, file)});
+                                            qMakePair(QString("prezzi"), p.sourceConfig()),
+                                            qMakePair(QString("verifica"), p.sourcePatients())}) {
+            if (!aliases.contains(file))
+                aliases.insert(file, c.alias(p, file));
+            const CliRun r = runCli({command, "--source", file, "--target", aliases.value(file)});
             EXPECT_EQ(r.status, 2) << command.toStdString() << r.err.toStdString();
             EXPECT_TRUE(r.err.contains("the source and the target are the same database"))
                 << r.err.toStdString();
@@ -75,11 +81,14 @@ TEST(ServerImport, TwoNamesOfOneServerAreOneDatabase) {
     ASSERT_NE(other, host);
     const QString password =
         p.writeFile("pw.txt", qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
-    const CliRun r = runCli(
-        {"pazienti", "--source", file, "--source-host", host, "--target", file, "--target-host",
-         other, "--user", qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password});
-    EXPECT_EQ(r.status, 2) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("the same database")) << r.err.toStdString();
+    for (const QString command : {"pazienti", "verifica"}) {
+        const CliRun r =
+            runCli({command, "--source", file, "--source-host", host, "--target", file,
+                    "--target-host", other, "--user", qvtest::serverSetting("QV_TEST_FB_USER"),
+                    "--password-file", password});
+        EXPECT_EQ(r.status, 2) << command.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the same database")) << r.err.toStdString();
+    }
     QFile::remove(file);
 }
 

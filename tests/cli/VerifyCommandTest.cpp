@@ -226,9 +226,14 @@ TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
              setDiary(c, d.chart, d.whole + d.block);
          },
          {"notesDoubled CARTELLE NOTE_CLINICHE"}},
+        // Put in by hand past the generator, which now stands behind it.
         {"an extra patient in the target",
          sql("insert into anagrafica (codice_cliente, cognome) values (999999, 'Estraneo')"),
-         {"extra ANAGRAFICA"}},
+         {"extra ANAGRAFICA", "generatorBehind COD_AN_GEN COD_AN_GEN"}},
+        // The target product's next treatment would take a key already there.
+        {"a generator set back below its table's highest key",
+         sql("set generator cod_clin_gen to 1"),
+         {"generatorBehind COD_CLIN_GEN COD_CLIN_GEN"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -276,7 +276,7 @@ TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
           "create trigger clinica_guasta for clinica before insert as begin exception guasto; "
           "end"},
          "L'importazione si è fermata per un errore.",
-         "Impossibile salvare la riga in CLINICA:",
+         "Impossibile scrivere in CLINICA:",
          "\n\nIl file di Quelvar è rimasto com'era.\n\nNon eseguito: CONTAB, IMMAGINI, Note, "
          "Generatori, Verifica",
          {"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0", "CLINICA (interrotta)|0|0|0"}},

@@ -2,8 +2,10 @@
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/guards/GuardError.h"
+#include "migration/report/ExitStatus.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/run/ImportModule.h"
+#include "migration/verify/GeneratorCheck.h"
 #include "support/TempFirebird.h"
 
 #include <QDate>
@@ -590,4 +592,48 @@ TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
     EXPECT_EQ(s.verificationError, "Verifica interrotta.");
     EXPECT_FALSE(s.clean());
     EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+}
+
+// A run that dies right after its commit leaves a whole target: its
+// generators were brought to the highest keys before the commit, so the
+// target product's next inserts take new keys, and the comparison finds no
+// generator behind.
+TEST_F(PatientImport, ARunThatDiesRightAfterTheCommitLeavesTheGeneratorsSet) {
+    module.afterCommit = [] { throw std::runtime_error("the process dies here"); };
+    EXPECT_THROW(module.ImportaPazienti(), std::runtime_error);
+    module.afterCommit = nullptr;
+
+    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+    EXPECT_EQ(generator("cod_an_gen"), "5");
+    EXPECT_EQ(generator("cod_clin_gen"), "102");
+    EXPECT_EQ(generator("cod_contab_gen"), "201");
+    EXPECT_EQ(generator("img_id_gen"),
+              one(target.connection(), "select max(autoid) from immagini"));
+    EXPECT_EQ(generator("doc_id_gen"), "7");
+    EXPECT_TRUE(migration::generatorsBehind(target.connection()).isEmpty());
+}
+
+// A stop that comes as the run commits lets the import complete, and the
+// comparison it asked for is said not to have run: the run is not clean.
+TEST_F(PatientImport, AStopAtTheCommitSaysTheComparisonDidNotRun) {
+    module.afterCommit = [&] { module.requestStop(); };
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_TRUE(s.completed());
+    EXPECT_FALSE(s.verification.has_value());
+    EXPECT_EQ(s.verificationError, "Verifica interrotta.");
+    EXPECT_NE(migration::exitStatus(s), migration::AllStored);
+    EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
+}
+
+// The comparison reports each generator below its table's highest key, with
+// the value it should have.
+TEST_F(PatientImport, AGeneratorSetBackIsFoundBehind) {
+    module.ImportaPazienti();
+    target.connection().execute("set generator cod_contab_gen to 3");
+    const QList<migration::RowDifference> behind = migration::generatorsBehind(target.connection());
+    ASSERT_EQ(behind.size(), 1);
+    EXPECT_EQ(behind[0].kind, migration::RowDifference::Kind::GeneratorBehind);
+    EXPECT_EQ(behind[0].column, "COD_CONTAB_GEN");
+    EXPECT_EQ(behind[0].actual, "3");
+    EXPECT_EQ(behind[0].expected, "201");
 }

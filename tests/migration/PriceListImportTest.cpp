@@ -120,9 +120,22 @@ TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
         EXPECT_TRUE(e.message().contains("CODICI2")) << e.message().toStdString();
     }
     EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
+    // Created anew before its source failed, it is there, empty, and said so.
+    EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI2"), QStringList({"0"}));
+    EXPECT_EQ(module.lastSummary().priceListsLeftEmpty, QStringList({"CODICI2"}));
     EXPECT_EQ(rows(targetDb(), "select * from CODICI_ORTO"), QStringList({"9|vecchio"}));
     EXPECT_TRUE(module.IBDatabaseCfgKD.connected());
     EXPECT_FALSE(module.lastSummary().completed());
+}
+
+// A table that cannot be created anew is not left dropped: the drop and the
+// create are one transaction.
+TEST_F(PriceListImport, ATableThatCannotBeCreatedIsLeftAsItWas) {
+    targetDb().execute("drop domain TIPOSPEC");
+    target.connection().disconnect();
+    EXPECT_THROW(module.ImportaPrezziari(), db::DbError);
+    EXPECT_EQ(rows(targetDb(), "select * from CODICI"), QStringList({"1|vecchio"}));
+    EXPECT_TRUE(module.lastSummary().priceListsLeftEmpty.isEmpty());
 }
 
 TEST_F(PriceListImport, WithoutTheSourceOpenedNothingChanges) {

@@ -287,6 +287,9 @@ TEST_F(TableCopier, AnErrorThatIsNotTheRowsFaultStopsTheCopy) {
         FAIL() << "the copy went on";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains("Guasto del server")) << e.message().toStdString();
+        // Not the row's fault: not worded as the row's.
+        EXPECT_TRUE(e.message().startsWith("Cannot write into VOCI:\n"))
+            << e.message().toStdString();
     }
     const migration::ImportSummary& s = module.lastSummary();
     EXPECT_TRUE(s.refused.isEmpty());

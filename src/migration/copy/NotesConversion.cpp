@@ -7,6 +7,7 @@
 #include "db/RowSink.h"
 #include "migration/copy/DiaryTail.h"
 #include "migration/copy/PatientCursor.h"
+#include "migration/copy/RowFault.h"
 #include "migration/report/ImportStopped.h"
 
 #include <limits>
@@ -86,7 +87,8 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
     const std::unique_ptr<db::RowSink> diaries =
         db::makeRowSink(charts.query(), [](std::int64_t, const db::DbError* refusal) {
             if (refusal)
-                throw *refusal;
+                throw isRowFault(*refusal) ? *refusal
+                                           : asRunFault(*refusal, QStringLiteral("CARTELLE"));
         });
     std::int64_t converted = 0;
     std::int64_t previous = 0;

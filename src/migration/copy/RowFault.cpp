@@ -39,4 +39,13 @@ bool isRowFault(const db::DbError& error) {
            std::none_of(runCodes.begin(), runCodes.end(), has);
 }
 
+db::DbError asRunFault(const db::DbError& error, const QString& table) {
+    const QString rowLead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
+    QString message = error.message();
+    if (message.startsWith(rowLead))
+        message.remove(0, rowLead.size());
+    return db::DbError(message, error.codes(), error.sqlState())
+        .withContext(QStringLiteral("Cannot write into %1").arg(table));
+}
+
 } // namespace migration

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace db {
 class DbError;
 }
@@ -13,5 +15,10 @@ namespace migration {
 // set the server lacks, a missing table or column) is the run's fault and
 // stops it.
 bool isRowFault(const db::DbError& error);
+
+// A failed store that is the run's fault, worded as such: "Cannot write into
+// T" where the store said "Cannot store the row in T", server's text and
+// codes kept.
+db::DbError asRunFault(const db::DbError& error, const QString& table);
 
 } // namespace migration

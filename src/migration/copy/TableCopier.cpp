@@ -161,7 +161,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             heldKeys.pop_front();
         }
         if (fault && !isRowFault(*fault))
-            throw *fault;
+            throw asRunFault(*fault, count.table);
         ++count.read;
         if (!fault) {
             ++count.stored;

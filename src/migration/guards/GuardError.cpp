@@ -32,8 +32,9 @@ GuardError GuardError::wrongTarget(QStringList missing) {
 
 GuardError GuardError::targetBusy(const db::DbError& cause) {
     return GuardError(Kind::TargetBusy,
-                      QStringLiteral("another import is writing into the target; try again when "
-                                     "it has ended:\n") +
+                      QStringLiteral("another program holds uncommitted writes on the target's "
+                                     "tables (another import, or the target product itself); "
+                                     "try again when it has ended:\n") +
                           cause.message(),
                       cause.codes(), cause.sqlState());
 }

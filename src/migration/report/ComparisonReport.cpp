@@ -21,6 +21,8 @@ QString kindName(RowDifference::Kind kind) {
         return QStringLiteral("notesMissing");
     case Kind::NotesDoubled:
         return QStringLiteral("notesDoubled");
+    case Kind::GeneratorBehind:
+        return QStringLiteral("generatorBehind");
     }
     return {};
 }

@@ -61,6 +61,12 @@ QString ComparisonResult::summaryLine() const {
         parts << QStringLiteral("%1 diari senza le note").arg(diaries.missing);
     if (diaries.doubled)
         parts << QStringLiteral("%1 diari con le note doppie").arg(diaries.doubled);
+    std::int64_t generatorsBehind = 0;
+    for (const RowDifference& d : differences)
+        if (d.kind == RowDifference::Kind::GeneratorBehind)
+            ++generatorsBehind;
+    if (generatorsBehind)
+        parts << QStringLiteral("%1 generatori sotto la chiave più alta").arg(generatorsBehind);
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;

@@ -11,7 +11,9 @@ namespace migration {
 struct RowDifference {
     // NotesMissing, NotesDoubled: the diary of the patient's latest chart
     // lacks the notes block, or holds it more often than the import puts it.
-    enum class Kind { Different, Missing, Extra, NotesMissing, NotesDoubled };
+    // GeneratorBehind: a key generator (table and column: its name) stands at
+    // actual, below the highest key of its table (expected).
+    enum class Kind { Different, Missing, Extra, NotesMissing, NotesDoubled, GeneratorBehind };
     Kind kind = Kind::Different;
     QString table;
     // Missing and different rows: the source row's primary key, as the

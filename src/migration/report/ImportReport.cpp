@@ -56,6 +56,9 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         {QStringLiteral("generators"), generators},
         {QStringLiteral("refused"), refused},
     };
+    if (run.command == QLatin1String("prezzi"))
+        report.insert(QStringLiteral("priceListsLeftEmpty"),
+                      QJsonArray::fromStringList(summary.priceListsLeftEmpty));
     if (summary.verification)
         report.insert(QStringLiteral("verification"), comparisonJson(*summary.verification));
     else if (!summary.verificationError.isEmpty())

@@ -47,6 +47,9 @@ struct ImportSummary {
     // refused, say): their notes are left unconverted.
     QList<std::int64_t> notesPatientNotInTarget;
     QList<GeneratorValue> generators;
+    // Price lists that a run cut short left created anew but empty; every
+    // other one is as it was, or replaced and filled.
+    QStringList priceListsLeftEmpty;
     QString finalMessage; // empty unless the run came to its end
     bool dryRun = false;  // a trial: the run was rolled back, nothing written
     // The target compared with the source after the import committed, when

@@ -7,6 +7,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/guards/RunTransaction.h"
+#include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/GeneratorSnapshot.h"
@@ -59,6 +60,10 @@ void ImportModule::requestStop() {
 ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run) {
     try {
         return run();
+    } catch (const CommitUncertain&) {
+        // Whatever the stop did, the target may hold the import.
+        clearCancels();
+        throw;
     } catch (const ImportStopped&) {
         clearCancels();
         throw;
@@ -211,29 +216,57 @@ ImportSummary ImportModule::importPatients() {
             run.rollback();
             before.restore(IBDatabaseFile);
         } else {
-            run.commit();
-            // Not transactional: only once the rows they follow are in.
+            // Before the commit: a commit that then fails only leaves keys
+            // skipped, while a committed import behind its generators would
+            // make the target's next inserts fail.
             AllineaGeneratori();
+            commit(run);
         }
+    } catch (const CommitUncertain&) {
+        // Nothing to undo: the target may hold the whole run.
+        throw;
     } catch (...) {
         if (run.active()) {
             // A cancel the stop left pending would cut the rollback short.
             if (stop_.load())
                 clearCancels();
             run.rollback();
-            try {
-                // A trigger may have drawn keys for rows that are now gone.
-                before.restore(IBDatabaseFile);
-            } catch (const db::DbError&) {
-                // The link is gone: the error that brought us here says so.
-            }
+        }
+        try {
+            // A trigger, or this run, may have moved generators for rows that
+            // are now gone.
+            before.restore(IBDatabaseFile);
+        } catch (const db::DbError&) {
+            // The link is gone: the error that brought us here says so.
         }
         throw;
     }
     summary_.finalMessage = PatientsDoneMessage;
-    if (verifyAfterImport && !dryRun && !stopRequested())
-        Verifica();
+    if (afterCommit)
+        afterCommit();
+    if (verifyAfterImport && !dryRun) {
+        if (stopRequested()) {
+            // Stopped once the import was in: the comparison it asked for is
+            // said not to have run, never left out in silence.
+            clearCancels();
+            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+        } else {
+            Verifica();
+        }
+    }
     return summary_;
+}
+
+void ImportModule::commit(RunTransaction& run) {
+    try {
+        run.commit();
+    } catch (const db::DbError& e) {
+        // The engine's refusal undoes the run; a broken link leaves the
+        // outcome unknown.
+        if (e.isLostLink())
+            throw CommitUncertain(e);
+        throw;
+    }
 }
 
 void ImportModule::Verifica() {
@@ -326,24 +359,31 @@ ImportSummary ImportModule::importPriceLists() {
 }
 
 void ImportModule::ImportaPrezziario(const QString& name) {
-    // The reconnect below must not leave a cursor on the old link.
+    // No statement of this link may still name the old table when it is
+    // dropped.
     IBImpConf.close();
-    try {
+    IBDatabaseConfigQV.reconnect();
+    {
+        // Dropped and created in one transaction: a stop or a crash leaves
+        // the table as it was or new and empty, never gone. A table that
+        // cannot be dropped shows up in the create.
+        RunTransaction ddl(IBDatabaseConfigQV, {});
         IBDatabaseConfigQV.execute(QStringLiteral("drop table ") + name, true);
-        IBDatabaseConfigQV.reconnect();
-    } catch (...) {
-        // A table that cannot be dropped shows up in the create below.
+        // A create that fails takes the drop back with it.
+        IBDatabaseConfigQV.execute(priceListCreateSql(name));
+        ddl.commit();
     }
-    IBDatabaseConfigQV.execute(priceListCreateSql(name), true);
+    // The engine fills no table in the transaction that creates it: until
+    // the fill commits, the table is empty.
+    summary_.priceListsLeftEmpty.append(name);
     IBImpConf.setSql(QStringLiteral("select * from ") + name);
     IBImpConfKD.setSql(QStringLiteral("select * from ") + name);
     IBImpConf.close();
     IBImpConfKD.close();
-    // A repeat run drops the table again, so an error leaves it empty
-    // rather than half filled.
     RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});
     CopiaTabella(IBImpConf, IBImpConfKD, QStringLiteral("codici"));
     run.commit();
+    summary_.priceListsLeftEmpty.removeAll(name);
 }
 
 } // namespace migration

@@ -69,19 +69,23 @@ public:
     // (ImportSummary::verification).
     bool verifyAfterImport = true;
     ProgressCallback progress;
+    // Called on the import's thread right after the patient import commits:
+    // a seam for tests of what a run that dies there leaves behind.
+    std::function<void()> afterCommit;
 
     // Asks the running import to stop (any thread): before its next row, and
     // a statement the engine is running now is cancelled.
     void requestStop();
     bool stopRequested() const { return stop_.load(); }
 
-    // The patient-file import: the five tables and the notes in one
-    // transaction committed at the end, then the generators. Before writing
+    // The patient-file import: the five tables, the notes and the generators
+    // in one transaction committed at the end. Before writing
     // it refuses (GuardError) a target that is the source, is not a target
-    // patient file, is being written by another import, or holds rows. An
+    // patient file, is being written by another program, or holds rows. An
     // error other than a refused row, or a stop (ImportStopped), leaves as
     // db::DbError with the target as it was; lastSummary() then tells how
-    // far the run had got.
+    // far the run had got. A link lost during the commit leaves as
+    // CommitUncertain: the target may hold the whole import.
     ImportSummary ImportaPazienti();
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
     // is the source, replaces the three tables in order (each filled in one
@@ -114,6 +118,8 @@ private:
     // The highest key of each generator's table, in generator order.
     QList<GeneratorValue> generatorValues();
     void setGenerators(const QList<GeneratorValue>& values);
+    // Commits the run; a broken link leaves as CommitUncertain.
+    void commit(RunTransaction& run);
     void Verifica();
     // Runs one import; an error that a stop caused leaves as ImportStopped.
     ImportSummary stoppable(const std::function<ImportSummary()>& run);

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/TableMetadata.h"
 #include "migration/verify/ChartComparison.h"
+#include "migration/verify/GeneratorCheck.h"
 #include "migration/verify/ImageComparison.h"
 #include "migration/verify/KeyedTableComparison.h"
 #include "migration/verify/RefusalIndex.h"
@@ -33,6 +34,7 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
     keyed(QStringLiteral("CONTAB"), QString());
     ImageComparison images(source, target, refusals, options.progress, options.stop);
     result.tables.append(images.run(result.differences));
+    result.differences.append(generatorsBehind(target));
     return result;
 }
 
