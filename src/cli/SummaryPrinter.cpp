@@ -22,6 +22,23 @@ QString oneLine(const QString& message) {
     return message.trimmed().replace(breaks, QStringLiteral(" / "));
 }
 
+void PrintUncarriedColumns(const migration::ImportSummary& summary, QTextStream& out) {
+    QStringList lost, filled;
+    for (const migration::TableCount& t : summary.tables) {
+        for (const migration::UncarriedColumn& c : t.sourceOnly)
+            lost << QStringLiteral("  %1.%2: %3 rows hold a value")
+                        .arg(t.table, c.column, groupedNumber(c.rowsWithValue));
+        for (const QString& c : t.targetOnly)
+            filled << QStringLiteral("  %1.%2").arg(t.table, c);
+    }
+    if (!lost.isEmpty())
+        out << "\nSource columns the target lacks (their values do not arrive):\n"
+            << lost.join(QLatin1Char('\n')) << '\n';
+    if (!filled.isEmpty())
+        out << "\nTarget columns the source lacks (they get the target's default, or null):\n"
+            << filled.join(QLatin1Char('\n')) << '\n';
+}
+
 void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
     int width = 5;
     // The table an error or a stop cut short shows what it had done by then.
@@ -49,6 +66,7 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
     }
     row(QStringLiteral("Total"), groupedNumber(read), groupedNumber(stored),
         groupedNumber(refused));
+    PrintUncarriedColumns(summary, out);
 
     // Shown whenever a source patient had notes, even if the target took none.
     if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty() ||

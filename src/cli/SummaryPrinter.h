@@ -14,3 +14,7 @@ inline constexpr int RefusedRowsShown = 20;
 
 // A database message on one line, for a table cell or a log line.
 QString oneLine(const QString& message);
+
+// The columns only one side has, per table: the source's, with how many
+// rows hold a value there, and the target's.
+void PrintUncarriedColumns(const migration::ImportSummary& summary, QTextStream& out);

@@ -5,17 +5,21 @@
 #include "cli/DatabaseOpening.h"
 #include "cli/ImportCommand.h"
 #include "cli/LoginSettings.h"
+#include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/ReportFile.h"
 #include "migration/verify/PatientFileComparison.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <memory>
 
 namespace {
@@ -42,6 +46,40 @@ const QString Prefix = QStringLiteral("qvimp verifica: ");
 // Paths cannot tell one database given twice (a hard link, two names of one
 // server, ".." in a server's path): the engine's word can. A file compared
 // with itself would pass whatever it holds.
+void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
+                            QTextStream& out) {
+    QStringList lost, filled;
+    for (const migration::TableColumnsNotCarried& t : tables) {
+        for (const auto& [column, rows] : t.sourceOnly)
+            lost << QStringLiteral("  %1.%2: %3 rows hold a value")
+                        .arg(t.table, column, groupedNumber(rows));
+        for (const QString& c : t.targetOnly)
+            filled << QStringLiteral("  %1.%2").arg(t.table, c);
+    }
+    if (!lost.isEmpty())
+        out << "\nSource columns the target lacks (their values are not carried):\n"
+            << lost.join(QLatin1Char('\n')) << '\n';
+    if (!filled.isEmpty())
+        out << "\nTarget columns the source lacks (they hold the target's default, or null):\n"
+            << filled.join(QLatin1Char('\n')) << '\n';
+}
+
+QJsonArray ColumnsNotCarriedJson(const QList<migration::TableColumnsNotCarried>& tables) {
+    QJsonArray out;
+    for (const migration::TableColumnsNotCarried& t : tables) {
+        QJsonArray sourceOnly;
+        for (const auto& [column, rows] : t.sourceOnly)
+            sourceOnly.append(
+                QJsonObject{{QStringLiteral("column"), column},
+                            {QStringLiteral("rowsWithValue"), static_cast<qint64>(rows)}});
+        out.append(
+            QJsonObject{{QStringLiteral("table"), t.table},
+                        {QStringLiteral("sourceOnly"), sourceOnly},
+                        {QStringLiteral("targetOnly"), QJsonArray::fromStringList(t.targetOnly)}});
+    }
+    return out;
+}
+
 bool notOneDatabase(db::Connection& source, db::Connection& target, int* status, QString* error) {
     try {
         migration::checkNotSameDatabase(source, target);
@@ -131,8 +169,12 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                 migration::comparePatientFiles(source, target, comparison);
             printer.finish();
             PrintComparison(result, out);
+            const QList<migration::TableColumnsNotCarried> notCarried =
+                migration::patientColumnsNotCarried(source, target);
+            PrintColumnsNotCarried(notCarried, out);
             status = result.clean() ? AllStored : SomeRefused;
-            const QJsonObject compared = migration::comparisonJson(result);
+            QJsonObject compared = migration::comparisonJson(result);
+            compared.insert(QStringLiteral("columnsNotCarried"), ColumnsNotCarriedJson(notCarried));
             for (auto it = compared.constBegin(); it != compared.constEnd(); ++it)
                 json.insert(it.key(), it.value());
         } catch (const db::DbError& e) {

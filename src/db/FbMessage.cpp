@@ -516,7 +516,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
             return Value::fromBlob(bytes);
         while (bytes.endsWith(' ')) // CHAR pads with blanks; the blanks are not data
             bytes.chop(1);
-        return Value::fromBytes(bytes);
+        return Value::fromBytes(bytes).inCharSet(static_cast<int>(slot.charSet));
     }
     case SQL_VARYING: {
         unsigned short len;
@@ -524,7 +524,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
         QByteArray bytes(reinterpret_cast<const char*>(p + 2), len);
         if (slot.charSet == 1)
             return Value::fromBlob(bytes);
-        return Value::fromBytes(bytes);
+        return Value::fromBytes(bytes).inCharSet(static_cast<int>(slot.charSet));
     }
     case SQL_TYPE_DATE: {
         ISC_DATE d;
@@ -547,7 +547,8 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
-        return readBlobValue(session, tx, id, slot.subType == 1);
+        const Value v = readBlobValue(session, tx, id, slot.subType == 1);
+        return slot.subType == 1 ? v.inCharSet(static_cast<int>(slot.charSet)) : v;
     }
     default: {
         fb::Status st;

@@ -1,5 +1,6 @@
 #include "db/Field.h"
 
+#include "db/CharacterSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -20,16 +21,40 @@ void Field::setValue(const Value& v) {
     assigned_ = true;
 }
 
+namespace {
+
+// The encoding of a text column's bytes: its own character set's, else the
+// connection's.
+TextEncoding encodingOf(const ColumnInfo& column, TextEncoding connection) {
+    return encodingOfCharSet(static_cast<int>(column.charSet)).value_or(connection);
+}
+
+} // namespace
+
 void Field::setText(const QString& text) {
-    setValue(Value::fromText(text, query_->connection().textEncoding()));
+    setValue(Value::fromText(text, encodingOf(info_, query_->connection().textEncoding())));
 }
 
 void Field::appendText(const QString& text) {
-    const QByteArray added = Value::encode(text, query_->connection().textEncoding());
+    // Exactly: a character the column cannot hold is refused, not replaced.
+    QString missing;
+    const std::optional<QByteArray> encoded =
+        encodeExactly(text, encodingOf(info_, query_->connection().textEncoding()), &missing);
+    if (!encoded) {
+        constexpr std::int64_t convertError = 335544334; // isc_convert_error
+        throw DbError(QStringLiteral("Cannot add the text to column %1: the character \"%2\" "
+                                     "(U+%3) has no place in its character set %4")
+                          .arg(info_.name, missing)
+                          .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+                          .arg(charSetName(static_cast<int>(info_.charSet))),
+                      {convertError});
+    }
+    const QByteArray& added = *encoded;
     const Value::Kind kind = value_.kind();
     if (kind != Value::Kind::Text && kind != Value::Kind::Blob) {
         // Null, or a value of another kind as its text.
-        setValue(Value::fromBytes(value_.isNull() ? added : value_.asBytes() + added));
+        setValue(Value::fromBytes(value_.isNull() ? added : value_.asBytes() + added)
+                     .inCharSet(static_cast<int>(info_.charSet)));
         return;
     }
     setValue(value_.appended(added));

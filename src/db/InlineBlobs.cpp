@@ -32,6 +32,7 @@ std::optional<InlineBlobs> InlineBlobs::wrap(FbSession& session, Firebird::ITran
                           .arg(inlineBytes);
             s.longIndex = static_cast<int>(index++);
             s.text = c.subType == 1;
+            s.charSet = static_cast<int>(c.charSet);
         } else {
             select << column;
         }
@@ -57,7 +58,8 @@ Value InlineBlobs::read(FbSession& session, Firebird::ITransaction* tx, const un
     if (s.longIndex < 0)
         return v;
     if (!v.isNull())
-        return s.text ? Value::fromBytes(v.asBytes()) : Value::fromBlob(v.asBytes());
+        return s.text ? Value::fromBytes(v.asBytes()).inCharSet(s.charSet)
+                      : Value::fromBlob(v.asBytes());
     return readColumn(session, tx, statement_, row, static_cast<unsigned>(s.longIndex));
 }
 

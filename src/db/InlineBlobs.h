@@ -34,6 +34,7 @@ private:
         unsigned index = 0;
         int longIndex = -1; // the blob itself, when the value is too long to come inline
         bool text = false;  // a text blob, else a binary one
+        int charSet = -1;   // a text blob's character set
     };
     FbStatement statement_;
     std::vector<Source> sources_;

@@ -1,6 +1,7 @@
 #include "db/Value.h"
 
 #include "common/Windows1252.h"
+#include "db/CharacterSet.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 
@@ -109,7 +110,10 @@ Value Value::fromBytes(QByteArray text) {
 }
 
 Value Value::fromText(const QString& text, TextEncoding enc) {
-    return fromBytes(encode(text, enc));
+    const int charSet = enc == TextEncoding::Utf8     ? CharSetId::Utf8
+                        : enc == TextEncoding::Latin1 ? CharSetId::Iso8859_1
+                                                      : CharSetId::Win1252;
+    return fromBytes(encode(text, enc)).inCharSet(charSet);
 }
 
 Value Value::fromDate(QDate d) {
@@ -320,6 +324,9 @@ QString Value::asText(TextEncoding enc) const {
         return QString::number(double_, 'g', 15);
     case Kind::Text:
     case Kind::Blob:
+        if (kind_ == Kind::Text && charSet_ >= 0)
+            if (const std::optional<TextEncoding> own = encodingOfCharSet(charSet_))
+                return decode(bytes(), *own);
         return decode(bytes(), enc);
     case Kind::Date:
         return DateTimeFormat::formatDate(date_);

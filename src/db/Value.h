@@ -28,7 +28,10 @@ public:
 };
 
 // One typed database value that may be null. Text and blobs are kept as the
-// bytes the database holds, so nothing is re-encoded on the way through.
+// bytes the database holds, so nothing is re-encoded on the way through; a
+// text knows the character set of its bytes when it came from a column or
+// was made from characters, so that a column of another set can take the
+// same characters.
 class Value {
 public:
     enum class Kind { Null, Int, Scaled, Double, Text, Date, Time, DateTime, Bool, Blob };
@@ -59,6 +62,7 @@ public:
     Currency asCurrency() const;
     double asDouble() const;
     bool asBool() const;
+    // Text decoded by its own character set when it knows it, else by enc.
     QString asText(TextEncoding enc = TextEncoding::Windows1252) const;
     // Text and blob bytes as stored; other kinds as their text.
     QByteArray asBytes() const;
@@ -81,6 +85,14 @@ public:
     // database.
     qint64 byteSize() const { return stored_ ? stored_->length() : bytes_.size(); }
 
+    // The Firebird character set of a text's bytes; -1 when unknown.
+    int charSet() const { return charSet_; }
+    Value inCharSet(int charSet) const {
+        Value r = *this;
+        r.charSet_ = static_cast<std::int16_t>(charSet);
+        return r;
+    }
+
     std::int64_t scaledValue() const { return int_; }
     int scale() const { return scale_; }
 
@@ -96,6 +108,7 @@ private:
     Kind kind_ = Kind::Null;
     std::int64_t int_ = 0;
     int scale_ = 0;
+    std::int16_t charSet_ = -1;
     double double_ = 0;
     mutable QByteArray bytes_;
     mutable std::shared_ptr<const StoredBlob> stored_;

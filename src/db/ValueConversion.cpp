@@ -1,5 +1,7 @@
 #include "db/ValueConversion.h"
 
+#include "db/CharacterSet.h"
+
 #include "db/DbError.h"
 
 #include <ibase.h>
@@ -88,6 +90,37 @@ std::optional<std::int64_t> parseDecimal(const QString& input, int scale) {
     return negative ? -result : result;
 }
 
+namespace {
+
+// A text as the same characters in the column's character set. Between
+// single-byte sets, and where either set is unknown, the bytes stay as they
+// are.
+Value textForColumn(const Value& v, const ColumnInfo& column) {
+    const int to = static_cast<int>(column.charSet);
+    if (v.charSet() < 0)
+        return v;
+    if (!needsReencoding(v.charSet(), to))
+        return v.inCharSet(to);
+    QString missing;
+    const std::optional<QByteArray> bytes =
+        encodeExactly(v.asText(), *encodingOfCharSet(to), &missing);
+    if (!bytes)
+        throw DbError(QStringLiteral("the character \"%1\" (U+%2) has no place in the column's "
+                                     "character set %3")
+                          .arg(missing)
+                          .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+                          .arg(charSetName(to)));
+    return Value::fromBytes(*bytes).withKind(v.kind()).inCharSet(to);
+}
+
+// A value of another kind as text of the column.
+Value asColumnText(const Value& v, const ColumnInfo& column, TextEncoding encoding) {
+    const std::optional<TextEncoding> own = encodingOfCharSet(static_cast<int>(column.charSet));
+    return Value::fromText(v.asText(encoding), own.value_or(encoding));
+}
+
+} // namespace
+
 Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding encoding) {
     if (v.isNull())
         return v;
@@ -134,13 +167,18 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
         return Value::fromDouble(v.asDouble());
     case SQL_TEXT:
     case SQL_VARYING:
-        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
+        if (v.kind() == Value::Kind::Text)
+            return textForColumn(Value::fromBytes(v.asBytes()).inCharSet(v.charSet()), column);
+        if (v.kind() == Value::Kind::Blob)
             return Value::fromBytes(v.asBytes());
-        return Value::fromText(v.asText(encoding), encoding);
+        return asColumnText(v, column, encoding);
     case SQL_BLOB:
+        if (v.kind() == Value::Kind::Text && column.subType == 1)
+            return textForColumn(v, column);
         if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
             return v.withKind(column.subType == 1 ? Value::Kind::Text : Value::Kind::Blob);
-        return Value::fromText(v.asText(encoding), encoding);
+        return column.subType == 1 ? asColumnText(v, column, encoding)
+                                   : Value::fromText(v.asText(encoding), encoding);
     case SQL_TYPE_DATE:
         return Value::fromDate(v.asDate());
     case SQL_TYPE_TIME:

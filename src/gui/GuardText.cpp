@@ -82,6 +82,21 @@ bool AnyRows(const QList<migration::TargetTableRows>& counts) {
     return false;
 }
 
+QString DataNotCarriedQuestion(const QList<migration::TableColumnsNotCarried>& tables) {
+    const QLocale locale;
+    QStringList lines;
+    for (const migration::TableColumnsNotCarried& t : tables)
+        for (const auto& [column, rows] : t.sourceOnly)
+            if (rows > 0)
+                lines << QStringLiteral("- %1.%2: %3 righe con un valore")
+                             .arg(t.table, column, locale.toString(qint64(rows)));
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("Alcuni dati di Kardelo non hanno una colonna corrispondente nel file "
+                          "di Quelvar e non saranno importati:\n") +
+           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nProseguire comunque?");
+}
+
 QString NonEmptyTargetQuestion(const QList<migration::TargetTableRows>& counts) {
     return QStringLiteral("Il file di Quelvar aperto come destinazione contiene già dei dati:\n") +
            Rows(counts) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/RunOutcome.h"
+#include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/TargetTableRows.h"
 
@@ -19,3 +20,7 @@ QString NonEmptyTargetQuestion(const QList<migration::TargetTableRows>& counts);
 
 // Whether any table holds rows.
 bool AnyRows(const QList<migration::TargetTableRows>& counts);
+
+// The question asked before a patient import when source columns that hold
+// values have no place in the target; empty when none does.
+QString DataNotCarriedQuestion(const QList<migration::TableColumnsNotCarried>& tables);

@@ -92,6 +92,22 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     if (!summary_.verificationError.isEmpty())
         lines << QStringLiteral("Verifica non completata: ") +
                      OperatorText(summary_.verificationError);
+    QStringList lost, filled;
+    for (const migration::TableCount& t : summary_.tables) {
+        for (const migration::UncarriedColumn& c : t.sourceOnly)
+            if (c.rowsWithValue > 0)
+                lost << QStringLiteral("%1.%2 (%3 righe con un valore)")
+                            .arg(t.table, c.column, locale.toString(qint64(c.rowsWithValue)));
+        for (const QString& c : t.targetOnly)
+            filled << t.table + QLatin1Char('.') + c;
+    }
+    if (!lost.isEmpty())
+        lines << QStringLiteral("Dati non importati, colonne che Quelvar non ha: ") +
+                     lost.join(QStringLiteral(", "));
+    if (!filled.isEmpty())
+        lines << QStringLiteral("Colonne di Quelvar senza dati da Kardelo (valore predefinito o "
+                                "vuote): ") +
+                     filled.join(QStringLiteral(", "));
     if (!summary_.priceListsLeftEmpty.isEmpty())
         lines << QStringLiteral("Prezziari ricreati e rimasti vuoti: %1 (un'importazione "
                                 "ripetuta li riempie)")

@@ -373,6 +373,14 @@ void TForm1::StartPatientImport(bool trial) {
                 return;
             allowNonEmpty = true;
         }
+        // Before a real run the operator learns what will not arrive; a
+        // trial's summary lists it anyway.
+        if (!trial) {
+            const QString lost = DataNotCarriedQuestion(
+                migration::patientColumnsNotCarried(IBDatabaseKD, IBDatabaseFile));
+            if (!lost.isEmpty() && !prompts_->AskWarning(this, lost))
+                return;
+        }
     } catch (const migration::GuardError& e) {
         prompts_->ShowMessage(this, GuardText(e, RunOutcome::Import::PatientFile),
                               MessageKind::Error);

@@ -28,6 +28,18 @@ std::vector<ColumnPair> pairColumns(db::Query& target, db::Query& source, const 
     return pairs;
 }
 
+QStringList unpairedSourceColumns(db::Query& source, db::Query& target) {
+    QStringList out;
+    for (int i = 0; i < source.fieldCount(); ++i)
+        if (!target.findField(source.field(i).name()))
+            out << source.field(i).name();
+    return out;
+}
+
+QStringList unpairedTargetColumns(db::Query& target, db::Query& source) {
+    return unpairedSourceColumns(target, source);
+}
+
 void copyValues(const std::vector<ColumnPair>& pairs) {
     for (const ColumnPair& p : pairs) {
         const db::Value& v = p.source->asValue();

@@ -30,6 +30,11 @@ struct ColumnPair {
 std::vector<ColumnPair> pairColumns(db::Query& target, db::Query& source, const QString& table,
                                     const db::ColumnDefaults& defaults);
 
+// The source columns that no target column takes, and the target columns
+// that no source column fills, by name as each side spells it.
+QStringList unpairedSourceColumns(db::Query& source, db::Query& target);
+QStringList unpairedTargetColumns(db::Query& target, db::Query& source);
+
 // Copies the source's non-null values of the current row.
 void copyValues(const std::vector<ColumnPair>& pairs);
 // What each null source value becomes, for columns nothing else assigned.

@@ -1,5 +1,6 @@
 #include "migration/copy/NotesConversion.h"
 
+#include "db/CharacterSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -23,6 +24,31 @@ bool stopped(const NotesOptions& options) {
 void report(const NotesOptions& options, std::int64_t done, std::int64_t total) {
     if (options.progress)
         options.progress(done, total);
+}
+
+// Appends the notes to the diary of the chart the cursor stands on; notes
+// the diary cannot hold (a character its character set lacks) are that
+// chart's refusal, reported with the chart's key, and the run goes on.
+bool appendNotes(db::Query& charts, db::Field& diary, const QString& added, std::int64_t patient,
+                 ImportSummary& summary) {
+    charts.edit();
+    try {
+        diary.appendText(added);
+    } catch (const db::DbError& e) {
+        charts.cancel();
+        if (!isRowFault(e))
+            throw;
+        RefusedRow row;
+        row.table = QStringLiteral("CARTELLE");
+        row.key = {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient)},
+                   {QStringLiteral("NUMERO_CARTELLA"),
+                    charts.fieldByName(QStringLiteral("NUMERO_CARTELLA")).asText()}};
+        row.cause = e.message();
+        row.message = QStringLiteral("Cannot store the row in CARTELLE:\n") + row.cause;
+        summary.refused.append(row);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -130,15 +156,18 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
             if (charts.at(patient)) {
                 const QString added = text.repeated(times);
                 // An empty target holds the source's diaries only, and
-                // reading each would cost a pass over it.
-                if (options.diaryMayHoldNotes &&
-                    diaryEndsWith(diary.asValue(),
-                                  db::Value::fromText(added, target.textEncoding()).asBytes())) {
+                // reading each would cost a pass over it. Notes the diary
+                // cannot hold cannot end it either.
+                const std::optional<QByteArray> addedBytes =
+                    options.diaryMayHoldNotes
+                        ? db::encodeExactly(
+                              added, db::encodingOfCharSet(static_cast<int>(diary.info().charSet))
+                                         .value_or(target.textEncoding()))
+                        : std::nullopt;
+                if (addedBytes && diaryEndsWith(diary.asValue(), *addedBytes)) {
                     // A run before this one appended them already.
                     summary.notesAlreadyInDiary.append(patient);
-                } else {
-                    charts.query().edit();
-                    diary.appendText(added);
+                } else if (appendNotes(charts.query(), diary, added, patient, summary)) {
                     diaries->store(charts.query(), converted++);
                     summary.notesConverted.append(patient);
                 }

@@ -124,8 +124,16 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
         pairColumns(target_, source_, count_.table,
                     options_.defaults ? *options_.defaults
                                       : db::columnDefaults(target_.connection(), count_.table));
+    // Said, not dropped in silence: what the source holds that has no place
+    // in the target, and what the target fills itself.
+    std::vector<db::Field*> sourceOnly;
+    for (const QString& column : unpairedSourceColumns(source_, target_)) {
+        sourceOnly.push_back(&source_.fieldByName(column));
+        count_.sourceOnly.append({column, 0});
+    }
+    count_.targetOnly = unpairedTargetColumns(target_, source_);
     TableCorrection correction(target_, source_, tag_);
-    copyRows(pairs, correction, total, refused);
+    copyRows(pairs, correction, sourceOnly, total, refused);
 
     target_.close();
     source_.close();
@@ -134,7 +142,8 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
 }
 
 void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection& correction,
-                           std::int64_t total, QList<RefusedRow>& refused) {
+                           const std::vector<db::Field*>& sourceOnly, std::int64_t total,
+                           QList<RefusedRow>& refused) {
     TableCount& count = count_;
     std::vector<db::Field*> key;
     bool keyKnown = false;
@@ -179,6 +188,9 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     for (; !source_.eof(); source_.next()) {
         if (options_.stop && options_.stop->load(std::memory_order_relaxed))
             throw ImportStopped();
+        for (std::size_t i = 0; i < sourceOnly.size(); ++i)
+            if (!sourceOnly[i]->isNull())
+                ++count.sourceOnly[static_cast<qsizetype>(i)].rowsWithValue;
 
         std::int32_t chartNumber = 0;
         if (correction.needsChartNumber()) {

@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace db {
+class Field;
 class Query;
-}
+} // namespace db
 
 namespace migration {
 
@@ -53,7 +54,8 @@ private:
     std::int64_t countSource();
     // Stores each source row, corrected, and counts it as stored or refused.
     void copyRows(const std::vector<ColumnPair>& pairs, TableCorrection& correction,
-                  std::int64_t total, QList<RefusedRow>& refused);
+                  const std::vector<db::Field*>& sourceOnly, std::int64_t total,
+                  QList<RefusedRow>& refused);
     void report(std::int64_t done, std::int64_t total, bool force);
 
     db::Query& target_;

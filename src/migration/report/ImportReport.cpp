@@ -9,12 +9,21 @@ namespace migration {
 
 QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     QJsonArray tables;
-    for (const TableCount& t : summary.tables)
-        tables.append(QJsonObject{{QStringLiteral("table"), t.table},
-                                  {QStringLiteral("read"), static_cast<qint64>(t.read)},
-                                  {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
-                                  {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
-                                  {QStringLiteral("complete"), t.complete}});
+    for (const TableCount& t : summary.tables) {
+        QJsonArray sourceOnly;
+        for (const UncarriedColumn& c : t.sourceOnly)
+            sourceOnly.append(QJsonObject{
+                {QStringLiteral("column"), c.column},
+                {QStringLiteral("rowsWithValue"), static_cast<qint64>(c.rowsWithValue)}});
+        tables.append(
+            QJsonObject{{QStringLiteral("table"), t.table},
+                        {QStringLiteral("read"), static_cast<qint64>(t.read)},
+                        {QStringLiteral("stored"), static_cast<qint64>(t.stored)},
+                        {QStringLiteral("refused"), static_cast<qint64>(t.refused)},
+                        {QStringLiteral("complete"), t.complete},
+                        {QStringLiteral("sourceOnly"), sourceOnly},
+                        {QStringLiteral("targetOnly"), QJsonArray::fromStringList(t.targetOnly)}});
+    }
     QJsonArray refused;
     for (const RefusedRow& r : summary.refused) {
         QJsonArray key;

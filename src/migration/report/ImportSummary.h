@@ -11,12 +11,22 @@
 
 namespace migration {
 
+// A source column the target table lacks: its values do not arrive.
+struct UncarriedColumn {
+    QString column;
+    std::int64_t rowsWithValue = 0; // source rows read that hold a value there
+};
+
 struct TableCount {
     QString table;
     std::int64_t read = 0;
     std::int64_t stored = 0;
     std::int64_t refused = 0;
     bool complete = true; // false for the table whose copy an error or a stop cut short
+    // Columns only one side has: the source's do not arrive; the target's
+    // get the target's default, or null.
+    QList<UncarriedColumn> sourceOnly;
+    QStringList targetOnly;
 };
 
 // A source row that the target would not store.

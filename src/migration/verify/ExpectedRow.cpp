@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FbApi.h"
 #include "db/TableMetadata.h"
 #include "db/ValueConversion.h"
 #include "migration/verify/ValueMatch.h"
@@ -80,7 +81,14 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
     const db::Value& v = column.source->asValue();
     Expected e;
     if (!v.isNull()) {
-        e.value = db::convertToColumn(info, v, encoding_);
+        // A text stays as the source holds it, in the source's character
+        // set: what the target holds is then compared by its characters, not
+        // through the copy's re-encoding.
+        const bool textColumn = info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING ||
+                                (info.sqlType == SQL_BLOB && info.subType == 1);
+        e.value = textColumn && v.kind() == db::Value::Kind::Text
+                      ? v
+                      : db::convertToColumn(info, v, encoding_);
     } else if (rule_ == Rule::Charts && name == QLatin1String("MOD_SCONTO")) {
         e.value = db::convertToColumn(info, db::Value::fromText(QStringLiteral("0")), encoding_);
     } else if (column.whenNull == CarriedColumn::WhenNull::Constant) {

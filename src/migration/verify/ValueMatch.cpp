@@ -1,6 +1,7 @@
 #include "migration/verify/ValueMatch.h"
 
 #include "db/FbApi.h"
+#include "migration/verify/ComparedText.h"
 
 #include <QByteArray>
 
@@ -48,6 +49,18 @@ bool sameValue(const db::Value& expected, const db::Value& actual, const db::Col
         return expected.isNull() && actual.isNull();
     if (isExactNumber(expected) && isExactNumber(actual))
         return compareNumbers(expected, actual) == 0;
+    if (comparedAsCharacters(expected, actual)) {
+        std::optional<QString> a = comparedCharacters(expected);
+        std::optional<QString> b = comparedCharacters(actual);
+        if (!a || !b)
+            return false;
+        if (target.sqlType == SQL_TEXT) // a CHAR column's padding is no data
+            while (b->endsWith(QLatin1Char(' ')))
+                b->chop(1);
+        while (target.sqlType == SQL_TEXT && a->endsWith(QLatin1Char(' ')))
+            a->chop(1);
+        return *a == *b;
+    }
     if (isBytes(expected) && isBytes(actual))
         return comparableBytes(expected, target) == comparableBytes(actual, target);
     return expected == actual;

@@ -9,8 +9,9 @@ namespace migration {
 
 // Whether the target holds exactly the value the import put there:
 // numbers by their exact value whatever their scale, texts and blobs byte
-// for byte (a CHAR column's padding blanks are no data), dates and times
-// exactly.
+// for byte, or by their characters where the two sides' character sets
+// encode them differently (a CHAR column's padding blanks are no data),
+// dates and times exactly.
 bool sameValue(const db::Value& expected, const db::Value& actual, const db::ColumnInfo& target);
 
 // Text and blob bytes as compared: a CHAR column's padding left out.

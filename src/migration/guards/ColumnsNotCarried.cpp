@@ -1,0 +1,92 @@
+#include "migration/guards/ColumnsNotCarried.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "migration/guards/PatientTargetChecks.h"
+
+#include <QHash>
+
+namespace migration {
+
+namespace {
+
+struct TableColumns {
+    QString name; // as the catalogue spells it
+    QStringList columns;
+};
+
+// Each table's columns in their order, by upper-case table name.
+QHash<QString, TableColumns> columnsOf(db::Connection& c) {
+    db::Query q(c, QStringLiteral("select trim(rf.rdb$relation_name), trim(rf.rdb$field_name) "
+                                  "from rdb$relation_fields rf join rdb$relations r on "
+                                  "r.rdb$relation_name = rf.rdb$relation_name where "
+                                  "coalesce(r.rdb$system_flag, 0) = 0 order by "
+                                  "rf.rdb$relation_name, rf.rdb$field_position"));
+    QHash<QString, TableColumns> out;
+    for (q.open(); !q.eof(); q.next()) {
+        TableColumns& t = out[q.field(0).asText().toUpper()];
+        t.name = q.field(0).asText();
+        t.columns << q.field(1).asText();
+    }
+    return out;
+}
+
+bool containsName(const QStringList& names, const QString& name) {
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The rows the import reads: patients and charts of code above 0.
+QString sourceFilter(const QString& table) {
+    return table == QLatin1String("ANAGRAFICA") || table == QLatin1String("CARTELLE")
+               ? QStringLiteral(" where codice_cliente > 0")
+               : QString();
+}
+
+} // namespace
+
+bool TableColumnsNotCarried::losesData() const {
+    for (const auto& [column, rows] : sourceOnly)
+        if (rows > 0)
+            return true;
+    return false;
+}
+
+QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
+                                                       db::Connection& target) {
+    const QHash<QString, TableColumns> from = columnsOf(source);
+    const QHash<QString, TableColumns> to = columnsOf(target);
+    QList<TableColumnsNotCarried> out;
+    for (const QString& table : patientTables()) {
+        if (!from.contains(table) || !to.contains(table))
+            continue;
+        TableColumnsNotCarried t;
+        t.table = table;
+        QStringList counts;
+        for (const QString& c : from.value(table).columns)
+            if (!containsName(to.value(table).columns, c)) {
+                t.sourceOnly.append({c, 0});
+                counts << QStringLiteral("count(%1)").arg(quoted(c));
+            }
+        for (const QString& c : to.value(table).columns)
+            if (!containsName(from.value(table).columns, c))
+                t.targetOnly << c;
+        if (!counts.isEmpty()) {
+            db::Query q(source, QStringLiteral("select %1 from %2%3")
+                                    .arg(counts.join(QStringLiteral(", ")),
+                                         quoted(from.value(table).name), sourceFilter(table)));
+            q.open();
+            for (int i = 0; i < t.sourceOnly.size(); ++i)
+                t.sourceOnly[i].second = q.field(i).asInt();
+        }
+        if (!t.sourceOnly.isEmpty() || !t.targetOnly.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+} // namespace migration
