@@ -118,3 +118,32 @@ TEST(CharacterSets, EveryPairCarriesTheSameCharactersOrRefusesTheRow) {
 }
 
 } // namespace
+
+// The comparison reads characters, not bytes: a UTF-8 source's text stored
+// in a Windows-1252 target as its UTF-8 bytes ("D'AlÃ²") is found different,
+// though each of its bytes is a valid Windows-1252 character.
+TEST(CharacterSets, TheComparisonFindsTextStoredWithTheWrongCharacters) {
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    run(source.connection(),
+        {"create table persone (id integer not null primary key, nome varchar(40) character set "
+         "utf8)",
+         "insert into persone values (1, " + literal(accented, "UTF8") + ")",
+         "insert into persone values (2, " + literal(windowsOnly, "UTF8") + ")"});
+    run(target.connection(),
+        {"create table persone (id integer not null primary key, nome varchar(80) character set "
+         "win1252)",
+         "insert into persone values (1, " + literal(accented, "WIN1252") + ")",
+         // What a copy that carried bytes would have stored.
+         "insert into persone values (2, " + literal(windowsOnly, "UTF8") + ")"});
+    migration::RefusalIndex none;
+    migration::KeyedTableComparison comparison(source.connection(), target.connection(),
+                                               {"PERSONE", QString(), {"ID"}}, none);
+    QList<migration::RowDifference> differences;
+    const migration::TableComparison t = comparison.run(differences);
+    EXPECT_EQ(t.identical, 1);
+    ASSERT_EQ(differences.size(), 1);
+    EXPECT_EQ(differences[0].keyText(), "ID=2");
+    EXPECT_EQ(differences[0].column, "NOME");
+    EXPECT_EQ(differences[0].expected, windowsOnly);
+}
