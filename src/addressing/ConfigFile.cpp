@@ -4,6 +4,7 @@
 #include "addressing/ProfileText.h"
 #include "common/ExecutableFolder.h"
 #include "common/RegularFile.h"
+#include "common/Windows1252.h"
 
 #include <QSaveFile>
 #include <QSet>
@@ -18,9 +19,6 @@
 #include <string>
 
 namespace {
-
-// Far above any profile file; a larger one is not a configuration file.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 std::mutex warningMutex;
 ConfigFile::WarningHandler warningHandler;
@@ -38,14 +36,6 @@ void Warn(const QString& fileName, ConfigFileProblem problem, const QString& det
     handler(fileName, problem, detail);
 }
 
-bool IsUtf8Text(const QByteArray& data) {
-    if (data.contains('\0'))
-        return false;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(data);
-    return !decoder.hasError();
-}
-
 QString WriteError(const QString& fileName, const QString& why = {}) {
     QString text = QStringLiteral("Impossibile scrivere il file ") + fileName;
     if (!why.isEmpty())
@@ -53,10 +43,48 @@ QString WriteError(const QString& fileName, const QString& why = {}) {
     return text;
 }
 
+bool IsUtf8(const QByteArray& data) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data);
+    return !decoder.hasError();
+}
+
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The file's text as UTF-8 bytes for the reader. Not valid UTF-8: written
+// in the code page of the practices' Windows machines.
+QByteArray AsUtf8(const QByteArray& data) {
+    if (IsUtf8(data))
+        return data;
+    const QByteArray text = data.startsWith(kUtf8Mark) ? data.mid(kUtf8Mark.size()) : data;
+    return Windows1252::Decode(text).toUtf8();
+}
+
+// Text for a line of the file, in the file's encoding: a Windows-1252 file
+// stays one, so that its other lines still read as they did.
+QByteArray InFileEncoding(const QString& fileName, const QByteArray& file, const QString& text) {
+    if (IsUtf8(file))
+        return text.toUtf8();
+    QByteArray bytes;
+    for (const char32_t c : text.toUcs4()) {
+        const std::optional<unsigned char> byte =
+            c <= 0xFFFF ? Windows1252::ByteOf(static_cast<char16_t>(c)) : std::nullopt;
+        if (!byte) {
+            const QString why =
+                QStringLiteral("il carattere \"%1\" non esiste nella codifica del file "
+                               "(Windows-1252)")
+                    .arg(QString::fromUcs4(&c, 1));
+            throw ConfigFileError(WriteError(fileName, why).toStdString());
+        }
+        bytes.append(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
 // The file's bytes for an edit: empty when it is missing, an error when it
 // is there but cannot be read whole, so that a write never drops its text.
 QByteArray LoadForWrite(const QString& fileName) {
-    const RegularFileRead read = readRegularFile(fileName, kMaxFileSize);
+    const RegularFileRead read = readRegularFile(fileName, ConfigFile::kMaxFileSize);
     switch (read.status) {
     case RegularFileRead::Status::Read:
         if (read.cut)
@@ -84,7 +112,7 @@ void Save(const QString& fileName, const QByteArray& data) {
 
 // A file that is missing or cannot be read reads as empty, as a profile does.
 std::optional<QString> Find(const QString& fileName, const QString& section, const QString& key) {
-    const RegularFileRead read = readRegularFile(fileName, kMaxFileSize);
+    const RegularFileRead read = readRegularFile(fileName, ConfigFile::kMaxFileSize);
     switch (read.status) {
     case RegularFileRead::Status::Read:
         break;
@@ -97,12 +125,17 @@ std::optional<QString> Find(const QString& fileName, const QString& section, con
         Warn(fileName, ConfigFileProblem::Unreadable, read.reason);
         return std::nullopt;
     }
-    if (read.cut || !IsUtf8Text(read.bytes)) {
+    if (read.cut) {
+        Warn(fileName, ConfigFileProblem::TooLarge);
+        return std::nullopt;
+    }
+    if (read.bytes.contains('\0')) {
         Warn(fileName, ConfigFileProblem::NotText);
         return std::nullopt;
     }
+    const QByteArray text = AsUtf8(read.bytes);
     CSimpleIniA ini{true, false, false}; // the "A" flavour folds case; "CaseA" does not
-    if (ini.LoadData(read.bytes.constData(), static_cast<size_t>(read.bytes.size())) < 0) {
+    if (ini.LoadData(text.constData(), static_cast<size_t>(text.size())) < 0) {
         Warn(fileName, ConfigFileProblem::NotText);
         return std::nullopt;
     }
@@ -137,8 +170,9 @@ void ConfigFile::SetWarningHandler(WarningHandler handler) {
 }
 
 void ConfigFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    Save(fileName_,
-         SetProfileValue(LoadForWrite(fileName_), section.toUtf8(), key.toUtf8(), value.toUtf8()));
+    const QByteArray file = LoadForWrite(fileName_);
+    const auto encode = [&](const QString& text) { return InFileEncoding(fileName_, file, text); };
+    Save(fileName_, SetProfileValue(file, encode(section), encode(key), encode(value)));
 }
 
 void ConfigFile::WriteInteger(const QString& section, const QString& key, std::int32_t value) {
@@ -146,8 +180,9 @@ void ConfigFile::WriteInteger(const QString& section, const QString& key, std::i
 }
 
 void ConfigFile::DeleteKey(const QString& section, const QString& key) {
-    const std::optional<QByteArray> edited =
-        DeleteProfileKey(LoadForWrite(fileName_), section.toUtf8(), key.toUtf8());
+    const QByteArray file = LoadForWrite(fileName_);
+    const auto encode = [&](const QString& text) { return InFileEncoding(fileName_, file, text); };
+    const std::optional<QByteArray> edited = DeleteProfileKey(file, encode(section), encode(key));
     if (edited)
         Save(fileName_, *edited);
 }

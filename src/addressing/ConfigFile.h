@@ -17,10 +17,12 @@ public:
 enum class ConfigFileProblem {
     NotRegular, // a folder, a FIFO, a device: never opened for reading
     Unreadable, // detail: the system's words
-    NotText,    // not UTF-8 text, or larger than any profile file
+    NotText,    // holds a NUL byte, which no text does
+    TooLarge,   // over ConfigFile::kMaxFileSize: not a profile file
 };
 
-// A Windows-style profile (ini) file, UTF-8. Section and key names match
+// A Windows-style profile (ini) file, UTF-8, or Windows-1252 when it is not
+// valid UTF-8 (as a Windows editor leaves it). Section and key names match
 // without regard to case; of two equal keys the last wins; quotes are kept.
 // Nothing is cached: every read loads the file and every write goes to it,
 // so two objects on one path see each other's writes. A write changes only
@@ -36,6 +38,8 @@ public:
 
     // Longest value a read returns; longer values are cut.
     static constexpr int kMaxValueLength = 2047;
+    // Far above any profile file; a larger one is neither read nor edited.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
     explicit ConfigFile(QString fileName);
 
@@ -47,6 +51,8 @@ public:
     std::int32_t ReadInteger(const QString& section, const QString& key,
                              std::int32_t defaultValue) const;
 
+    // In a Windows-1252 file the value is written in Windows-1252, so that the
+    // file stays in one encoding; a character it lacks is a ConfigFileError.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, std::int32_t value);
     void DeleteKey(const QString& section, const QString& key);

@@ -27,7 +27,10 @@ QString problemText(ConfigFileProblem problem, const QString& detail) {
     case ConfigFileProblem::Unreadable:
         return QStringLiteral("cannot be read (%1)").arg(detail);
     case ConfigFileProblem::NotText:
-        return QStringLiteral("is not a UTF-8 text file");
+        return QStringLiteral("is not a text file");
+    case ConfigFileProblem::TooLarge:
+        return QStringLiteral("is larger than %1 MiB, too large for a settings file")
+            .arg(ConfigFile::kMaxFileSize / (1024 * 1024));
     }
     return {};
 }

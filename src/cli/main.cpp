@@ -1,11 +1,14 @@
 #include "cli/Cli.h"
 #include "common/LeakSuppressions.h"
+#include "db/FileNameEncoding.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // After the application object, which applies the environment's locale.
+    db::UseUtf8FileNames();
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();

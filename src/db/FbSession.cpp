@@ -1,5 +1,7 @@
 #include "db/FbSession.h"
 
+#include "db/FileNameEncoding.h"
+
 using namespace Firebird;
 
 namespace db {
@@ -43,6 +45,9 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
     if (!password.isEmpty())
         dpb->insertString(st.get(), isc_dpb_password, password.constData());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, charSet.toLatin1().constData());
+    // The file name and the login are UTF-8 whatever the locale: the client
+    // then converts neither, and a server turns the name into its system's.
+    dpb->insertTag(st.get(), isc_dpb_utf8_filename);
     if (create) {
         dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
         dpb->insertInt(st.get(), isc_dpb_page_size, 8192);
@@ -52,8 +57,12 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
     }
     st.check(QStringLiteral("Cannot build connection parameters"));
 
+    // Before the engine's first attachment, which fixes how it turns names
+    // into the system's bytes.
+    static const bool utf8FileNames = UseUtf8FileNames();
+    Q_UNUSED(utf8FileNames);
     fb::Ref<IProvider> provider(fb::master()->getDispatcher());
-    const QByteArray path = target.toLocal8Bit();
+    const QByteArray path = target.toUtf8();
     if (create)
         attachment_ = provider->createDatabase(
             st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));

@@ -3,11 +3,14 @@
 #include "gui/MainWindow.h"
 
 #include "common/LeakSuppressions.h"
+#include "db/FileNameEncoding.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // After the application object, which applies the environment's locale.
+    db::UseUtf8FileNames();
     LoadItalianTranslation(app);
     TForm1 Form1;
     // The cloud module lives from start to end, made after the main window.

@@ -187,6 +187,11 @@ TEST_F(ConfigFileTest, AWriteChangesOnlyTheLineOfItsKey) {
         {"[Cloud]\n;user=old\nusername=n\n", "Cloud", "user", "u",
          "[Cloud]\n;user=old\nusername=n\nuser=u\n"},
         {"", "Cloud", "user", "u", "[Cloud]\nuser=u\n"},
+        // A Windows-1252 file stays one: the value goes in its code page.
+        {"; Propriet\xE0 \x93studio\x94\r\n[Cloud]\r\nuser=a\r\n", "Cloud", "user",
+         "\xC3\xA8\xE2\x82\xAC", "; Propriet\xE0 \x93studio\x94\r\n[Cloud]\r\nuser=\xE8\x80\r\n"},
+        {"[Database]\r\nUser=M\xFCller\r\n", "Cloud", "Setup", "caff\xC3\xA8",
+         "[Database]\r\nUser=M\xFCller\r\n[Cloud]\r\nSetup=caff\xE8\r\n"},
     };
     ConfigFile ini(path());
     for (const auto& c : cases) {
@@ -227,6 +232,52 @@ TEST_F(ConfigFileTest, ReadsAsDecided) {
         EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.expected) << c.key;
 }
 
+// As a Windows editor leaves it: not valid UTF-8, so every line is read in
+// Windows-1252, whatever line holds the byte that is not UTF-8.
+TEST_F(ConfigFileTest, ReadsAFileThatIsNotUtf8AsWindows1252) {
+    writeRaw("; Gestionale \x93Studio\x94 \x96 impostazioni\r\n"
+             "[Database]\r\nUser=SYSDBA\r\npwd=Pa\xDFwort\x80\r\n"
+             "[Stampa]\r\nIntestazione=Dott. Nicol\xF2 D'Al\xF2\r\n");
+    ConfigFile ini(path());
+    const struct {
+        const char* section;
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"Database", "User", "SYSDBA"},
+        {"database", "PWD", QStringLiteral("Paßwort€")},
+        {"Stampa", "Intestazione", QStringLiteral("Dott. Nicolò D'Alò")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.expected) << c.key;
+}
+
+// Written in UTF-8, the value would read back as other characters; the
+// character that has no byte is named and the file stays as it was.
+TEST_F(ConfigFileTest, AWriteOfACharacterAWindows1252FileLacksIsRefused) {
+    const QByteArray before = "[Database]\r\nUser=M\xFCller\r\n";
+    writeRaw(before);
+    ConfigFile ini(path());
+    const struct {
+        QString value;
+        QString named;
+    } cases[] = {
+        {QStringLiteral("Łukasz"), QStringLiteral("\"Ł\"")},
+        {QStringLiteral("dente 🦷"), QStringLiteral("\"🦷\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        try {
+            ini.WriteString("Database", "User", c.value);
+            ADD_FAILURE() << "written";
+        } catch (const ConfigFileError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+        }
+        EXPECT_EQ(readRaw(), before);
+        EXPECT_EQ(ini.ReadString("Database", "User", ""), QStringLiteral("Müller"));
+    }
+}
+
 // A FIFO would block the reader for ever and a device would never end: only
 // a regular file is read; what is wrong is told once per file.
 TEST_F(ConfigFileTest, ReadsOnlyARegularTextFileAndWarnsOnce) {
@@ -249,11 +300,20 @@ TEST_F(ConfigFileTest, ReadsOnlyARegularTextFileAndWarnsOnce) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("[Database]\nUser=X\n\0\xFF\xFE", 21));
     }
+    const QString large = dir_.filePath(QStringLiteral("large.ini"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Database]\nUser=X\n");
+        while (file.size() <= ConfigFile::kMaxFileSize)
+            file.write(QByteArray(1023, ';') + '\n');
+    }
     const struct {
         QString file;
         ConfigFileProblem problem;
     } cases[] = {
         {fifo, ConfigFileProblem::NotRegular},
+        {large, ConfigFileProblem::TooLarge},
         {folder, ConfigFileProblem::NotRegular},
         {QStringLiteral("/dev/zero"), ConfigFileProblem::NotRegular},
         {binary, ConfigFileProblem::NotText},

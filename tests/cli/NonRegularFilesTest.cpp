@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "addressing/ConfigFile.h"
 
 #include <QProcess>
 #include <functional>
@@ -74,12 +75,19 @@ TEST(ImportCommand, UnusableConfigIniIsNamedOnce) {
                                              8));
     };
     const auto fifo = [&] { ASSERT_TRUE(makeFifo(config)); };
+    const auto huge = [&] {
+        QByteArray text = "[Database]\r\nUser=SYSDBA\r\n";
+        while (text.size() <= ConfigFile::kMaxFileSize)
+            text += QByteArray(1023, ';') + '\n';
+        p.writeFile("config.ini", text);
+    };
     const struct {
         std::function<void()> make;
         QString expected;
     } cases[] = {
-        {garbage, "is not a UTF-8 text file"},
+        {garbage, "is not a text file"},
         {fifo, "is not a regular file"},
+        {huge, "is larger than 16 MiB, too large for a settings file"},
     };
     for (const auto& c : cases) {
         QFile::remove(config);
@@ -92,4 +100,12 @@ TEST(ImportCommand, UnusableConfigIniIsNamedOnce) {
         EXPECT_TRUE(r.err.contains(c.expected));
         EXPECT_TRUE(r.err.contains("cannot open the source patient file"));
     }
+
+    // A Windows editor's file is no fault.
+    QFile::remove(config);
+    p.writeFile("config.ini", "; Propriet\xE0 dello studio\r\n[Database]\r\nUser=SYSDBA\r\n");
+    const CliRun r = runQvimp(
+        qvimp, {"pazienti", "--source", p.path("assente.fdb"), "--target", p.targetPatients()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.contains(config)) << r.err.toStdString();
 }

@@ -177,6 +177,35 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     EXPECT_EQ(prompts->messages.last(), "Elenco salvato nel file " + csv);
 }
 
+// The window opens, checks and imports files whose path is over 255 bytes,
+// accented: nothing of its own cuts or converts the name.
+TEST_F(WindowImport, FilesInADeepAccentedFolderOpenAndImport) {
+    const QString deep = folder.filePath(QString(110, 'a') + '/' + QString(110, 'b') + '/' +
+                                         QString(110, 'c') + "/Archivio à è");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString sourceFile = deep + "/kardelo.fdb";
+    const QString targetFile = deep + "/quelvar.fdb";
+    ASSERT_TRUE(QFile::copy(source.path(), sourceFile));
+    ASSERT_TRUE(QFile::copy(target.path(), targetFile));
+    OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {sourceFile});
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {targetFile});
+    ASSERT_TRUE(form->ActionAvvia->isEnabled()) << prompts->messages.join('\n').toStdString();
+    prompts->messages.clear();
+    prompts->confirmAnswers = {true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+
+    EXPECT_EQ(prompts->messages.value(0), "Conversione File Pazienti terminata con successo.");
+    EXPECT_TRUE(summary.label.contains("Verifica: 10 righe su 11 presenti e identiche"))
+        << summary.label.toStdString();
+    form->IBDatabaseFile.disconnect();
+    db::Connection imported(
+        QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(targetFile));
+    EXPECT_EQ(one(imported, "select count(*) from anagrafica"), "3");
+}
+
 TEST_F(WindowImport, UntickedNotesLeaveEveryDiaryAlone) {
     OpenPatientFiles();
     form->CBNote->setChecked(false);

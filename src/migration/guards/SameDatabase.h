@@ -6,9 +6,10 @@ class Connection;
 
 namespace migration {
 
-// Whether two connected connections reach one database, by the engine's
-// word: the attachment b holds is listed among a's database's attachments.
-// Paths cannot tell (hard links, two names of one server, aliases).
+// Whether two connections reach one database, by the engine's word: a
+// transaction b starts is running in a's database, and is no longer once it
+// ends. Paths cannot tell (hard links, two names of one server, aliases),
+// and a file name of any length will do. Connects both.
 bool SameDatabase(db::Connection& a, db::Connection& b);
 
 } // namespace migration

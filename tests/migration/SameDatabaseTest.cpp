@@ -1,0 +1,113 @@
+#include "migration/guards/SameDatabase.h"
+#include "db/Connection.h"
+#include "support/TempFirebird.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<db::Connection> Open(const QString& file) {
+    return std::make_unique<db::Connection>(
+        QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(file));
+}
+
+// The engine's own tool: no statement sets a database read-only.
+void MakeReadOnly(const QString& file) {
+    QProcess gfix;
+    gfix.start("gfix", {"-user", "SYSDBA", "-mode", "read_only", file});
+    ASSERT_TRUE(gfix.waitForFinished(60000));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+}
+
+// A folder below dir whose path is at least 300 bytes, made.
+QString DeepFolder(const QString& dir) {
+    QString path = dir;
+    for (const char letter : {'a', 'b', 'c'})
+        path += QLatin1Char('/') + QString(110, QLatin1Char(letter));
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+}
+
+} // namespace
+
+// The engine's word, whatever the names: another name of one file is the
+// same database, an identical copy is not, and neither a file name over 255
+// bytes nor a read-only database stops the check.
+TEST(SameDatabase, TellsOneDatabaseFromAnotherByTheEngine) {
+    struct Case {
+        const char* name;
+        // The second file, made from the first (a database file made empty).
+        std::function<QString(const QString& file, const QString& dir)> second;
+        bool same;
+    };
+    const auto hardLink = [](const QString& file, const QString& link) {
+        EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()),
+                  0);
+        return link;
+    };
+    const auto copy = [](const QString& file, const QString& to) {
+        EXPECT_TRUE(QFile::copy(file, to));
+        return to;
+    };
+    const Case cases[] = {
+        {"the same name", [](const QString& file, const QString&) { return file; }, true},
+        {"a hard link",
+         [&](const QString& file, const QString& dir) { return hardLink(file, dir + "/hard.fdb"); },
+         true},
+        {"a hard link of over 300 bytes",
+         [&](const QString& file, const QString& dir) {
+             return hardLink(file, DeepFolder(dir) + "/hard.fdb");
+         },
+         true},
+        {"a copy",
+         [&](const QString& file, const QString& dir) { return copy(file, dir + "/copia.fdb"); },
+         false},
+        {"a copy of over 300 bytes",
+         [&](const QString& file, const QString& dir) {
+             return copy(file, DeepFolder(dir) + "/copia.fdb");
+         },
+         false},
+        {"read-only, a hard link",
+         [&](const QString& file, const QString& dir) {
+             MakeReadOnly(file);
+             return hardLink(file, dir + "/hard.fdb");
+         },
+         true},
+        {"read-only, a read-only copy",
+         [&](const QString& file, const QString& dir) {
+             MakeReadOnly(file);
+             return copy(file, dir + "/copia.fdb");
+         },
+         false},
+        {"read-only, a writable copy",
+         [&](const QString& file, const QString& dir) {
+             const QString second = copy(file, dir + "/copia.fdb");
+             MakeReadOnly(file);
+             return second;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString file, second;
+        QTemporaryDir dir;
+        {
+            qvtest::TempFirebird made;
+            made.connection().execute("create table t (id integer)");
+            made.connection().disconnect();
+            file = dir.filePath("primo.fdb");
+            ASSERT_TRUE(QFile::copy(made.path(), file));
+        }
+        second = c.second(file, dir.path());
+        const auto a = Open(file);
+        const auto b = Open(second);
+        EXPECT_EQ(migration::SameDatabase(*a, *b), c.same);
+        EXPECT_EQ(migration::SameDatabase(*b, *a), c.same);
+    }
+}
