@@ -22,21 +22,30 @@ QString oneLine(const QString& message) {
     return message.trimmed().replace(breaks, QStringLiteral(" / "));
 }
 
+void PrintColumnsNotCarried(const QList<QPair<QString, std::int64_t>>& sourceOnly,
+                            const QStringList& targetOnly, QTextStream& out) {
+    if (!sourceOnly.isEmpty()) {
+        out << "\nSource columns the target lacks (their values do not arrive):\n";
+        for (const auto& [column, rows] : sourceOnly)
+            out << QStringLiteral("  %1: %2 rows hold a value\n").arg(column, groupedNumber(rows));
+    }
+    if (!targetOnly.isEmpty()) {
+        out << "\nTarget columns the source lacks (they get the target's default, or null):\n";
+        for (const QString& column : targetOnly)
+            out << "  " << column << '\n';
+    }
+}
+
 void PrintUncarriedColumns(const migration::ImportSummary& summary, QTextStream& out) {
-    QStringList lost, filled;
+    QList<QPair<QString, std::int64_t>> sourceOnly;
+    QStringList targetOnly;
     for (const migration::TableCount& t : summary.tables) {
         for (const migration::UncarriedColumn& c : t.sourceOnly)
-            lost << QStringLiteral("  %1.%2: %3 rows hold a value")
-                        .arg(t.table, c.column, groupedNumber(c.rowsWithValue));
+            sourceOnly.append({t.table + QLatin1Char('.') + c.column, c.rowsWithValue});
         for (const QString& c : t.targetOnly)
-            filled << QStringLiteral("  %1.%2").arg(t.table, c);
+            targetOnly << t.table + QLatin1Char('.') + c;
     }
-    if (!lost.isEmpty())
-        out << "\nSource columns the target lacks (their values do not arrive):\n"
-            << lost.join(QLatin1Char('\n')) << '\n';
-    if (!filled.isEmpty())
-        out << "\nTarget columns the source lacks (they get the target's default, or null):\n"
-            << filled.join(QLatin1Char('\n')) << '\n';
+    PrintColumnsNotCarried(sourceOnly, targetOnly, out);
 }
 
 void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {

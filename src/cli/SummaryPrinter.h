@@ -15,6 +15,9 @@ inline constexpr int RefusedRowsShown = 20;
 // A database message on one line, for a table cell or a log line.
 QString oneLine(const QString& message);
 
-// The columns only one side has, per table: the source's, with how many
-// rows hold a value there, and the target's.
+// The columns only one side has ("TABLE.COLUMN"): the source's, with how
+// many rows hold a value there, and the target's.
+void PrintColumnsNotCarried(const QList<QPair<QString, std::int64_t>>& sourceOnly,
+                            const QStringList& targetOnly, QTextStream& out);
+// The same, from an import's summary.
 void PrintUncarriedColumns(const migration::ImportSummary& summary, QTextStream& out);

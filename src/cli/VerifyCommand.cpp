@@ -48,20 +48,15 @@ const QString Prefix = QStringLiteral("qvimp verifica: ");
 // with itself would pass whatever it holds.
 void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
                             QTextStream& out) {
-    QStringList lost, filled;
+    QList<QPair<QString, std::int64_t>> sourceOnly;
+    QStringList targetOnly;
     for (const migration::TableColumnsNotCarried& t : tables) {
         for (const auto& [column, rows] : t.sourceOnly)
-            lost << QStringLiteral("  %1.%2: %3 rows hold a value")
-                        .arg(t.table, column, groupedNumber(rows));
+            sourceOnly.append({t.table + QLatin1Char('.') + column, rows});
         for (const QString& c : t.targetOnly)
-            filled << QStringLiteral("  %1.%2").arg(t.table, c);
+            targetOnly << t.table + QLatin1Char('.') + c;
     }
-    if (!lost.isEmpty())
-        out << "\nSource columns the target lacks (their values are not carried):\n"
-            << lost.join(QLatin1Char('\n')) << '\n';
-    if (!filled.isEmpty())
-        out << "\nTarget columns the source lacks (they hold the target's default, or null):\n"
-            << filled.join(QLatin1Char('\n')) << '\n';
+    ::PrintColumnsNotCarried(sourceOnly, targetOnly, out);
 }
 
 QJsonArray ColumnsNotCarriedJson(const QList<migration::TableColumnsNotCarried>& tables) {

@@ -56,13 +56,8 @@ TEST(ServerImport, ALostLinkStopsTheRunAndLeavesTheTargetAsItWas) {
         EXPECT_NE(r.table, "CLINICA") << r.cause.toStdString();
     module.IBDatabaseFile.disconnect();
 
-    db::Connection direct(
-        QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2").arg(server, target) + login);
-    for (const char* table : {"anagrafica", "cartelle", "clinica"}) {
-        db::Query q(direct, QString("select count(*) from %1").arg(table));
-        EXPECT_EQ(q.firstInt(), 0) << table;
-    }
-    direct.disconnect();
+    EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica", "cartelle", "clinica"}),
+              QList<std::int64_t>({0, 0, 0}));
     QFile::remove(target);
 }
 

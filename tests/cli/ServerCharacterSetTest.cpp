@@ -16,10 +16,6 @@ namespace {
 // in text blobs, and a character WIN1252 lacks refuses its row alone.
 TEST(ServerImport, TextsArriveAsCharactersInGroupsThroughAServer) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
-    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
-    const QString login = QStringLiteral("\r\nuser_name=%1\r\npassword=%2")
-                              .arg(qvtest::serverSetting("QV_TEST_FB_USER"),
-                                   qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
     const QString texts[] = {QStringLiteral("D'Alò Nicolò"), QStringLiteral("€ “sì” – fine"),
                              QStringLiteral("Čapek → Dvořák")};
     qvtest::TempFirebird source;
@@ -45,8 +41,7 @@ TEST(ServerImport, TextsArriveAsCharactersInGroupsThroughAServer) {
         made.connection().disconnect();
         const QString file = qvtest::serverFileName();
         ASSERT_TRUE(QFile::copy(made.path(), file));
-        const QString targetParams =
-            QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2").arg(server, file) + login;
+        const QString targetParams = qvtest::serverParams(file);
 
         migration::ImportModule m;
         m.IBDatabaseKD.setParams(source.params());

@@ -21,12 +21,7 @@ TEST(ServerImport, AStopDuringASlowGroupEndsTheRunAtOnce) {
     Practice p;
     const QString target = qvtest::serverFileName();
     ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
-    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
-    const QString login = QStringLiteral("\r\nuser_name=%1\r\npassword=%2")
-                              .arg(qvtest::serverSetting("QV_TEST_FB_USER"),
-                                   qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
-    const QString targetParams =
-        QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2").arg(server, target) + login;
+    const QString targetParams = qvtest::serverParams(target);
     {
         db::Connection direct(targetParams);
         // Minutes for each row: a run that tried each row again would not
@@ -64,12 +59,8 @@ TEST(ServerImport, AStopDuringASlowGroupEndsTheRunAtOnce) {
         EXPECT_NE(r.table, "CLINICA") << r.cause.toStdString();
     module.IBDatabaseFile.disconnect();
 
-    db::Connection direct(targetParams);
-    for (const char* table : {"anagrafica", "cartelle", "clinica"}) {
-        db::Query q(direct, QString("select count(*) from %1").arg(table));
-        EXPECT_EQ(q.firstInt(), 0) << table;
-    }
-    direct.disconnect();
+    EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica", "cartelle", "clinica"}),
+              QList<std::int64_t>({0, 0, 0}));
     QFile::remove(target);
 }
 
