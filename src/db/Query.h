@@ -17,7 +17,9 @@ struct QueryCursor;
 struct RowWriter;
 
 // A dataset over one SQL text on a connection. It holds one row at a time,
-// so reading a table of any size takes the same memory.
+// so reading a table of any size takes the same memory. A query and its
+// fields belong to one thread at a time; only the connection's cancel may
+// come from another.
 class Query {
 public:
     enum class State { Inactive, Browse, Insert, Edit };
@@ -65,6 +67,10 @@ public:
     // First column of the first row as an integer (0 for null or no row).
     std::int64_t firstInt();
 
+    // A Field& stays valid, and follows the current row, for as long as the
+    // query keeps its text and each open describes the same columns; setSql()
+    // or an open whose columns differ makes new fields, and the old
+    // references dangle. close() keeps the fields, emptied.
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index);
     Field* findField(const QString& name);
