@@ -194,9 +194,6 @@ std::optional<Timestamp> DateTimeFormat::parseTimestamp(const QString& text) {
         if (d.isValid() && t)
             return Timestamp{d, *t};
     }
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (iso.isValid())
-        return Timestamp{iso.date(), ticksOf(iso.time())};
     return std::nullopt;
 }
 

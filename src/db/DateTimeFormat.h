@@ -40,9 +40,10 @@ public:
     static QString exactText(const Timestamp& ts);
     static QString exactTimeText(TimeTicks t);
 
-    // Reads the formats above, then ISO 8601; an invalid result when neither
-    // fits. A time may end in a fraction of a second of up to four digits
-    // (".1234" or ",5"), as the engine reads one.
+    // Reads the formats above, then ISO 8601 (a date, a blank or 'T', a
+    // time); an invalid result when neither fits. A time may end in a
+    // fraction of a second of up to four digits (".1234" or ",5"), as the
+    // engine reads one.
     static QDate parseDate(const QString& text);
     static std::optional<TimeTicks> parseTime(const QString& text);
     static std::optional<Timestamp> parseTimestamp(const QString& text);
