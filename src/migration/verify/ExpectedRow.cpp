@@ -27,7 +27,8 @@ QList<QPair<QString, QString>> keyOf(const std::vector<db::Field*>& fields) {
 
 } // namespace
 
-ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& target)
+ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& target,
+                         const QSet<QString>& engineTexts)
     : table_(table.toUpper()), encoding_(target.connection().textEncoding()) {
     if (table_ == QLatin1String("CARTELLE"))
         rule_ = Rule::Charts;
@@ -51,6 +52,7 @@ ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& tar
         CarriedColumn column;
         column.source = s;
         column.target = &t;
+        column.engineText = engineTexts.contains(upper);
         if (defaults.constants.contains(upper)) {
             column.whenNull = CarriedColumn::WhenNull::Constant;
             column.constant = db::convertToColumn(
@@ -80,7 +82,7 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
     const db::Value& v = column.source->asValue();
     Expected e;
     if (!v.isNull()) {
-        e.value = db::convertToColumn(info, v, encoding_);
+        e.value = column.engineText ? v : db::convertToColumn(info, v, encoding_);
     } else if (rule_ == Rule::Charts && name == QLatin1String("MOD_SCONTO")) {
         e.value = db::convertToColumn(info, db::Value::fromText(QStringLiteral("0")), encoding_);
     } else if (column.whenNull == CarriedColumn::WhenNull::Constant) {
