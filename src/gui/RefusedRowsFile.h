@@ -6,8 +6,9 @@
 #include <QString>
 
 // What an import left behind, one line each: the refused rows, the patients
-// whose notes found no chart and the differences the comparison found. Semicolon-separated text
-// with a header, quoted where needed, UTF-8 with a byte-order mark so spreadsheets read accents.
+// whose notes found no chart and the differences the comparison found.
+// Semicolon-separated text with a header, quoted where needed, UTF-8 with a
+// byte-order mark so spreadsheets read accents.
 QByteArray RefusedRowsCsv(const migration::ImportSummary& summary);
 
 // Writes RefusedRowsCsv to path, replacing it only once the whole text is
