@@ -39,7 +39,12 @@ QString differenceLine(const migration::RowDifference& d) {
                    .arg(d.actual, d.expected);
         break;
     }
-    return d.table + QStringLiteral("  ") + d.keyText() + QStringLiteral("  ") + what;
+    // An image is named by its patient and chart: its key means nothing to
+    // the operator.
+    QString where = d.ownerAndKeyText();
+    if (!d.targetKey.isEmpty())
+        where += QStringLiteral(" (in the target %1)").arg(d.targetKeyText());
+    return d.table + QStringLiteral("  ") + where + QStringLiteral("  ") + what;
 }
 
 void PrintComparison(const migration::ComparisonResult& result, QTextStream& out,

@@ -111,14 +111,28 @@ QString DateTimeFormat::formatDate(QDate d) {
     return d.toString(dateFormat());
 }
 
-QString DateTimeFormat::formatTime(QTime t) {
-    return t.toString(timeFormat());
+QString DateTimeFormat::formatTime(TimeTicks t) {
+    return timeOf(t - t % TicksPerSecond).toString(timeFormat());
 }
 
-QString DateTimeFormat::formatDateTime(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0))
-        return formatDate(dt.date());
-    return formatDate(dt.date()) + QLatin1Char(' ') + formatTime(dt.time());
+QString DateTimeFormat::formatDateTime(const Timestamp& ts) {
+    if (ts.time == 0)
+        return formatDate(ts.date);
+    return formatDate(ts.date) + QLatin1Char(' ') + formatTime(ts.time);
+}
+
+QString DateTimeFormat::exactTimeText(TimeTicks t) {
+    const TimeTicks seconds = t / TicksPerSecond;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(t % TicksPerSecond, 4, 10, QLatin1Char('0'));
+}
+
+QString DateTimeFormat::exactText(const Timestamp& ts) {
+    return ts.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           exactTimeText(ts.time);
 }
 
 QDate DateTimeFormat::parseDate(const QString& text) {
@@ -131,29 +145,56 @@ QDate DateTimeFormat::parseDate(const QString& text) {
     return {};
 }
 
-QTime DateTimeFormat::parseTime(const QString& text) {
-    for (const QString& f :
-         {timeFormat(), QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm:ss.zzz"),
-          QStringLiteral("HH:mm"), QStringLiteral("HH.mm.ss")}) {
+namespace {
+
+std::optional<TimeTicks> parseWholeTime(const QString& text, bool secondsOnly) {
+    QStringList formats{DateTimeFormat::timeFormat(), QStringLiteral("HH:mm:ss"),
+                        QStringLiteral("HH.mm.ss")};
+    if (!secondsOnly)
+        formats << QStringLiteral("HH:mm");
+    for (const QString& f : formats) {
         const QTime t = QTime::fromString(text, f);
         if (t.isValid())
-            return t;
+            return ticksOf(t);
     }
-    return {};
+    return std::nullopt;
 }
 
-QDateTime DateTimeFormat::parseDateTime(const QString& text) {
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank > 0) {
-        const QDate d = parseDate(text.left(blank));
-        const QTime t = parseTime(text.mid(blank + 1).trimmed());
-        if (d.isValid() && t.isValid())
-            return QDateTime(d, t, Qt::UTC);
+} // namespace
+
+std::optional<TimeTicks> DateTimeFormat::parseTime(const QString& text) {
+    if (const auto whole = parseWholeTime(text, false))
+        return whole;
+    // QTime reads no more than milliseconds: the fraction is read here.
+    const qsizetype point =
+        qMax(text.lastIndexOf(QLatin1Char('.')), text.lastIndexOf(QLatin1Char(',')));
+    if (point <= 0 || point == text.size() - 1 || text.size() - point - 1 > 4)
+        return std::nullopt;
+    TimeTicks fraction = 0;
+    TimeTicks unit = TicksPerSecond;
+    for (qsizetype i = point + 1; i < text.size(); ++i) {
+        if (!text[i].isDigit())
+            return std::nullopt;
+        unit /= 10;
+        fraction += static_cast<TimeTicks>(text[i].digitValue()) * unit;
     }
-    QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (iso.isValid())
-        return QDateTime(iso.date(), iso.time(), Qt::UTC);
-    return {};
+    const auto seconds = parseWholeTime(text.left(point), true);
+    if (!seconds)
+        return std::nullopt;
+    return *seconds + fraction;
+}
+
+std::optional<Timestamp> DateTimeFormat::parseTimestamp(const QString& text) {
+    qsizetype gap = text.indexOf(QLatin1Char(' '));
+    if (gap < 0 && text.size() > 10 && text[10] == QLatin1Char('T'))
+        gap = 10;
+    if (gap > 0) {
+        const QDate d = parseDate(text.left(gap));
+        const auto t = parseTime(text.mid(gap + 1).trimmed());
+        if (d.isValid() && t)
+            return Timestamp{d, *t};
+    }
+    return std::nullopt;
 }
 
 QString DateTimeFormat::withoutTimeZone(const QString& format) {

@@ -21,12 +21,8 @@ ISC_DATE encodeDate(QDate d) {
 QDate decodeDate(ISC_DATE d) {
     return QDate::fromJulianDay(d + julianOfFirebirdDayZero);
 }
-ISC_TIME encodeTime(QTime t) {
-    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
-}
-QTime decodeTime(ISC_TIME t) {
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
-}
+// ISC_TIME counts the same ten-thousandths of a second as TimeTicks.
+static_assert(sizeof(ISC_TIME) == sizeof(TimeTicks));
 
 using Put = std::function<void(const char*, qsizetype)>;
 
@@ -279,13 +275,13 @@ void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsign
         break;
     }
     case SQL_TYPE_TIME: {
-        const ISC_TIME t = encodeTime(v.asTime());
+        const ISC_TIME t = v.asTimeTicks();
         std::memcpy(p, &t, sizeof t);
         break;
     }
     case SQL_TIMESTAMP: {
-        const QDateTime dt = v.asDateTime();
-        ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
+        const Timestamp exact = v.asTimestamp();
+        const ISC_TIMESTAMP ts{encodeDate(exact.date), exact.time};
         std::memcpy(p, &ts, sizeof ts);
         break;
     }
@@ -534,13 +530,12 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     case SQL_TYPE_TIME: {
         ISC_TIME t;
         std::memcpy(&t, p, sizeof t);
-        return Value::fromTime(decodeTime(t));
+        return Value::fromTime(TimeTicks{t});
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, p, sizeof ts);
-        return Value::fromDateTime(
-            QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time), Qt::UTC));
+        return Value::fromTimestamp({decodeDate(ts.timestamp_date), ts.timestamp_time});
     }
     case SQL_BOOLEAN:
         return Value::fromBool(*p != 0);

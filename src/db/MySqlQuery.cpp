@@ -24,16 +24,17 @@ DbError stmtError(MYSQL_STMT* stmt, const QString& context) {
 MYSQL_TIME toMysqlTime(const Value& v) {
     MYSQL_TIME t{};
     QDate d;
-    QTime tm;
+    TimeTicks ticks = 0;
     if (v.kind() == Value::Kind::Date) {
         d = v.asDate();
         t.time_type = MYSQL_TIMESTAMP_DATE;
     } else if (v.kind() == Value::Kind::Time) {
-        tm = v.asTime();
+        ticks = v.asTimeTicks();
         t.time_type = MYSQL_TIMESTAMP_TIME;
     } else {
-        d = v.asDateTime().date();
-        tm = v.asDateTime().time();
+        const Timestamp ts = v.asTimestamp();
+        d = ts.date;
+        ticks = ts.time;
         t.time_type = MYSQL_TIMESTAMP_DATETIME;
     }
     if (d.isValid()) {
@@ -41,24 +42,23 @@ MYSQL_TIME toMysqlTime(const Value& v) {
         t.month = static_cast<unsigned>(d.month());
         t.day = static_cast<unsigned>(d.day());
     }
-    if (tm.isValid()) {
-        t.hour = static_cast<unsigned>(tm.hour());
-        t.minute = static_cast<unsigned>(tm.minute());
-        t.second = static_cast<unsigned>(tm.second());
-        t.second_part = static_cast<unsigned long>(tm.msec()) * 1000;
-    }
+    const TimeTicks seconds = ticks / TicksPerSecond;
+    t.hour = seconds / 3600;
+    t.minute = seconds / 60 % 60;
+    t.second = seconds % 60;
+    t.second_part = static_cast<unsigned long>(ticks % TicksPerSecond) * 100; // microseconds
     return t;
 }
 
 Value fromMysqlTime(const MYSQL_TIME& t, enum_field_types type) {
     const QDate d(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day));
-    const QTime tm(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
-                   static_cast<int>(t.second_part / 1000));
+    const TimeTicks ticks = ((t.hour * 60 + t.minute) * 60 + t.second) * TicksPerSecond +
+                            static_cast<TimeTicks>(t.second_part / 100);
     if (type == MYSQL_TYPE_DATE)
         return Value::fromDate(d);
     if (type == MYSQL_TYPE_TIME)
-        return Value::fromTime(tm);
-    return Value::fromDateTime(QDateTime(d, tm, Qt::UTC));
+        return Value::fromTime(ticks);
+    return Value::fromTimestamp({d, ticks});
 }
 
 } // namespace

@@ -121,25 +121,38 @@ Value Value::fromDate(QDate d) {
         return {};
     Value r;
     r.kind_ = Kind::Date;
-    r.date_ = d;
+    r.int_ = d.toJulianDay();
     return r;
 }
 
 Value Value::fromTime(QTime t) {
     if (!t.isValid())
         return {};
+    return fromTime(ticksOf(t));
+}
+
+Value Value::fromTime(TimeTicks t) {
+    if (t >= TicksPerDay)
+        return {};
     Value r;
     r.kind_ = Kind::Time;
-    r.time_ = t;
+    r.ticks_ = t;
     return r;
 }
 
-Value Value::fromDateTime(QDateTime dt) {
+Value Value::fromDateTime(const QDateTime& dt) {
     if (!dt.isValid())
+        return {};
+    return fromTimestamp({dt.date(), ticksOf(dt.time())});
+}
+
+Value Value::fromTimestamp(const Timestamp& ts) {
+    if (!ts.date.isValid() || ts.time >= TicksPerDay)
         return {};
     Value r;
     r.kind_ = Kind::DateTime;
-    r.dateTime_ = std::move(dt);
+    r.int_ = ts.date.toJulianDay();
+    r.ticks_ = ts.time;
     return r;
 }
 
@@ -329,11 +342,11 @@ QString Value::asText(TextEncoding enc) const {
                 return decode(bytes(), *own);
         return decode(bytes(), enc);
     case Kind::Date:
-        return DateTimeFormat::formatDate(date_);
+        return DateTimeFormat::formatDate(QDate::fromJulianDay(int_));
     case Kind::Time:
-        return DateTimeFormat::formatTime(time_);
+        return DateTimeFormat::formatTime(ticks_);
     case Kind::DateTime:
-        return DateTimeFormat::formatDateTime(dateTime_);
+        return DateTimeFormat::formatDateTime({QDate::fromJulianDay(int_), ticks_});
     case Kind::Bool:
         return int_ ? QStringLiteral("True") : QStringLiteral("False");
     }
@@ -351,17 +364,15 @@ QDate Value::asDate() const {
     case Kind::Null:
         return {};
     case Kind::Date:
-        return date_;
     case Kind::DateTime:
-        return dateTime_.date();
+        return QDate::fromJulianDay(int_);
     case Kind::Text: {
-        const QDate d = DateTimeFormat::parseDate(decode(bytes(), TextEncoding::Latin1).trimmed());
+        const QString t = decode(bytes(), TextEncoding::Latin1).trimmed();
+        const QDate d = DateTimeFormat::parseDate(t);
         if (d.isValid())
             return d;
-        const QDateTime dt =
-            DateTimeFormat::parseDateTime(decode(bytes(), TextEncoding::Latin1).trimmed());
-        if (dt.isValid())
-            return dt.date();
+        if (const auto ts = DateTimeFormat::parseTimestamp(t))
+            return ts->date;
         cannotRead(*this, "a date");
     }
     default:
@@ -369,48 +380,57 @@ QDate Value::asDate() const {
     }
 }
 
-QTime Value::asTime() const {
+TimeTicks Value::asTimeTicks() const {
     switch (kind_) {
     case Kind::Null:
-        return {};
+        return 0;
     case Kind::Time:
-        return time_;
     case Kind::DateTime:
-        return dateTime_.time();
+        return ticks_;
     case Kind::Text: {
-        const QTime t = DateTimeFormat::parseTime(decode(bytes(), TextEncoding::Latin1).trimmed());
-        if (!t.isValid())
+        const auto t = DateTimeFormat::parseTime(decode(bytes(), TextEncoding::Latin1).trimmed());
+        if (!t)
             cannotRead(*this, "a time");
-        return t;
+        return *t;
     }
     default:
         cannotRead(*this, "a time");
     }
 }
 
-QDateTime Value::asDateTime() const {
+QTime Value::asTime() const {
+    if (isNull())
+        return {};
+    return timeOf(asTimeTicks());
+}
+
+Timestamp Value::asTimestamp() const {
     switch (kind_) {
     case Kind::Null:
         return {};
     case Kind::DateTime:
-        return dateTime_;
+        return {QDate::fromJulianDay(int_), ticks_};
     case Kind::Date:
-        return QDateTime(date_, QTime(0, 0), Qt::UTC);
+        return {QDate::fromJulianDay(int_), 0};
     case Kind::Text: {
         const QString t = decode(bytes(), TextEncoding::Latin1).trimmed();
-        QDateTime dt = DateTimeFormat::parseDateTime(t);
-        if (!dt.isValid()) {
-            const QDate d = DateTimeFormat::parseDate(t);
-            if (d.isValid())
-                dt = QDateTime(d, QTime(0, 0), Qt::UTC);
-        }
-        if (!dt.isValid())
+        if (const auto ts = DateTimeFormat::parseTimestamp(t))
+            return *ts;
+        const QDate d = DateTimeFormat::parseDate(t);
+        if (!d.isValid())
             cannotRead(*this, "a timestamp");
-        return dt;
+        return {d, 0};
     }
     default:
         cannotRead(*this, "a timestamp");
     }
+}
+
+QDateTime Value::asDateTime() const {
+    if (isNull())
+        return {};
+    const Timestamp ts = asTimestamp();
+    return QDateTime(ts.date, timeOf(ts.time), Qt::UTC);
 }
 
 bool operator==(const Value& a, const Value& b) {
@@ -430,11 +450,11 @@ bool operator==(const Value& a, const Value& b) {
     case Value::Kind::Blob:
         return a.bytes() == b.bytes();
     case Value::Kind::Date:
-        return a.date_ == b.date_;
+        return a.int_ == b.int_;
     case Value::Kind::Time:
-        return a.time_ == b.time_;
+        return a.ticks_ == b.ticks_;
     case Value::Kind::DateTime:
-        return a.dateTime_.date() == b.dateTime_.date() && a.dateTime_.time() == b.dateTime_.time();
+        return a.int_ == b.int_ && a.ticks_ == b.ticks_;
     }
     return false;
 }

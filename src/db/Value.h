@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "db/TimeTicks.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -47,7 +48,11 @@ public:
     static Value fromText(const QString& text, TextEncoding enc = TextEncoding::Windows1252);
     static Value fromDate(QDate d);
     static Value fromTime(QTime t);
-    static Value fromDateTime(QDateTime dt);
+    static Value fromDateTime(const QDateTime& dt);
+    // Exact to the engine's ten-thousandth of a second; a count of a day or
+    // more is no time, and gives null, as an invalid QTime does.
+    static Value fromTime(TimeTicks t);
+    static Value fromTimestamp(const Timestamp& ts);
     static Value fromBool(bool b);
     static Value fromBlob(QByteArray bytes);
     // Text (or, with text false, blob bytes) still in the database.
@@ -67,8 +72,12 @@ public:
     // Text and blob bytes as stored; other kinds as their text.
     QByteArray asBytes() const;
     QDate asDate() const;
+    // To the millisecond: QTime holds no finer.
     QTime asTime() const;
     QDateTime asDateTime() const;
+    // Exact. Null reads as midnight, and as an invalid date.
+    TimeTicks asTimeTicks() const;
+    Timestamp asTimestamp() const;
 
     // A Text or Blob value as the other of the two, its bytes still unread
     // when they were.
@@ -112,9 +121,8 @@ private:
     double double_ = 0;
     mutable QByteArray bytes_;
     mutable std::shared_ptr<const StoredBlob> stored_;
-    QDateTime dateTime_;
-    QDate date_;
-    QTime time_;
+    // Dates and timestamps keep their Julian day in int_.
+    TimeTicks ticks_ = 0;
 };
 
 const char* kindName(Value::Kind kind);

@@ -182,9 +182,9 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
     case SQL_TYPE_DATE:
         return Value::fromDate(v.asDate());
     case SQL_TYPE_TIME:
-        return Value::fromTime(v.asTime());
+        return v.kind() == Value::Kind::Time ? v : Value::fromTime(v.asTimeTicks());
     case SQL_TIMESTAMP:
-        return Value::fromDateTime(v.asDateTime());
+        return v.kind() == Value::Kind::DateTime ? v : Value::fromTimestamp(v.asTimestamp());
     case SQL_BOOLEAN:
         return Value::fromBool(v.asBool());
     default:

@@ -1,5 +1,6 @@
 #include "gui/ImportSummaryDlg.h"
 
+#include "gui/ComparisonDifferences.h"
 #include "gui/ImportSteps.h"
 #include "gui/OperatorText.h"
 #include "gui/RefusedRowsFile.h"
@@ -233,7 +234,8 @@ void TImportSummaryDlg::FillTables() {
 void TImportSummaryDlg::FillRefused() {
     const bool patients = outcome_.import == RunOutcome::Import::PatientFile;
     const QList<NotesLeft> notesLeft = NotesLeftBehind(summary_);
-    const int rows = int(summary_.refused.size() + notesLeft.size());
+    const QList<DifferenceRow> differences = UnexplainedDifferences(summary_);
+    const int rows = int(summary_.refused.size() + notesLeft.size() + differences.size());
     GridRefused->setRowCount(rows);
     int r = 0;
     for (const migration::RefusedRow& row : summary_.refused) {
@@ -251,8 +253,18 @@ void TImportSummaryDlg::FillRefused() {
         details_ << left.reason;
         ++r;
     }
+    for (const DifferenceRow& difference : differences) {
+        GridRefused->setItem(r, 0, Text(difference.table));
+        GridRefused->setItem(r, 1, Text(difference.place));
+        GridRefused->setItem(r, 2, Text(difference.what));
+        details_ << difference.what;
+        ++r;
+    }
     if (rows == 0)
         LabelRefused->setText(QStringLiteral("Nessuna riga rifiutata."));
+    else if (!differences.isEmpty())
+        LabelRefused->setText(
+            QStringLiteral("Righe rifiutate, note non convertite e differenze della verifica:"));
     else if (patients)
         LabelRefused->setText(QStringLiteral("Righe rifiutate e note non convertite:"));
     else

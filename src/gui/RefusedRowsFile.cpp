@@ -1,5 +1,7 @@
 #include "gui/RefusedRowsFile.h"
 
+#include "gui/ComparisonDifferences.h"
+
 #include <QSaveFile>
 #include <QStringList>
 
@@ -47,6 +49,8 @@ QByteArray RefusedRowsCsv(const migration::ImportSummary& summary) {
         text +=
             Line({QStringLiteral("note"),
                   QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient), left.reason});
+    for (const DifferenceRow& difference : UnexplainedDifferences(summary))
+        text += Line({difference.table, difference.place, difference.what});
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -5,9 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-// What an import left behind, one line each: the refused rows and the patients
-// whose notes found no chart. Semicolon-separated text with a header, quoted
-// where needed, UTF-8 with a byte-order mark so spreadsheets read accents.
+// What an import left behind, one line each: the refused rows, the patients
+// whose notes found no chart and the differences the comparison found.
+// Semicolon-separated text with a header, quoted where needed, UTF-8 with a
+// byte-order mark so spreadsheets read accents.
 QByteArray RefusedRowsCsv(const migration::ImportSummary& summary);
 
 // Writes RefusedRowsCsv to path, replacing it only once the whole text is

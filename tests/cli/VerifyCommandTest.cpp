@@ -174,7 +174,8 @@ TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
     struct Case {
         const char* what;
         std::function<void(db::Connection&, const Practice&)> change;
-        QStringList found; // "kind table column", sorted
+        QStringList found;           // "kind table column", sorted
+        const char* shown = nullptr; // in the line on standard output, as a pattern
     };
     const auto sql = [](const char* statement) {
         return [statement](db::Connection& c, const Practice&) { c.execute(statement); };
@@ -190,6 +191,13 @@ TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
          sql("update contab set importo = importo + 0.0001 where autoid = (select min(autoid) "
              "from contab where importo is not null)"),
          {"different CONTAB IMPORTO"}},
+        {"a timestamp moved by a ten-thousandth of a second",
+         sql("update anagrafica set data_inserimento = data_inserimento + cast(1 as "
+             "numeric(18,9)) / 864000000 where codice_cliente = (select min(codice_cliente) "
+             "from anagrafica where data_inserimento is not null)"),
+         {"different ANAGRAFICA DATA_INSERIMENTO"},
+         // The sample's times are whole seconds.
+         R"(expected "\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.0000", found "[^"]*\.0001")"},
         {"a date moved by a day",
          sql("update clinica set data = data + 1 where autoid = (select min(autoid) from "
              "clinica where data is not null)"),
@@ -252,7 +260,82 @@ TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
         EXPECT_TRUE(r.out.contains(
             QRegularExpression("^  " + table + "  ", QRegularExpression::MultilineOption)))
             << r.out.toStdString();
+        if (c.shown)
+            EXPECT_TRUE(r.out.contains(QRegularExpression(c.shown))) << r.out.toStdString();
     }
+}
+
+// The operator knows patients and charts, not the keys the target gave the
+// images.
+TEST_F(VerifyCommand, ImageDifferencesNameThePatientAndTheChart) {
+    struct Image {
+        QString autoid, patient, chart;
+    };
+    const auto imageOf = [](db::Connection& c, const QString& where) {
+        db::Query q(c, "select first 1 autoid, codice_cliente, numero_cartella from immagini "
+                       "where " +
+                           where + " order by autoid");
+        q.open();
+        return q.eof() ? Image{}
+                       : Image{q.field(0).asText(), q.field(1).asText(), q.field(2).asText()};
+    };
+    Image changed, added;
+    const QString target = tamperedTarget([&](db::Connection& c) {
+        changed = imageOf(c, "descrizione is not null");
+        c.execute("update immagini set descrizione = 'Cambiata' where autoid = " + changed.autoid);
+        c.execute("insert into immagini (codice_cliente, numero_cartella, file_name) select first "
+                  "1 codice_cliente, numero_cartella, 'estranea.jpg' from cartelle where "
+                  "codice_cliente <> " +
+                  changed.patient + " order by numero_cartella desc");
+        added = imageOf(c, "file_name = 'estranea.jpg'");
+    });
+    ASSERT_FALSE(changed.autoid.isEmpty());
+    ASSERT_FALSE(added.autoid.isEmpty());
+
+    const QString report = scratch_.filePath("verify.json");
+    const CliRun r = verify(target, report);
+    EXPECT_EQ(r.status, 3);
+    const auto pairs = [](const QJsonValue& v) {
+        QStringList out;
+        for (const QJsonValue& p : v.toArray())
+            out << p["column"].toString() + '=' + p["value"].toString();
+        return out;
+    };
+    QStringList seen;
+    for (const QJsonValue& v : readJson(report)["differences"].toArray()) {
+        const QJsonObject d = v.toObject();
+        if (d["table"].toString() != "IMMAGINI")
+            continue;
+        const QStringList owner = pairs(d["owner"]);
+        // The sample's refused images: named by their patient and chart too.
+        if (d["kind"] == "missing") {
+            EXPECT_EQ(owner.size(), 2);
+            EXPECT_TRUE(owner.value(0).startsWith("CODICE_CLIENTE="))
+                << owner.join(',').toStdString();
+            continue;
+        }
+        // A different image's key is the source's, the target's beside it;
+        // an extra one's is the target's.
+        seen << d["kind"].toString() + ' ' + owner.join(',') + ' ' +
+                    (d["kind"] == "extra" ? pairs(d["key"]) : pairs(d["targetKey"])).join(',');
+    }
+    seen.sort();
+    EXPECT_EQ(seen, QStringList(
+                        {QStringLiteral("different CODICE_CLIENTE=%1,NUMERO_CARTELLA=%2 AUTOID=%3")
+                             .arg(changed.patient, changed.chart, changed.autoid),
+                         QStringLiteral("extra CODICE_CLIENTE=%1,NUMERO_CARTELLA=%2 AUTOID=%3")
+                             .arg(added.patient, added.chart, added.autoid)}));
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("  IMMAGINI  CODICE_CLIENTE=%1, NUMERO_CARTELLA=%2, AUTOID=")
+                           .arg(changed.patient, changed.chart)))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral(" (in the target AUTOID=%1)  different in DESCRIZIONE").arg(changed.autoid)))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("  IMMAGINI  CODICE_CLIENTE=%1, NUMERO_CARTELLA=%2, AUTOID=%3  extra")
+            .arg(added.patient, added.chart, added.autoid)))
+        << r.out.toStdString();
 }
 
 TEST_F(VerifyCommand, WrongUsageAndUnreadableInputs) {

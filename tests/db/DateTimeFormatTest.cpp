@@ -1,8 +1,10 @@
 #include "db/DateTimeFormat.h"
+#include "db/DbError.h"
 #include "db/Value.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 struct RestoreFormat {
@@ -65,4 +67,40 @@ TEST(DateTimeFormat, LocaleFormatsWithoutTimeZoneAndTheCFallback) {
             db::DateTimeFormat::setTimeSeparator('.');
         EXPECT_EQ(db::DateTimeFormat::timeFormat(), r.afterWindowStart);
     }
+}
+
+TEST(DateTimeFormat, FractionsOfASecondReadAsTheEngineReadsThem) {
+    RestoreFormat restore;
+    db::DateTimeFormat::setDateFormat("dd/MM/yyyy");
+    db::DateTimeFormat::setTimeFormat("HH:mm:ss");
+    db::DateTimeFormat::setTimeSeparator('.');
+    struct Row {
+        const char* text;
+        std::optional<db::TimeTicks> ticks;
+    };
+    const Row rows[] = {
+        {"23:59:59.9999", 863999999u},    {"10:00:00.0005", 360000005u},
+        {"10:00:00,5", 360005000u},       {"10.00.00.0001", 360000001u}, // the window's separator
+        {"10.00.00", 360000000u},         {"10:00", 360000000u},
+        {"10:00:00.12345", std::nullopt}, // the engine refuses a fifth digit too
+        {"10:00:00.", std::nullopt},      {"10:00.5", std::nullopt},
+        {"10:00:00.5x", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(db::DateTimeFormat::parseTime(QString::fromLatin1(r.text)), r.ticks);
+    }
+    EXPECT_EQ(db::Value::fromBytes("2024-02-29 23:59:59.9999").asTimestamp(),
+              (db::Timestamp{QDate(2024, 2, 29), 863999999u}));
+    EXPECT_EQ(db::Value::fromBytes("2024-02-29T10:00:00.0005").asTimestamp(),
+              (db::Timestamp{QDate(2024, 2, 29), 360000005u}));
+    EXPECT_THROW(db::Value::fromBytes("2024-02-29 10:00:00.00051").asTimestamp(), db::DbError);
+
+    // The engine's form shows every digit; the user's format, as a diary
+    // line has it, whole seconds.
+    const db::Value late = db::Value::fromTimestamp({QDate(1858, 11, 16), 863999999u});
+    EXPECT_EQ(db::DateTimeFormat::exactText(late.asTimestamp()), "1858-11-16 23:59:59.9999");
+    EXPECT_EQ(db::DateTimeFormat::exactTimeText(5), "00:00:00.0005");
+    EXPECT_EQ(late.asText(), "16/11/1858 23.59.59");
+    EXPECT_EQ(db::Value::fromTimestamp({QDate(2024, 1, 2), 1}).asText(), "02/01/2024 00.00.00");
 }

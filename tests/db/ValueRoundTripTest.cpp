@@ -35,8 +35,8 @@ std::vector<Case> everyType() {
         {"c_char", Value::fromBytes("ab")}, // blanks that pad CHAR are not data
         {"c_varchar", Value::fromBytes("Citt\xE0 \x80 5 \xE8 l'\xF2")},
         {"c_date", Value::fromDate(QDate(1858, 11, 16))},
-        {"c_time", Value::fromTime(QTime(23, 59, 58, 123))},
-        {"c_stamp", Value::fromDateTime(QDateTime(QDate(2024, 2, 29), QTime(13, 1, 2, 300)))},
+        {"c_time", Value::fromTime(db::TimeTicks{863999999})},              // 23:59:59.9999
+        {"c_stamp", Value::fromTimestamp({QDate(2024, 2, 29), 468620005})}, // 13:01:02.0005
         {"c_bool", Value::fromBool(true)},
         {"c_memo", Value::fromBytes(QByteArray("riga uno\r\nriga \x80 due"))},
         {"c_bin", Value::fromBlob(QByteArray("\x00\x01\xFF\x80", 4))},

@@ -176,6 +176,61 @@ TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
     EXPECT_TRUE(d.ButtonSave->isEnabled());
 }
 
+// What the comparison after the import found, beside the refused rows; an
+// image named by its patient and chart, which the operator knows.
+TEST(ImportSummaryDialog, DifferencesTheComparisonFoundNameTheImagesPatientAndChart) {
+    using Kind = migration::RowDifference::Kind;
+    migration::RowDifference image;
+    image.table = "IMMAGINI";
+    image.kind = Kind::Different;
+    image.key = {{"AUTOID", "40"}};
+    image.owner = {{"CODICE_CLIENTE", "12"}, {"NUMERO_CARTELLA", "3"}};
+    image.targetKey = {{"AUTOID", "3237"}};
+    image.column = "NUMERO_CARTELLA";
+    image.expected = "3";
+    image.actual = "5";
+    migration::RowDifference extra;
+    extra.table = "IMMAGINI";
+    extra.kind = Kind::Extra;
+    extra.key = {{"AUTOID", "3240"}};
+    extra.owner = {{"CODICE_CLIENTE", "14"}, {"NUMERO_CARTELLA", "7"}};
+    migration::RowDifference refused; // the refused row's own line says it already
+    refused.table = "ANAGRAFICA";
+    refused.kind = Kind::Missing;
+    refused.key = {{"CODICE_CLIENTE", "4"}};
+    refused.refusal = "truncation";
+    migration::RowDifference stamp;
+    stamp.table = "ANAGRAFICA";
+    stamp.kind = Kind::Different;
+    stamp.key = {{"CODICE_CLIENTE", "1"}};
+    stamp.column = "DATA_INSERIMENTO";
+    stamp.expected = "2024-02-29 10:00:00.0005";
+    stamp.actual = "2024-02-29 10:00:00.0000";
+    ImportSummary summary = LeftBehind();
+    summary.verification.emplace();
+    summary.verification->differences = {refused, stamp, image, extra};
+
+    TImportSummaryDlg d(summary, RunOutcome(), std::make_shared<ScriptedUiPrompts>(), nullptr);
+    const QStringList differences = GridRows(d.GridRefused).mid(2);
+    EXPECT_EQ(
+        differences,
+        QStringList({"ANAGRAFICA|CODICE_CLIENTE=1|Verifica: diversa in DATA_INSERIMENTO: "
+                     "attesa \"2024-02-29 10:00:00.0005\", trovata \"2024-02-29 "
+                     "10:00:00.0000\"",
+                     "IMMAGINI|CODICE_CLIENTE=12, NUMERO_CARTELLA=3, AUTOID=40 (nel file di "
+                     "Quelvar AUTOID=3237)|Verifica: diversa in NUMERO_CARTELLA: attesa "
+                     "\"3\", trovata \"5\"",
+                     "IMMAGINI|CODICE_CLIENTE=14, NUMERO_CARTELLA=7, AUTOID=3240|Verifica: in "
+                     "più nel file di Quelvar"}));
+    EXPECT_EQ(d.LabelRefused->text(),
+              "Righe rifiutate, note non convertite e differenze della verifica:");
+    // The saved list holds them too.
+    const QString csv = QString::fromUtf8(RefusedRowsCsv(summary));
+    EXPECT_TRUE(csv.contains("IMMAGINI;CODICE_CLIENTE=12, NUMERO_CARTELLA=3, AUTOID=40 (nel file "
+                             "di Quelvar AUTOID=3237);"))
+        << csv.toStdString();
+}
+
 TEST(ImportSummaryDialog, SaveWritesTheRowsToTheChosenFile) {
     QTemporaryDir folder;
     const QString good = folder.filePath("rifiutate.csv");

@@ -31,6 +31,14 @@ QJsonValue text(const QString& s) {
     return s.isNull() ? QJsonValue() : QJsonValue(s);
 }
 
+QJsonArray columnValues(const QList<QPair<QString, QString>>& pairs) {
+    QJsonArray out;
+    for (const auto& [column, value] : pairs)
+        out.append(
+            QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
+    return out;
+}
+
 } // namespace
 
 QJsonObject comparisonJson(const ComparisonResult& result) {
@@ -45,13 +53,13 @@ QJsonObject comparisonJson(const ComparisonResult& result) {
                                   {QStringLiteral("extra"), static_cast<qint64>(t.extra)}});
     QJsonArray differences;
     for (const RowDifference& d : result.differences) {
-        QJsonArray key;
-        for (const auto& [column, value] : d.key)
-            key.append(
-                QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
         QJsonObject row{{QStringLiteral("table"), d.table},
                         {QStringLiteral("kind"), kindName(d.kind)},
-                        {QStringLiteral("key"), key}};
+                        {QStringLiteral("key"), columnValues(d.key)}};
+        if (!d.owner.isEmpty())
+            row.insert(QStringLiteral("owner"), columnValues(d.owner));
+        if (!d.targetKey.isEmpty())
+            row.insert(QStringLiteral("targetKey"), columnValues(d.targetKey));
         if (d.kind != RowDifference::Kind::Missing && d.kind != RowDifference::Kind::Extra) {
             row.insert(QStringLiteral("column"), d.column);
             row.insert(QStringLiteral("expected"), text(d.expected));

@@ -4,11 +4,27 @@
 
 namespace migration {
 
-QString RowDifference::keyText() const {
+namespace {
+
+QString pairsText(const QList<QPair<QString, QString>>& pairs) {
     QStringList parts;
-    for (const auto& [column, value] : key)
+    for (const auto& [column, value] : pairs)
         parts << column + QLatin1Char('=') + value;
     return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString RowDifference::keyText() const {
+    return pairsText(key);
+}
+
+QString RowDifference::ownerAndKeyText() const {
+    return pairsText(owner + key);
+}
+
+QString RowDifference::targetKeyText() const {
+    return pairsText(targetKey);
 }
 
 std::int64_t ComparisonResult::carried() const {

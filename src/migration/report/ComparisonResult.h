@@ -25,8 +25,18 @@ struct RowDifference {
     // Missing only: the database's message when the import reported the
     // row as refused; empty when nothing explains the absence.
     QString refusal;
+    // Images, whose keys mean nothing to the operator: the patient and the
+    // chart the row belongs to (CODICE_CLIENTE, NUMERO_CARTELLA; for a
+    // missing row the chart the import gives it), and for a different row
+    // its key in the target.
+    QList<QPair<QString, QString>> owner;
+    QList<QPair<QString, QString>> targetKey;
 
     QString keyText() const; // "CODICE_CLIENTE=12, NUMERO_CARTELLA=3"
+    // The owner's columns, then the key's: "CODICE_CLIENTE=12,
+    // NUMERO_CARTELLA=3, AUTOID=40"; the key alone for rows without owner.
+    QString ownerAndKeyText() const;
+    QString targetKeyText() const;
     bool explained() const { return kind == Kind::Missing && !refusal.isEmpty(); }
 };
 

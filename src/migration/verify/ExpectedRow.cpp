@@ -28,7 +28,8 @@ QList<QPair<QString, QString>> keyOf(const std::vector<db::Field*>& fields) {
 
 } // namespace
 
-ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& target)
+ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& target,
+                         const QSet<QString>& engineTexts)
     : table_(table.toUpper()), encoding_(target.connection().textEncoding()) {
     if (table_ == QLatin1String("CARTELLE"))
         rule_ = Rule::Charts;
@@ -52,6 +53,7 @@ ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& tar
         CarriedColumn column;
         column.source = s;
         column.target = &t;
+        column.engineText = engineTexts.contains(upper);
         if (defaults.constants.contains(upper)) {
             column.whenNull = CarriedColumn::WhenNull::Constant;
             column.constant = db::convertToColumn(
@@ -83,10 +85,10 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
     if (!v.isNull()) {
         // A text stays as the source holds it, in the source's character
         // set: what the target holds is then compared by its characters, not
-        // through the copy's re-encoding.
+        // through the copy's re-encoding. A time is the engine's own text.
         const bool textColumn = info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING ||
                                 (info.sqlType == SQL_BLOB && info.subType == 1);
-        e.value = textColumn && v.kind() == db::Value::Kind::Text
+        e.value = column.engineText || (textColumn && v.kind() == db::Value::Kind::Text)
                       ? v
                       : db::convertToColumn(info, v, encoding_);
     } else if (rule_ == Rule::Charts && name == QLatin1String("MOD_SCONTO")) {

@@ -4,6 +4,7 @@
 #include "db/Value.h"
 #include "migration/report/ComparisonResult.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,9 @@ struct CarriedColumn {
     // literal default, or a value the database makes up (any value then).
     enum class WhenNull { Null, Constant, AnyValue } whenNull = WhenNull::Null;
     db::Value constant;
+    // Both sides read as the engine's text of the value (ComparedColumns):
+    // compared as they are, through no conversion of ours.
+    bool engineText = false;
 };
 
 // What the target row must hold for the current source row, by the rules of
@@ -31,8 +35,11 @@ struct CarriedColumn {
 // chart number of the patient, no AUTOID).
 class ExpectedRow {
 public:
-    // Both queries must be open. table is the target table's name.
-    ExpectedRow(const QString& table, db::Query& source, db::Query& target);
+    // Both queries must be open. table is the target table's name;
+    // engineTexts the upper-case names of columns both queries read as the
+    // engine's text.
+    ExpectedRow(const QString& table, db::Query& source, db::Query& target,
+                const QSet<QString>& engineTexts = {});
 
     const std::vector<CarriedColumn>& columns() const { return columns_; }
     // Images: the chart number the import looks up for the current row.

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/verify/ComparedColumns.h"
 #include "migration/verify/ExpectedRow.h"
 #include "migration/verify/FirstCharts.h"
 #include "migration/verify/KeyOrderedMerge.h"
@@ -23,6 +24,7 @@ struct ImageRow {
     std::vector<QByteArray> columns;
     QStringList shown;
     QList<QPair<QString, QString>> key;
+    QList<QPair<QString, QString>> owner;
     QByteArray whole;
     bool matched = false;
 };
@@ -49,12 +51,12 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
     case Kind::Double:
         return QByteArrayLiteral("F") + QByteArray::number(v.asDouble(), 'g', 17);
     case Kind::Date:
-        return QByteArrayLiteral("d") + v.asDate().toString(Qt::ISODate).toLatin1();
+        return QByteArrayLiteral("d") + QByteArray::number(v.asDate().toJulianDay());
     case Kind::Time:
-        return QByteArrayLiteral("t") + v.asTime().toString(Qt::ISODateWithMs).toLatin1();
+        return QByteArrayLiteral("t") + QByteArray::number(v.asTimeTicks());
     case Kind::DateTime:
-        return QByteArrayLiteral("s") + v.asDateTime().date().toString(Qt::ISODate).toLatin1() +
-               v.asDateTime().time().toString(Qt::ISODateWithMs).toLatin1();
+        return QByteArrayLiteral("s") + QByteArray::number(v.asDate().toJulianDay()) + ' ' +
+               QByteArray::number(v.asTimeTicks());
     case Kind::Bool:
         return v.asBool() ? QByteArrayLiteral("b1") : QByteArrayLiteral("b0");
     }
@@ -88,13 +90,19 @@ ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
 
 TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     const QString order = QStringLiteral(" order by codice_cliente nulls first");
-    db::Query source(source_, orderedRowsSql(Table, QString(), order, true));
-    db::Query target(target_, orderedRowsSql(Table, QString(), order, true));
+    const ComparedColumns columns(source_, target_, Table);
+    db::Query source(source_, orderedRowsSql(Table, columns.sourceList(), QString(), order, true));
+    db::Query target(target_, orderedRowsSql(Table, columns.targetList(), QString(), order, true));
     source.open();
     target.open();
-    ExpectedRow expected(Table, source, target);
+    ExpectedRow expected(Table, source, target, columns.engineTexts());
     db::Field& sourcePatient = source.fieldByName(QStringLiteral("CODICE_CLIENTE"));
     db::Field& targetPatient = target.fieldByName(QStringLiteral("CODICE_CLIENTE"));
+    const db::Field* targetChart = target.findField(QStringLiteral("NUMERO_CARTELLA"));
+    const auto owner = [](const QString& patient, const QString& chart) {
+        return QList<QPair<QString, QString>>{{QStringLiteral("CODICE_CLIENTE"), patient},
+                                              {QStringLiteral("NUMERO_CARTELLA"), chart}};
+    };
     // Columns whose value the database makes up when the source has none
     // cannot be foreseen; they are left out of the likeness of rows.
     std::vector<const CarriedColumn*> compared;
@@ -148,6 +156,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             ++count.carried;
             ImageRow row;
             row.key = expected.sourceKey();
+            row.owner = owner(patient.asText(), QString::number(chart));
             expected.setChartNumber(chart);
             for (const CarriedColumn* c : compared) {
                 db::Value v;
@@ -169,6 +178,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
              target.next()) {
             ImageRow row;
             row.key = expected.targetKey();
+            row.owner =
+                owner(targetPatient.asText(), targetChart ? targetChart->asText() : QString());
             for (const CarriedColumn* c : compared) {
                 row.columns.push_back(canonical(c->target->asValue(), c->target->info()));
                 row.shown << expected.text(c->target->asValue());
@@ -201,6 +212,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             RowDifference d;
             d.table = Table;
             d.key = s.key;
+            d.owner = s.owner;
             d.refusal = refusals_.messageFor(Table, d.key);
             s.matched = true;
             // A row the import refused has no twin to look for.
@@ -216,6 +228,9 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
                 twin->matched = true;
                 ++count.different;
                 d.kind = RowDifference::Kind::Different;
+                // Where the operator finds it: the target's row.
+                d.owner = twin->owner;
+                d.targetKey = twin->key;
                 for (std::size_t i = 0; i < compared.size(); ++i)
                     if (s.columns[i] != twin->columns[i]) {
                         d.column = compared[i]->target->name();
@@ -239,6 +254,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             d.table = Table;
             d.kind = RowDifference::Kind::Extra;
             d.key = t.key;
+            d.owner = t.owner;
             differences.append(d);
         }
     }

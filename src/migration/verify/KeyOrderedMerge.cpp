@@ -38,14 +38,14 @@ QString orderByClause(const QStringList& keyColumns) {
     return QStringLiteral(" order by ") + quoted.join(QStringLiteral(", "));
 }
 
-QString orderedRowsSql(const QString& table, const QString& filter, const QString& orderBy,
-                       bool sortKeysOnly) {
+QString orderedRowsSql(const QString& table, const QString& columns, const QString& filter,
+                       const QString& orderBy, bool sortKeysOnly) {
     const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
     if (!sortKeysOnly)
-        return QStringLiteral("select * from %1%2%3").arg(table, where, orderBy);
-    return QStringLiteral("select r.* from (select rdb$db_key as k from %1%2%3) s join %1 r on "
+        return QStringLiteral("select %1 from %2 r%3%4").arg(columns, table, where, orderBy);
+    return QStringLiteral("select %1 from (select rdb$db_key as k from %2%3%4) s join %2 r on "
                           "r.rdb$db_key = s.k")
-        .arg(table, where, orderBy);
+        .arg(columns, table, where, orderBy);
 }
 
 KeyOrderedMerge::KeyOrderedMerge(db::Query& source, db::Query& target,

@@ -39,11 +39,12 @@ private:
 // "order by" for the key columns as the table spells them, quoted.
 QString orderByClause(const QStringList& keyColumns);
 
-// Every column of the table's rows (those of filter, a where clause, when
-// given) in the order of orderBy. With sortKeysOnly the engine sorts only the
-// order's values and each row's db_key, then reads each row by it: a sort
-// that no index spares then holds no long texts, and takes little memory.
-QString orderedRowsSql(const QString& table, const QString& filter, const QString& orderBy,
-                       bool sortKeysOnly);
+// The columns (a select list over the table aliased "r") of the table's rows
+// (those of filter, a where clause, when given) in the order of orderBy.
+// With sortKeysOnly the engine sorts only the order's values and each row's
+// db_key, then reads each row by it: a sort that no index spares then holds
+// no long texts, and takes little memory.
+QString orderedRowsSql(const QString& table, const QString& columns, const QString& filter,
+                       const QString& orderBy, bool sortKeysOnly);
 
 } // namespace migration

@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/verify/ComparedColumns.h"
 
 namespace migration {
 
@@ -11,11 +12,13 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     const QString order = orderByClause(table_.key);
-    db::Query source(source_,
-                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
-    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
+    const ComparedColumns columns(source_, target_, table_.table);
+    db::Query source(source_, orderedRowsSql(table_.table, columns.sourceList(),
+                                             table_.sourceFilter, order, table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(table_.table, columns.targetList(), QString(), order,
+                                             table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
-    const ExpectedRow expected(table_.table, source, target);
+    const ExpectedRow expected(table_.table, source, target, columns.engineTexts());
 
     TableComparison count;
     count.table = table_.table;

@@ -1,5 +1,6 @@
 #include "migration/verify/ValueMatch.h"
 
+#include "db/DateTimeFormat.h"
 #include "db/FbApi.h"
 #include "migration/verify/ComparedText.h"
 
@@ -73,8 +74,13 @@ int compareKeyValues(const db::Value& a, const db::Value& b) {
         return compareNumbers(a, b);
     if (a.kind() == db::Value::Kind::Date && b.kind() == db::Value::Kind::Date)
         return a.asDate() < b.asDate() ? -1 : (b.asDate() < a.asDate() ? 1 : 0);
-    if (a.kind() == db::Value::Kind::DateTime && b.kind() == db::Value::Kind::DateTime)
-        return a.asDateTime() < b.asDateTime() ? -1 : (b.asDateTime() < a.asDateTime() ? 1 : 0);
+    if (a.kind() == db::Value::Kind::DateTime && b.kind() == db::Value::Kind::DateTime) {
+        const db::Timestamp x = a.asTimestamp();
+        const db::Timestamp y = b.asTimestamp();
+        if (x.date != y.date)
+            return x.date < y.date ? -1 : 1;
+        return x.time < y.time ? -1 : (x.time > y.time ? 1 : 0);
+    }
     const QByteArray x = a.asBytes();
     const QByteArray y = b.asBytes();
     return x < y ? -1 : (y < x ? 1 : 0);
@@ -87,6 +93,12 @@ QString valueText(const db::Value& v, db::TextEncoding encoding) {
         return QStringLiteral("%1 bytes, %2")
             .arg(v.asBytes().size())
             .arg(QString::fromLatin1(v.asBytes().left(16).toHex()));
+    // Every digit of a fraction of a second: two times that differ in it
+    // must not read alike.
+    if (v.kind() == db::Value::Kind::Time)
+        return db::DateTimeFormat::exactTimeText(v.asTimeTicks());
+    if (v.kind() == db::Value::Kind::DateTime)
+        return db::DateTimeFormat::exactText(v.asTimestamp());
     const QString text = v.asText(encoding);
     return text.isNull() ? QStringLiteral("") : text;
 }
