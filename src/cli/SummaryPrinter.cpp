@@ -2,6 +2,7 @@
 
 #include "cli/NumberText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -31,8 +32,17 @@ void PrintColumnsNotCarried(const QList<QPair<QString, std::int64_t>>& sourceOnl
     }
     if (!targetOnly.isEmpty()) {
         out << "\nTarget columns the source lacks (they get the target's default, or null):\n";
-        for (const QString& column : targetOnly)
-            out << "  " << column << '\n';
+        // One line a table: a new table has many.
+        QStringList tables;
+        QHash<QString, QStringList> columns;
+        for (const QString& column : targetOnly) {
+            const QString table = column.section(QLatin1Char('.'), 0, 0);
+            if (!columns.contains(table))
+                tables << table;
+            columns[table] << column.section(QLatin1Char('.'), 1);
+        }
+        for (const QString& table : tables)
+            out << "  " << table << ": " << columns.value(table).join(QStringLiteral(", ")) << '\n';
     }
 }
 

@@ -88,7 +88,7 @@ QString DataNotCarriedQuestion(const QList<migration::TableColumnsNotCarried>& t
     for (const migration::TableColumnsNotCarried& t : tables)
         for (const auto& [column, rows] : t.sourceOnly)
             if (rows > 0)
-                lines << QStringLiteral("- %1.%2: %3 righe con un valore")
+                lines << QStringLiteral("- %1.%2 (righe con un valore: %3)")
                              .arg(t.table, column, locale.toString(qint64(rows)));
     if (lines.isEmpty())
         return {};

@@ -97,7 +97,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     for (const migration::TableCount& t : summary_.tables) {
         for (const migration::UncarriedColumn& c : t.sourceOnly)
             if (c.rowsWithValue > 0)
-                lost << QStringLiteral("%1.%2 (%3 righe con un valore)")
+                lost << QStringLiteral("%1.%2 (righe con un valore: %3)")
                             .arg(t.table, c.column, locale.toString(qint64(c.rowsWithValue)));
         for (const QString& c : t.targetOnly)
             filled << t.table + QLatin1Char('.') + c;

@@ -110,6 +110,35 @@ struct WindowImport : ::testing::Test {
 
 } // namespace
 
+// Before a real import the operator learns which data has no place in the
+// target: "No" leaves the target as it was, "Sì" imports, and the summary
+// says what did not arrive.
+TEST_F(WindowImport, DataWithNoPlaceInTheTargetIsAskedAboutFirst) {
+    source.connection().connect();
+    qvtest::run(source.connection(),
+                {"alter table anagrafica add professione varchar(20)",
+                 "update anagrafica set professione = 'Dentista' where codice_cliente = 1"});
+    source.connection().disconnect();
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {false};
+    form->Button1->click();
+    ASSERT_EQ(prompts->warnings.size(), 1);
+    EXPECT_TRUE(prompts->warnings[0].contains("ANAGRAFICA.PROFESSIONE (righe con un valore: 1)"))
+        << prompts->warnings[0].toStdString();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+    form->Button1->click();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
+    EXPECT_TRUE(summary.label.contains("ANAGRAFICA.PROFESSIONE (righe con un valore: 1)"))
+        << summary.label.toStdString();
+    EXPECT_TRUE(summary.label.contains("ANAGRAFICA.EMAIL")) << summary.label.toStdString();
+}
+
 TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     OpenPatientFiles();
     prompts->confirmAnswers = {true};
