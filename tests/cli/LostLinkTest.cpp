@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "db/DbError.h"
+#include "migration/report/CommitUncertain.h"
 #include "migration/run/ImportModule.h"
 #include "support/FreezingProxy.h"
 #include "support/TempFirebird.h"
@@ -58,6 +59,29 @@ TEST(ServerImport, ALostLinkStopsTheRunAndLeavesTheTargetAsItWas) {
 
     EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica", "cartelle", "clinica"}),
               QList<std::int64_t>({0, 0, 0}));
+    QFile::remove(target);
+}
+
+// The link breaks as the run commits: whether the target holds the import
+// is unknown, and the run says so instead of "nothing was written".
+TEST(ServerImport, ALinkLostAtTheCommitLeavesTheOutcomeUnknown) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    Practice p;
+    const QString target = qvtest::serverFileName();
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    auto proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    migration::ImportModule module;
+    module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
+                                  "\r\nuser_name=SYSDBA");
+    QString params = qvtest::serverParams(target);
+    params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
+    module.IBDatabaseFile.setParams(params);
+    module.beforeCommit = [&] { proxy.reset(); };
+    EXPECT_THROW(module.ImportaPazienti(), migration::CommitUncertain);
+    EXPECT_FALSE(module.lastSummary().completed());
+    module.IBDatabaseFile.disconnect();
     QFile::remove(target);
 }
 

@@ -258,6 +258,8 @@ ImportSummary ImportModule::importPatients() {
 }
 
 void ImportModule::commit(RunTransaction& run) {
+    if (beforeCommit)
+        beforeCommit();
     try {
         run.commit();
     } catch (const db::DbError& e) {

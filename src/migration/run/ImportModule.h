@@ -69,8 +69,9 @@ public:
     // (ImportSummary::verification).
     bool verifyAfterImport = true;
     ProgressCallback progress;
-    // Called on the import's thread right after the patient import commits:
-    // a seam for tests of what a run that dies there leaves behind.
+    // Called on the import's thread right before and right after the patient
+    // import commits: seams for tests of what a run cut there leaves behind.
+    std::function<void()> beforeCommit;
     std::function<void()> afterCommit;
 
     // Asks the running import to stop (any thread): before its next row, and
