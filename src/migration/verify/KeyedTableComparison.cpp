@@ -1,5 +1,6 @@
 #include "migration/verify/KeyedTableComparison.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
 
@@ -10,10 +11,15 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
     : source_(source), target_(target), table_(std::move(table)), refusals_(refusals) {}
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
-    const QString order = orderByClause(table_.key);
-    db::Query source(source_,
-                     orderedRowsSql(table_.table, table_.sourceFilter, order, table_.sortKeysOnly));
-    db::Query target(target_, orderedRowsSql(table_.table, QString(), order, table_.sortKeysOnly));
+    // Each side spelled as its own catalogue spells it.
+    const std::shared_ptr<const db::CatalogueNames> from = db::catalogueNames(source_);
+    const std::shared_ptr<const db::CatalogueNames> to = db::catalogueNames(target_);
+    db::Query source(source_, orderedRowsSql(*from, table_.table, table_.sourceFilter,
+                                             orderByClause(*from, table_.table, table_.key),
+                                             table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(*to, table_.table, QString(),
+                                             orderByClause(*to, table_.table, table_.key),
+                                             table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target);
 
