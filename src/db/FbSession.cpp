@@ -149,6 +149,7 @@ void FbSession::beginHeld(const TransactionOptions& options) {
         throw DbError(QStringLiteral("A transaction is already held on \"%1\"").arg(database_));
     held_ = startTransaction(options);
     heldGenerators_.reset();
+    heldNames_.reset();
 }
 
 void FbSession::commitHeld() {

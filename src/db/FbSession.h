@@ -11,8 +11,11 @@
 #include <optional>
 
 #include <functional>
+#include <memory>
 
 namespace db {
+
+class CatalogueNames;
 
 class FbSession {
 public:
@@ -53,6 +56,8 @@ public:
     // transaction, kept until the next one begins: what it sees of them does
     // not change within it. Null when none is held.
     std::optional<QStringList>* heldGenerators() { return held_ ? &heldGenerators_ : nullptr; }
+    // The same for the tables' and columns' names.
+    std::shared_ptr<const CatalogueNames>* heldNames() { return held_ ? &heldNames_ : nullptr; }
 
     // Callable from another thread while this one waits on the engine: the
     // running request fails with "operation was cancelled". Never blocks on
@@ -72,6 +77,7 @@ private:
     Firebird::ITransaction* batch_ = nullptr;
     Firebird::ITransaction* held_ = nullptr;
     std::optional<QStringList> heldGenerators_;
+    std::shared_ptr<const CatalogueNames> heldNames_;
     int openCursors_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     QString database_;

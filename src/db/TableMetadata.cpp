@@ -1,5 +1,6 @@
 #include "db/TableMetadata.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Query.h"
 
 #include <QRegularExpression>
@@ -50,6 +51,15 @@ QString inClause(const QStringList& tables) {
     return marks.join(QStringLiteral(", "));
 }
 
+// The tables as the catalogue spells them, each with the name it was asked by.
+QHash<QString, QString> storedNames(Connection& connection, const QStringList& tables) {
+    const std::shared_ptr<const CatalogueNames> names = catalogueNames(connection);
+    QHash<QString, QString> asked;
+    for (const QString& t : tables)
+        asked.insert(names->tableName(t), t);
+    return asked;
+}
+
 void bindTables(Query& q, const QStringList& tables) {
     for (int i = 0; i < tables.size(); ++i)
         q.setParam(QStringLiteral("t%1").arg(i), Value::fromText(tables[i]));
@@ -61,6 +71,7 @@ QHash<QString, QStringList> primaryKeyColumns(Connection& connection, const QStr
     QHash<QString, QStringList> keys;
     if (tables.isEmpty())
         return keys;
+    const QHash<QString, QString> asked = storedNames(connection, tables);
     Query q(connection,
             QStringLiteral("select c.rdb$relation_name, s.rdb$field_name "
                            "from rdb$relation_constraints c "
@@ -68,10 +79,10 @@ QHash<QString, QStringList> primaryKeyColumns(Connection& connection, const QStr
                            "where c.rdb$relation_name in (%1) "
                            "and c.rdb$constraint_type = 'PRIMARY KEY' "
                            "order by c.rdb$relation_name, s.rdb$field_position")
-                .arg(inClause(tables)));
-    bindTables(q, tables);
+                .arg(inClause(asked.keys())));
+    bindTables(q, asked.keys());
     for (q.open(); !q.eof(); q.next())
-        keys[q.field(0).asText().trimmed()] << q.field(1).asText().trimmed();
+        keys[asked.value(q.field(0).asText().trimmed())] << q.field(1).asText().trimmed();
     return keys;
 }
 
@@ -83,6 +94,7 @@ QHash<QString, ColumnDefaults> columnDefaults(Connection& connection, const QStr
     QHash<QString, ColumnDefaults> all;
     if (tables.isEmpty())
         return all;
+    const QHash<QString, QString> asked = storedNames(connection, tables);
     Query q(connection,
             QStringLiteral("select rf.rdb$field_name, rf.rdb$default_source, "
                            "f.rdb$default_source, "
@@ -92,10 +104,10 @@ QHash<QString, ColumnDefaults> columnDefaults(Connection& connection, const QStr
                            "from rdb$relation_fields rf "
                            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                            "where rf.rdb$relation_name in (%1)")
-                .arg(inClause(tables)));
-    bindTables(q, tables);
+                .arg(inClause(asked.keys())));
+    bindTables(q, asked.keys());
     for (q.open(); !q.eof(); q.next()) {
-        ColumnDefaults& defaults = all[q.field(6).asText().trimmed()];
+        ColumnDefaults& defaults = all[asked.value(q.field(6).asText().trimmed())];
         const QString column = q.field(0).asText().trimmed().toUpper();
         // The column's own default wins over its domain's.
         const QString source = q.field(1).isNull() ? q.field(2).asText() : q.field(1).asText();

@@ -21,10 +21,13 @@ inline void run(db::Connection& c, const QStringList& statements) {
 }
 
 // An empty target patient file as the target product makes it.
-inline void MakeTargetPatientFile(db::Connection& c) {
-    run(c, {"create generator cod_an_gen", "create generator cod_clin_gen",
-            "create generator SIMB_ID_GEN", "create generator cod_contab_gen",
-            "create generator cod_id_note", "create generator img_id_gen",
+inline QStringList TargetPatientFileStatements() {
+    return {"create generator cod_an_gen",
+            "create generator cod_clin_gen",
+            "create generator SIMB_ID_GEN",
+            "create generator cod_contab_gen",
+            "create generator cod_id_note",
+            "create generator img_id_gen",
             "create generator doc_id_gen",
             "create table anagrafica (codice_cliente integer not null primary key,"
             " cognome varchar(20) not null, nome varchar(30), email varchar(40))",
@@ -39,8 +42,14 @@ inline void MakeTargetPatientFile(db::Connection& c) {
             " codice_cliente integer, numero_cartella integer, file varchar(40))",
             "create trigger immagini_bi for immagini before insert as begin"
             " if (new.autoid is null) then new.autoid = gen_id(img_id_gen, 1); end",
-            "create table sclinica (simb_id integer)", "create table note (id_note integer)",
-            "create table documenti (iddoc integer)", "insert into documenti values (7)"});
+            "create table sclinica (simb_id integer)",
+            "create table note (id_note integer)",
+            "create table documenti (iddoc integer)",
+            "insert into documenti values (7)"};
+}
+
+inline void MakeTargetPatientFile(db::Connection& c) {
+    run(c, TargetPatientFileStatements());
 }
 
 // Every row of a query, its columns as text joined by "|", null as "<null>".

@@ -109,6 +109,32 @@ TEST_F(PriceListImport, ReplacesTheThreeTablesWithTheAcceptedSourceRows) {
     EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
 }
 
+// Tables and columns created quoted in lower or mixed case are found on
+// either side; the old table goes whatever its spelling, the new one has ours.
+TEST_F(PriceListImport, TablesSpelledInLowerCaseAreReadAndReplaced) {
+    source.connection().connect();
+    run(source.connection(),
+        {"drop table CODICI_ORTO",
+         "create table \"codici_orto\" (\"terapia\" varchar(10) not null,"
+         " \"Progressivo\" smallint not null, \"id_cod\" integer not null,"
+         " \"descrizione\" varchar(80), \"Prezzo\" numeric(18,4), \"prezzotot\" numeric(18,4),"
+         " \"convenzione\" char(1), primary key (\"terapia\", \"Progressivo\", \"id_cod\"))",
+         "insert into \"codici_orto\" values ('ORTO', 0, 1, 'Apparecchio', 800, 1, '1')"});
+    source.connection().disconnect();
+    run(targetDb(), {"drop table CODICI_ORTO",
+                     "create table \"codici_orto\" (\"codice\" integer, \"descr\" varchar(10))",
+                     "insert into \"codici_orto\" values (9, 'vecchio')"});
+    target.connection().disconnect();
+
+    const migration::ImportSummary s = module.ImportaPrezziari();
+    EXPECT_TRUE(s.completed());
+    EXPECT_EQ(rows(targetDb(), QString(priceColumns).arg("CODICI_ORTO")),
+              QStringList({"ORTO|0|1|Apparecchio|800.0000|800.0000|1"}));
+    EXPECT_EQ(rows(targetDb(), "select count(*) from rdb$relations where rdb$relation_name"
+                               " = 'codici_orto'"),
+              QStringList({"0"}));
+}
+
 TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
     source.connection().connect();
     source.connection().execute("drop table CODICI2");

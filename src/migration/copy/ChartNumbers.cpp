@@ -1,13 +1,15 @@
 #include "migration/copy/ChartNumbers.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Query.h"
 
 namespace migration {
 
 void ChartNumbers::load(db::Connection& source) {
     first_.clear();
-    db::Query charts(source,
-                     QStringLiteral("select codice_cliente, numero_cartella from cartelle"));
+    db::Query charts(source, db::catalogueNames(source)->sql(QStringLiteral(
+                                 "select {CARTELLE.CODICE_CLIENTE}, {CARTELLE.NUMERO_CARTELLA} "
+                                 "from {CARTELLE}")));
     charts.open();
     db::Field& patient = charts.field(0);
     db::Field& chart = charts.field(1);

@@ -1,5 +1,6 @@
 #include "migration/copy/NotesConversion.h"
 
+#include "db/CatalogueNames.h"
 #include "db/CharacterSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -61,8 +62,11 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
     // time, and one pass over each table instead of two queries per patient.
     // A null code reads as 0, as the patient's query parameter would; nulls
     // come first in this order.
-    db::Query patients(target, QStringLiteral("select codice_cliente from anagrafica order by "
-                                              "codice_cliente"));
+    const std::shared_ptr<const db::CatalogueNames> from = db::catalogueNames(source);
+    const std::shared_ptr<const db::CatalogueNames> to = db::catalogueNames(target);
+    db::Query patients(target, to->sql(QStringLiteral("select {ANAGRAFICA.CODICE_CLIENTE} from "
+                                                      "{ANAGRAFICA} order by "
+                                                      "{ANAGRAFICA.CODICE_CLIENTE}")));
     patients.open();
     db::Field& code = patients.fieldByName(QStringLiteral("codice_cliente"));
     // Through a server a count is a round trip, and counting inside the walk
@@ -70,7 +74,8 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
     const std::int64_t total =
         options.patientsInTarget
             ? *options.patientsInTarget
-            : db::Query(target, QStringLiteral("select count(*) from anagrafica")).firstInt();
+            : db::Query(target, to->sql(QStringLiteral("select count(*) from {ANAGRAFICA}")))
+                  .firstInt();
     std::int64_t walked = 0;
     std::int64_t nullCodes = 0;
     for (; !patients.eof() && code.isNull(); patients.next())
@@ -88,10 +93,11 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
     // for every long text. The source reads them ahead while the diaries are
     // written.
     PatientCursor notes(source,
-                        QStringLiteral("select n.codice_cliente, n.data, n.testo from (select "
-                                       "rdb$db_key as k from note where codice_cliente is not "
-                                       "null order by codice_cliente, %1) s "
-                                       "join note n on n.rdb$db_key = s.k")
+                        from->sql(QStringLiteral("select n.{NOTE.CODICE_CLIENTE}, n.{NOTE.DATA}, "
+                                                 "n.{NOTE.TESTO} from (select rdb$db_key as k "
+                                                 "from {NOTE} where {NOTE.CODICE_CLIENTE} is not "
+                                                 "null order by {NOTE.CODICE_CLIENTE}, %1) s "
+                                                 "join {NOTE} n on n.rdb$db_key = s.k"))
                             .arg(db::recordNumberSql()),
                         QStringLiteral("notes"), true);
     db::Field& data = notes.query().fieldByName(QStringLiteral("data"));
@@ -101,10 +107,11 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
     // query for the patient's first chart by descending opening date finds.
     // Only the keys are sorted here too, each row then read by its db_key.
     PatientCursor charts(target,
-                         QStringLiteral("select c.* from (select rdb$db_key as k from cartelle "
-                                        "where codice_cliente is not null order by "
-                                        "codice_cliente, data_apertura desc) s join cartelle c "
-                                        "on c.rdb$db_key = s.k"),
+                         to->sql(QStringLiteral("select c.* from (select rdb$db_key as k from "
+                                                "{CARTELLE} where {CARTELLE.CODICE_CLIENTE} is "
+                                                "not null order by {CARTELLE.CODICE_CLIENTE}, "
+                                                "{CARTELLE.DATA_APERTURA} desc) s join "
+                                                "{CARTELLE} c on c.rdb$db_key = s.k")),
                          QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
 

@@ -1,5 +1,6 @@
 #include "migration/guards/ColumnsNotCarried.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "migration/guards/PatientTargetChecks.h"
@@ -35,15 +36,11 @@ bool containsName(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 // The rows the import reads: patients and charts of code above 0.
-QString sourceFilter(const QString& table) {
+QString sourceFilter(const db::CatalogueNames& names, const QString& table) {
     return table == QLatin1String("ANAGRAFICA") || table == QLatin1String("CARTELLE")
-               ? QStringLiteral(" where codice_cliente > 0")
+               ? QStringLiteral(" where %1 > 0")
+                     .arg(names.column(table, QStringLiteral("CODICE_CLIENTE")))
                : QString();
 }
 
@@ -70,7 +67,7 @@ QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
         for (const QString& c : from.value(table).columns)
             if (!containsName(to.value(table).columns, c)) {
                 t.sourceOnly.append({c, 0});
-                counts << QStringLiteral("count(%1)").arg(quoted(c));
+                counts << QStringLiteral("count(%1)").arg(db::quotedIdentifier(c));
             }
         for (const QString& c : to.value(table).columns)
             if (!containsName(from.value(table).columns, c))
@@ -78,7 +75,8 @@ QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
         if (!counts.isEmpty()) {
             db::Query q(source, QStringLiteral("select %1 from %2%3")
                                     .arg(counts.join(QStringLiteral(", ")),
-                                         quoted(from.value(table).name), sourceFilter(table)));
+                                         db::quotedIdentifier(from.value(table).name),
+                                         sourceFilter(*db::catalogueNames(source), table)));
             q.open();
             for (int i = 0; i < t.sourceOnly.size(); ++i)
                 t.sourceOnly[i].second = q.field(i).asInt();

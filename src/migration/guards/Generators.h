@@ -7,9 +7,11 @@ namespace migration {
 
 // One key generator of the target patient file and the key it follows.
 struct GeneratorKind {
-    QString highestKeySql; // first column of the first row: the highest key
-    QString setSql;        // followed by the key in decimal
-    QString generator;     // its name, for the summary
+    // First column of the first row: the highest key. Names as {TABLE} and
+    // {TABLE.COLUMN}, for db::CatalogueNames::sql.
+    QString highestKeySql;
+    QString setSql;    // followed by the key in decimal
+    QString generator; // its name, for the summary
 };
 
 inline constexpr int generatorKindCount = 7;

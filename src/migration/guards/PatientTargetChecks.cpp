@@ -1,5 +1,6 @@
 #include "migration/guards/PatientTargetChecks.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -35,10 +36,10 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
         throw GuardError::wrongTarget(missing);
 }
 
-QStringList patientRowCountColumns() {
+QStringList patientRowCountColumns(const db::CatalogueNames& names) {
     QStringList each;
     for (const QString& table : patientTables())
-        each << QStringLiteral("(select count(*) from %1)").arg(table);
+        each << QStringLiteral("(select count(*) from %1)").arg(names.table(table));
     return each;
 }
 
@@ -57,9 +58,10 @@ void checkTargetEmpty(const QList<TargetTableRows>& counts) {
 
 QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target) {
     checkNotSameDatabase(source, target);
-    db::Query count(target, QStringLiteral("select ") +
-                                patientRowCountColumns().join(QStringLiteral(", ")) +
-                                QStringLiteral(" from rdb$database"));
+    db::Query count(
+        target, QStringLiteral("select ") +
+                    patientRowCountColumns(*db::catalogueNames(target)).join(QStringLiteral(", ")) +
+                    QStringLiteral(" from rdb$database"));
     count.open();
     return patientRowCounts(count, 0);
 }

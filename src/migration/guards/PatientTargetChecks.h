@@ -6,14 +6,15 @@
 #include <QStringList>
 
 namespace db {
+class CatalogueNames;
 class Connection;
 class Query;
 } // namespace db
 
 namespace migration {
 
-// The tables a patient import writes, as the system tables name them, in the
-// order it writes them.
+// The tables a patient import writes, in the order it writes them, named as
+// reports name them; a database may spell them in any case.
 const QStringList& patientTables();
 
 // GuardError::sameDatabase() when source and target are one database, by
@@ -26,7 +27,7 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
 
 // The row count of each patient table, as the columns of a select "from
 // rdb$database", so that the caller can count in a statement it runs anyway.
-QStringList patientRowCountColumns();
+QStringList patientRowCountColumns(const db::CatalogueNames& names);
 // Those counts read back from q's columns first, first + 1, ...
 QList<TargetTableRows> patientRowCounts(db::Query& q, int first);
 // GuardError::targetNotEmpty() when any count is above 0.

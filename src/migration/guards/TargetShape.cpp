@@ -1,10 +1,9 @@
 #include "migration/guards/TargetShape.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
-#include "db/Query.h"
 #include "migration/guards/Generators.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace migration {
@@ -37,12 +36,7 @@ QList<Needed> neededColumns(bool notes) {
 } // namespace
 
 QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
-    QHash<QString, QSet<QString>> columns;
-    db::Query fields(target, QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) "
-                                            "from rdb$relation_fields"));
-    for (fields.open(); !fields.eof(); fields.next())
-        columns[fields.field(0).asText().toUpper()].insert(fields.field(1).asText().toUpper());
-    fields.close();
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(target);
 
     QSet<QString> generators;
     for (const QString& name : target.userGenerators())
@@ -51,13 +45,12 @@ QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
     QStringList missing;
     for (const Needed& n : neededColumns(notes)) {
         const QString table = QLatin1String(n.table);
-        const auto found = columns.constFind(table);
-        if (found == columns.constEnd()) {
+        if (!names->hasTable(table)) {
             missing << QStringLiteral("table ") + table;
             continue;
         }
         for (const QString& c : n.columns)
-            if (!found->contains(c))
+            if (!names->hasColumn(table, c))
                 missing << QStringLiteral("column %1.%2").arg(table, c);
     }
     for (const GeneratorKind& g : generatorKinds())

@@ -1,5 +1,6 @@
 #include "migration/run/ImportModule.h"
 
+#include "db/CatalogueNames.h"
 #include "db/DbError.h"
 #include "migration/copy/NotesConversion.h"
 #include "migration/copy/TableCopier.h"
@@ -149,7 +150,33 @@ void ImportModule::copyTable(db::Query& target, db::Query& source, const QString
     }
 }
 
+void ImportModule::spellPatientDatasets() {
+    // The texts name the tables unquoted: a database that created them
+    // quoted in lower or mixed case is read by its own spelling.
+    const std::shared_ptr<const db::CatalogueNames> target = db::catalogueNames(IBDatabaseFile);
+    const std::shared_ptr<const db::CatalogueNames> source = db::catalogueNames(IBDatabaseKD);
+    const struct {
+        db::Query& query;
+        const db::CatalogueNames& names;
+        const char* sql;
+    } datasets[] = {
+        {IBAN, *target, "select * from {ANAGRAFICA}"},
+        {IBCart, *target, "select * from {CARTELLE}"},
+        {IBClin, *target, "select * from {CLINICA}"},
+        {IBCont, *target, "select * from {CONTAB}"},
+        {IBImg, *target, "select * from {IMMAGINI}"},
+        {IBANKD, *source, "select * from {ANAGRAFICA} where {ANAGRAFICA.CODICE_CLIENTE} > 0"},
+        {IBCartKD, *source, "select * from {CARTELLE}\n where {CARTELLE.CODICE_CLIENTE} > 0"},
+        {IBClinKD, *source, "select * from {CLINICA}"},
+        {IBContKD, *source, "select * from {CONTAB}"},
+        {IBImgKD, *source, "select * from {IMMAGINI}"},
+    };
+    for (const auto& d : datasets)
+        d.query.setSql(d.names.sql(QString::fromLatin1(d.sql)));
+}
+
 std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
+    QStringList stored;
     try {
         return std::make_unique<RunTransaction>(IBDatabaseFile, patientTables());
     } catch (const GuardError&) {
@@ -160,8 +187,16 @@ std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
         // A file without the tables cannot reserve them: what it lacks is
         // the better answer.
         checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
-        throw;
+        // The engine reserves a table by its name as stored, which is not
+        // the upper-cased one when the file created it quoted. Read only
+        // now: through a server the read is a round trip.
+        const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(IBDatabaseFile);
+        for (const QString& table : patientTables())
+            stored << names->tableName(table);
+        if (stored == patientTables())
+            throw;
     }
+    return std::make_unique<RunTransaction>(IBDatabaseFile, stored);
 }
 
 void ImportModule::copyPatientFile() {
@@ -172,16 +207,19 @@ void ImportModule::copyPatientFile() {
     // import draws from it.
     // The target's rows are counted in the same statement, inside the
     // reservation: no other import can fill it now.
-    QStringList columns{QStringLiteral("gen_id(img_id_gen, coalesce((select max(autoid) from "
-                                       "immagini), 0) - gen_id(img_id_gen, 0))")};
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(IBDatabaseFile);
+    QStringList columns{
+        names->sql(QStringLiteral("gen_id(img_id_gen, coalesce((select max({IMMAGINI.AUTOID}) "
+                                  "from {IMMAGINI}), 0) - gen_id(img_id_gen, 0))"))};
     if (!allowNonEmptyTarget)
-        columns << patientRowCountColumns();
+        columns << patientRowCountColumns(*names);
     db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                                         QStringLiteral(" from rdb$database"));
     start.open();
     if (!allowNonEmptyTarget)
         checkTargetEmpty(patientRowCounts(start, 1));
     start.close();
+    spellPatientDatasets();
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);
@@ -308,9 +346,10 @@ void ImportModule::ConvertiNote() {
 
 QList<GeneratorValue> ImportModule::generatorValues() {
     // One statement for all seven: through a server each is a round trip.
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(IBDatabaseFile);
     QStringList highest;
     for (const GeneratorKind& g : generatorKinds())
-        highest << QLatin1Char('(') + g.highestKeySql + QLatin1Char(')');
+        highest << QLatin1Char('(') + names->sql(g.highestKeySql) + QLatin1Char(')');
     IBSQL2.setSql(QStringLiteral("select ") + highest.join(QStringLiteral(", ")) +
                   QStringLiteral(" from rdb$database"));
     IBSQL2.open();
@@ -370,7 +409,10 @@ void ImportModule::ImportaPrezziario(const QString& name) {
         // the table as it was or new and empty, never gone. A table that
         // cannot be dropped shows up in the create.
         RunTransaction ddl(IBDatabaseConfigQV, {});
-        IBDatabaseConfigQV.execute(QStringLiteral("drop table ") + name, true);
+        // The old table as the target spells it; the new one as we create it.
+        IBDatabaseConfigQV.execute(QStringLiteral("drop table ") +
+                                       db::catalogueNames(IBDatabaseConfigQV)->table(name),
+                                   true);
         // A create that fails takes the drop back with it.
         IBDatabaseConfigQV.execute(priceListCreateSql(name));
         ddl.commit();
@@ -379,7 +421,8 @@ void ImportModule::ImportaPrezziario(const QString& name) {
     // the fill commits, the table is empty.
     summary_.priceListsLeftEmpty.append(name);
     IBImpConf.setSql(QStringLiteral("select * from ") + name);
-    IBImpConfKD.setSql(QStringLiteral("select * from ") + name);
+    IBImpConfKD.setSql(QStringLiteral("select * from ") +
+                       db::catalogueNames(IBDatabaseCfgKD)->table(name));
     IBImpConf.close();
     IBImpConfKD.close();
     RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});

@@ -112,6 +112,7 @@ private:
     // The copy options of the five patient tables, each read for all of
     // them in one query, in patient-table order.
     QList<CopyOptions> patientCopyOptions(const QList<db::Query*>& sources);
+    void spellPatientDatasets();
     void startRun();
     // The run's transaction with the patient tables reserved.
     std::unique_ptr<RunTransaction> reservePatientTarget();

@@ -1,5 +1,6 @@
 #include "migration/verify/ChartComparison.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Query.h"
 #include "migration/verify/DiaryVerdict.h"
 #include "migration/verify/KeyedTableComparison.h"
@@ -17,8 +18,10 @@ const QString Diary = QStringLiteral("NOTE_CLINICHE");
 class ListedPatients {
 public:
     explicit ListedPatients(db::Connection& target)
-        : query_(target, QStringLiteral("select codice_cliente from anagrafica where "
-                                        "codice_cliente is not null order by codice_cliente")) {
+        : query_(target, db::catalogueNames(target)->sql(QStringLiteral(
+                             "select {ANAGRAFICA.CODICE_CLIENTE} from {ANAGRAFICA} where "
+                             "{ANAGRAFICA.CODICE_CLIENTE} is not null order by "
+                             "{ANAGRAFICA.CODICE_CLIENTE}"))) {
         query_.open();
     }
     bool contains(std::int64_t patient) {
@@ -43,7 +46,7 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
     KeyedTableComparison charts(
         source_, target_,
         KeyedTable{QStringLiteral("CARTELLE"),
-                   QStringLiteral("codice_cliente > 0"),
+                   QStringLiteral("{CARTELLE.CODICE_CLIENTE} > 0"),
                    {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA")},
                    true},
         refusals_);

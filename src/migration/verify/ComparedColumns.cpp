@@ -1,5 +1,6 @@
 #include "migration/verify/ComparedColumns.h"
 
+#include "db/CatalogueNames.h"
 #include "db/FbApi.h"
 #include "db/Query.h"
 
@@ -17,7 +18,8 @@ QString quoted(const QString& name) {
 
 // Each column's name as the table spells it and its type, in table order.
 QList<QPair<QString, int>> describe(db::Connection& connection, const QString& table) {
-    db::Query q(connection, QStringLiteral("select * from %1 where 1 = 0").arg(table));
+    db::Query q(connection, QStringLiteral("select * from %1 where 1 = 0")
+                                .arg(db::catalogueNames(connection)->table(table)));
     q.open();
     QList<QPair<QString, int>> columns;
     for (int i = 0; i < q.fieldCount(); ++i)

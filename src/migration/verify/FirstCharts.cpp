@@ -1,12 +1,16 @@
 #include "migration/verify/FirstCharts.h"
 
+#include "db/CatalogueNames.h"
 #include "db/RecordOrder.h"
 
 namespace migration {
 
 FirstCharts::FirstCharts(db::Connection& source)
-    : charts_(source, QStringLiteral("select codice_cliente, numero_cartella from cartelle where "
-                                     "codice_cliente is not null order by codice_cliente, %1")
+    : charts_(source, db::catalogueNames(source)
+                          ->sql(QStringLiteral("select {CARTELLE.CODICE_CLIENTE}, "
+                                               "{CARTELLE.NUMERO_CARTELLA} from {CARTELLE} where "
+                                               "{CARTELLE.CODICE_CLIENTE} is not null order by "
+                                               "{CARTELLE.CODICE_CLIENTE}, %1"))
                           .arg(db::recordNumberSql())) {
     charts_.open();
 }

@@ -1,5 +1,6 @@
 #include "migration/verify/GeneratorCheck.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "migration/guards/Generators.h"
@@ -10,10 +11,11 @@ namespace migration {
 
 QList<RowDifference> generatorsBehind(db::Connection& target) {
     // One statement: each generator's value beside its table's highest key.
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(target);
     QStringList columns;
     for (const GeneratorKind& g : generatorKinds())
         columns << QStringLiteral("gen_id(%1, 0)").arg(g.generator)
-                << QStringLiteral("coalesce((%1), 0)").arg(g.highestKeySql);
+                << QStringLiteral("coalesce((%1), 0)").arg(names->sql(g.highestKeySql));
     db::Query q(target, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                             QStringLiteral(" from rdb$database"));
     q.open();

@@ -1,5 +1,6 @@
 #include "migration/verify/ImageComparison.h"
 
+#include "db/CatalogueNames.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
@@ -89,10 +90,14 @@ ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
       stop_(stop) {}
 
 TableComparison ImageComparison::run(QList<RowDifference>& differences) {
-    const QString order = QStringLiteral(" order by codice_cliente nulls first");
+    const std::shared_ptr<const db::CatalogueNames> from = db::catalogueNames(source_);
+    const std::shared_ptr<const db::CatalogueNames> to = db::catalogueNames(target_);
+    const QString order = QStringLiteral(" order by {IMMAGINI.CODICE_CLIENTE} nulls first");
     const ComparedColumns columns(source_, target_, Table);
-    db::Query source(source_, orderedRowsSql(Table, columns.sourceList(), QString(), order, true));
-    db::Query target(target_, orderedRowsSql(Table, columns.targetList(), QString(), order, true));
+    db::Query source(source_, orderedRowsSql(*from, Table, columns.sourceList(), QString(),
+                                             from->sql(order), true));
+    db::Query target(
+        target_, orderedRowsSql(*to, Table, columns.targetList(), QString(), to->sql(order), true));
     source.open();
     target.open();
     ExpectedRow expected(Table, source, target, columns.engineTexts());

@@ -1,5 +1,6 @@
 #include "migration/verify/KeyOrderedMerge.h"
 
+#include "db/CatalogueNames.h"
 #include "db/DbError.h"
 #include "migration/verify/ValueMatch.h"
 
@@ -30,17 +31,20 @@ int compareToLast(const std::vector<db::Field*>& key, const QList<db::Value>& la
 
 } // namespace
 
-QString orderByClause(const QStringList& keyColumns) {
+QString orderByClause(const db::CatalogueNames& names, const QString& table,
+                      const QStringList& keyColumns) {
     QStringList quoted;
     for (const QString& c : keyColumns)
-        quoted << QLatin1Char('"') + QString(c).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                      QLatin1Char('"');
+        quoted << names.column(table, c);
     return QStringLiteral(" order by ") + quoted.join(QStringLiteral(", "));
 }
 
-QString orderedRowsSql(const QString& table, const QString& columns, const QString& filter,
-                       const QString& orderBy, bool sortKeysOnly) {
-    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
+QString orderedRowsSql(const db::CatalogueNames& names, const QString& tableName,
+                       const QString& columns, const QString& filter, const QString& orderBy,
+                       bool sortKeysOnly) {
+    const QString table = names.table(tableName);
+    const QString where =
+        filter.isEmpty() ? QString() : QStringLiteral(" where ") + names.sql(filter);
     if (!sortKeysOnly)
         return QStringLiteral("select %1 from %2 r%3%4").arg(columns, table, where, orderBy);
     return QStringLiteral("select %1 from (select rdb$db_key as k from %2%3%4) s join %2 r on "

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace db {
+class CatalogueNames;
+}
+
 namespace migration {
 
 // Walks two queries that return their rows in the order of the same key
@@ -36,15 +40,18 @@ private:
     bool advanceTarget_ = false;
 };
 
-// "order by" for the key columns as the table spells them, quoted.
-QString orderByClause(const QStringList& keyColumns);
+// "order by" for the key columns, quoted as the database spells them.
+QString orderByClause(const db::CatalogueNames& names, const QString& table,
+                      const QStringList& keyColumns);
 
 // The columns (a select list over the table aliased "r") of the table's rows
-// (those of filter, a where clause, when given) in the order of orderBy.
-// With sortKeysOnly the engine sorts only the order's values and each row's
+// (those of filter, a where clause naming columns as {TABLE.COLUMN}, when
+// given) in the order of orderBy, the table named as names spells it. With
+// sortKeysOnly the engine sorts only the order's values and each row's
 // db_key, then reads each row by it: a sort that no index spares then holds
 // no long texts, and takes little memory.
-QString orderedRowsSql(const QString& table, const QString& columns, const QString& filter,
-                       const QString& orderBy, bool sortKeysOnly);
+QString orderedRowsSql(const db::CatalogueNames& names, const QString& table,
+                       const QString& columns, const QString& filter, const QString& orderBy,
+                       bool sortKeysOnly);
 
 } // namespace migration

@@ -1,5 +1,6 @@
 #include "migration/verify/KeyedTableComparison.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
@@ -11,11 +12,16 @@ KeyedTableComparison::KeyedTableComparison(db::Connection& source, db::Connectio
     : source_(source), target_(target), table_(std::move(table)), refusals_(refusals) {}
 
 TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
-    const QString order = orderByClause(table_.key);
+    // Each side spelled as its own catalogue spells it.
+    const std::shared_ptr<const db::CatalogueNames> from = db::catalogueNames(source_);
+    const std::shared_ptr<const db::CatalogueNames> to = db::catalogueNames(target_);
     const ComparedColumns columns(source_, target_, table_.table);
-    db::Query source(source_, orderedRowsSql(table_.table, columns.sourceList(),
-                                             table_.sourceFilter, order, table_.sortKeysOnly));
-    db::Query target(target_, orderedRowsSql(table_.table, columns.targetList(), QString(), order,
+    db::Query source(source_,
+                     orderedRowsSql(*from, table_.table, columns.sourceList(), table_.sourceFilter,
+                                    orderByClause(*from, table_.table, table_.key),
+                                    table_.sortKeysOnly));
+    db::Query target(target_, orderedRowsSql(*to, table_.table, columns.targetList(), QString(),
+                                             orderByClause(*to, table_.table, table_.key),
                                              table_.sortKeysOnly));
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target, columns.engineTexts());

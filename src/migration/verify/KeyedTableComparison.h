@@ -18,7 +18,7 @@ namespace migration {
 // Which rows of a table the import carries and how the two sides meet.
 struct KeyedTable {
     QString table;
-    QString sourceFilter; // a where clause of the source query, or empty
+    QString sourceFilter; // a where clause of the source query ({TABLE.COLUMN}), or empty
     QStringList key;      // columns both sides are ordered and paired by
     // An index in key order may be missing (see orderedRowsSql).
     bool sortKeysOnly = false;

@@ -1,5 +1,6 @@
 #include "migration/verify/NotesBlocks.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/RecordOrder.h"
 
@@ -10,17 +11,19 @@ namespace {
 // The notes in patient and record order (the order a patient's own query
 // returns them in). Only the keys are sorted, each row then read by its
 // db_key, so no long text goes through the sort.
-QString notesInRecordOrder() {
-    return QStringLiteral("select n.codice_cliente, n.data, n.testo from (select rdb$db_key as k "
-                          "from note where codice_cliente > 0 order by codice_cliente, %1) s "
-                          "join note n on n.rdb$db_key = s.k")
+QString notesInRecordOrder(db::Connection& source) {
+    return db::catalogueNames(source)
+        ->sql(QStringLiteral("select n.{NOTE.CODICE_CLIENTE}, n.{NOTE.DATA}, n.{NOTE.TESTO} from "
+                             "(select rdb$db_key as k from {NOTE} where {NOTE.CODICE_CLIENTE} > 0 "
+                             "order by {NOTE.CODICE_CLIENTE}, %1) s join {NOTE} n on "
+                             "n.rdb$db_key = s.k"))
         .arg(db::recordNumberSql());
 }
 
 } // namespace
 
 NotesBlocks::NotesBlocks(db::Connection& source, db::Connection& target)
-    : notes_(source, notesInRecordOrder()), targetEncoding_(target.textEncoding()) {
+    : notes_(source, notesInRecordOrder(source)), targetEncoding_(target.textEncoding()) {
     notes_.open();
     code_ = &notes_.field(0);
     data_ = &notes_.field(1);

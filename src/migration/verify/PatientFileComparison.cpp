@@ -27,7 +27,7 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
         comparison.stop = options.stop;
         result.tables.append(comparison.run(result.differences));
     };
-    keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("codice_cliente > 0"));
+    keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("{ANAGRAFICA.CODICE_CLIENTE} > 0"));
     ChartComparison charts(source, target, options.notes, refusals, options.progress, options.stop);
     result.tables.append(charts.run(result.differences, result.diaries));
     keyed(QStringLiteral("CLINICA"), QString());
