@@ -171,11 +171,14 @@ EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused) {
     const double cpuStart = processCpuSeconds();
     for (const QString& s : statements)
         c.execute(s);
-    const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"),
-                                  QRegularExpression::CaseInsensitiveOption);
+    // The generators' statements name {TABLE.COLUMN} and {TABLE}: here the
+    // copied tables' columns, and the tables under their Q_ names.
+    const QRegularExpression column(QStringLiteral("\\{\\w+\\.(\\w+)\\}"));
+    const QRegularExpression table(QStringLiteral("\\{(\\w+)\\}"));
     for (const migration::GeneratorKind& g : migration::generatorKinds()) {
         QString highest = g.highestKeySql;
-        highest.replace(from, QStringLiteral("from Q_\\1"));
+        highest.replace(column, QStringLiteral("\\1"));
+        highest.replace(table, QStringLiteral("Q_\\1"));
         db::Query q(c, highest);
         const std::int64_t key = q.firstInt();
         q.close();
