@@ -65,6 +65,13 @@ std::optional<QByteArray> encodeExactly(const QString& text, TextEncoding enc, Q
     return out;
 }
 
+QString missingCharacterText(const QString& missing, int charSet) {
+    return QStringLiteral("the character \"%1\" (U+%2) has no place in the character set %3")
+        .arg(missing)
+        .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(charSetName(charSet));
+}
+
 QString charSetName(int charSet) {
     switch (charSet) {
     case CharSetId::None:

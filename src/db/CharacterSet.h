@@ -38,4 +38,7 @@ std::optional<QByteArray> encodeExactly(const QString& text, TextEncoding enc,
 // "WIN1252", "UTF8", ... as the catalogue names it.
 QString charSetName(int charSet);
 
+// 'the character "Č" (U+010c) has no place in the character set WIN1252'.
+QString missingCharacterText(const QString& missing, int charSet);
+
 } // namespace db

@@ -42,12 +42,10 @@ void Field::appendText(const QString& text) {
         encodeExactly(text, encodingOf(info_, query_->connection().textEncoding()), &missing);
     if (!encoded) {
         constexpr std::int64_t convertError = 335544334; // isc_convert_error
-        throw DbError(QStringLiteral("Cannot add the text to column %1: the character \"%2\" "
-                                     "(U+%3) has no place in its character set %4")
-                          .arg(info_.name, missing)
-                          .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                          .arg(charSetName(static_cast<int>(info_.charSet))),
-                      {convertError});
+        throw DbError(
+            QStringLiteral("Cannot add the text to column %1: %2")
+                .arg(info_.name, missingCharacterText(missing, static_cast<int>(info_.charSet))),
+            {convertError});
     }
     const QByteArray& added = *encoded;
     const Value::Kind kind = value_.kind();

@@ -105,11 +105,7 @@ Value textForColumn(const Value& v, const ColumnInfo& column) {
     const std::optional<QByteArray> bytes =
         encodeExactly(v.asText(), *encodingOfCharSet(to), &missing);
     if (!bytes)
-        throw DbError(QStringLiteral("the character \"%1\" (U+%2) has no place in the column's "
-                                     "character set %3")
-                          .arg(missing)
-                          .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                          .arg(charSetName(to)));
+        throw DbError(missingCharacterText(missing, to));
     return Value::fromBytes(*bytes).withKind(v.kind()).inCharSet(to);
 }
 

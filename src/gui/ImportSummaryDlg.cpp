@@ -113,7 +113,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
         lines << QStringLiteral("Prezziari ricreati e rimasti vuoti: %1 (un'importazione "
                                 "ripetuta li riempie)")
                      .arg(summary_.priceListsLeftEmpty.join(QStringLiteral(", ")));
-    LabelSummary = Named(new QLabel(lines.join(QLatin1Char('\n')), this), "LabelSummary");
+    LabelSummary = Named(Wrapped(new QLabel(lines.join(QLatin1Char('\n')), this)), "LabelSummary");
 
     GridTables = NewGrid(this, "GridTables",
                          {QStringLiteral("Tabella"), QStringLiteral("Lette"),

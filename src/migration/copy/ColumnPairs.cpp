@@ -28,16 +28,12 @@ std::vector<ColumnPair> pairColumns(db::Query& target, db::Query& source, const 
     return pairs;
 }
 
-QStringList unpairedSourceColumns(db::Query& source, db::Query& target) {
+QStringList unpairedColumns(db::Query& of, db::Query& other) {
     QStringList out;
-    for (int i = 0; i < source.fieldCount(); ++i)
-        if (!target.findField(source.field(i).name()))
-            out << source.field(i).name();
+    for (int i = 0; i < of.fieldCount(); ++i)
+        if (!other.findField(of.field(i).name()))
+            out << of.field(i).name();
     return out;
-}
-
-QStringList unpairedTargetColumns(db::Query& target, db::Query& source) {
-    return unpairedSourceColumns(target, source);
 }
 
 void copyValues(const std::vector<ColumnPair>& pairs) {

@@ -30,10 +30,10 @@ struct ColumnPair {
 std::vector<ColumnPair> pairColumns(db::Query& target, db::Query& source, const QString& table,
                                     const db::ColumnDefaults& defaults);
 
-// The source columns that no target column takes, and the target columns
-// that no source column fills, by name as each side spells it.
-QStringList unpairedSourceColumns(db::Query& source, db::Query& target);
-QStringList unpairedTargetColumns(db::Query& target, db::Query& source);
+// The columns of one query that the other has no column of the same name
+// for, as the first spells them: the source's that no target column takes,
+// or the target's that no source column fills.
+QStringList unpairedColumns(db::Query& of, db::Query& other);
 
 // Copies the source's non-null values of the current row.
 void copyValues(const std::vector<ColumnPair>& pairs);

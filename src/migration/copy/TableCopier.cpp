@@ -127,11 +127,11 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     // Said, not dropped in silence: what the source holds that has no place
     // in the target, and what the target fills itself.
     std::vector<db::Field*> sourceOnly;
-    for (const QString& column : unpairedSourceColumns(source_, target_)) {
+    for (const QString& column : unpairedColumns(source_, target_)) {
         sourceOnly.push_back(&source_.fieldByName(column));
         count_.sourceOnly.append({column, 0});
     }
-    count_.targetOnly = unpairedTargetColumns(target_, source_);
+    count_.targetOnly = unpairedColumns(target_, source_);
     TableCorrection correction(target_, source_, tag_);
     copyRows(pairs, correction, sourceOnly, total, refused);
 

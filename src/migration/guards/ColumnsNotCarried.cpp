@@ -46,13 +46,6 @@ QString sourceFilter(const db::CatalogueNames& names, const QString& table) {
 
 } // namespace
 
-bool TableColumnsNotCarried::losesData() const {
-    for (const auto& [column, rows] : sourceOnly)
-        if (rows > 0)
-            return true;
-    return false;
-}
-
 QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
                                                        db::Connection& target) {
     const QHash<QString, TableColumns> from = columnsOf(source);

@@ -20,8 +20,6 @@ struct TableColumnsNotCarried {
     QList<QPair<QString, std::int64_t>> sourceOnly;
     // Target columns the source lacks: they get the target's default, or null.
     QStringList targetOnly;
-
-    bool losesData() const;
 };
 
 // For each of the five patient tables, what will not be carried; tables

@@ -1,5 +1,7 @@
 #include "migration/verify/ComparedText.h"
 
+#include "db/CharacterSet.h"
+
 #include <QStringDecoder>
 
 namespace migration {
@@ -10,14 +12,14 @@ namespace {
 // practices' Windows code page.
 const char* converterName(int charSet) {
     switch (charSet) {
-    case 0:  // NONE
-    case 2:  // ASCII
-    case 53: // WIN1252
+    case db::CharSetId::None:
+    case db::CharSetId::Ascii:
+    case db::CharSetId::Win1252:
         return "windows-1252";
-    case 21: // ISO8859_1
+    case db::CharSetId::Iso8859_1:
         return "ISO-8859-1";
-    case 3: // UNICODE_FSS
-    case 4: // UTF8
+    case db::CharSetId::UnicodeFss:
+    case db::CharSetId::Utf8:
         return "UTF-8";
     default:
         return nullptr;
@@ -25,7 +27,7 @@ const char* converterName(int charSet) {
 }
 
 bool isUtf8(int charSet) {
-    return charSet == 3 || charSet == 4;
+    return charSet == db::CharSetId::UnicodeFss || charSet == db::CharSetId::Utf8;
 }
 
 } // namespace
