@@ -1,19 +1,15 @@
 #include "gui/ItalianTranslation.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+namespace {
+QLocale MadeDefault(const QLocale& locale) {
+    QLocale::setDefault(locale);
+    return locale;
+}
+} // namespace
 
-QTranslator* LoadItalianTranslation(QCoreApplication& app) {
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    QLocale::setDefault(italian);
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(italian, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(translator);
-    return translator;
+ItalianLanguage::ItalianLanguage()
+    : previous_(QLocale()), translations_(MadeDefault(QLocale(QLocale::Italian, QLocale::Italy))) {}
+
+ItalianLanguage::~ItalianLanguage() {
+    QLocale::setDefault(previous_);
 }

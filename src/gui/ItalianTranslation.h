@@ -1,10 +1,22 @@
 #pragma once
 
-class QCoreApplication;
-class QTranslator;
+#include "common/Translations.h"
 
-// Qt's own texts (the buttons of message boxes, the file dialogs) in Italian,
-// and Italian numbers. The translator is installed and owned by the
-// application; null when Qt's Italian translation is not installed, and the
-// texts then stay in English.
-QTranslator* LoadItalianTranslation(QCoreApplication& app);
+#include <QLocale>
+
+// The window speaks Italian whatever the machine's language: our texts, Qt's
+// own (the buttons of message boxes, the file dialogs) and numbers, for as
+// long as the object lives. Needs the application object.
+class ItalianLanguage {
+public:
+    ItalianLanguage();
+    ~ItalianLanguage();
+    ItalianLanguage(const ItalianLanguage&) = delete;
+    ItalianLanguage& operator=(const ItalianLanguage&) = delete;
+
+    const InstalledTranslations& translations() const { return translations_; }
+
+private:
+    QLocale previous_;
+    InstalledTranslations translations_;
+};

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();
-    LoadItalianTranslation(app);
+    const ItalianLanguage italian;
     TForm1 Form1;
     // The cloud module lives from start to end, made after the main window.
     TDMCloud1 cloud;

@@ -14,22 +14,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Qt's Italian texts for one test; the other tests keep Qt's own.
+// Italian for one test; the other tests keep English.
 class ItalianForTheTest {
 public:
-    ItalianForTheTest() : locale_(QLocale()), translator_(LoadItalianTranslation(*qApp)) {}
-    ~ItalianForTheTest() {
-        if (translator_) {
-            QCoreApplication::removeTranslator(translator_);
-            delete translator_;
-        }
-        QLocale::setDefault(locale_);
-    }
-    bool loaded() const { return translator_ != nullptr; }
+    bool loaded() const { return italian_.translations().qts(); }
 
 private:
-    QLocale locale_;
-    QTranslator* translator_;
+    ItalianLanguage italian_;
 };
 
 QStringList ButtonTexts(const QMessageBox& box) {

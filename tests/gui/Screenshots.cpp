@@ -39,7 +39,7 @@ TEST(Screenshots, PagesAndDialogs) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QStringList saved;
     // As the program starts: Qt's own texts in Italian. The process ends after this test.
-    LoadItalianTranslation(*qApp);
+    const ItalianLanguage italian;
 
     auto prompts = std::make_shared<ScriptedUiPrompts>();
     TForm1 form(prompts);
