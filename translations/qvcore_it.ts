@@ -1,4 +1,504 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
+<context>
+    <name>ActiveTransactions</name>
+    <message>
+        <source>: the answer does not fit in 16 MB</source>
+        <translation>: la risposta non sta in 16 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read the state of &quot;%1&quot;</source>
+        <translation>Impossibile leggere lo stato di &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot read a transaction&apos;s number</source>
+        <translation>Impossibile leggere il numero di una transazione</translation>
+    </message>
+</context>
+<context>
+    <name>CharacterSet</name>
+    <message>
+        <source>the character &quot;%1&quot; (U+%2) has no place in the character set %3</source>
+        <translation>il carattere &quot;%1&quot; (U+%2) non esiste nel set di caratteri %3</translation>
+    </message>
+    <message>
+        <source>character set %1</source>
+        <translation>set di caratteri %1</translation>
+    </message>
+</context>
+<context>
+    <name>CloudSettings</name>
+    <message>
+        <source>No cloud server configured: give its address as &quot;Server&quot; in the section [%1] of %2</source>
+        <translation>Server cloud non configurato: indicare l&apos;indirizzo in &quot;Server&quot; nella sezione [%1] di %2</translation>
+    </message>
+</context>
+<context>
+    <name>ComparisonReport</name>
+    <message>
+        <source>cannot read the import report &quot;%1&quot;: %2</source>
+        <translation>impossibile leggere il rapporto dell&apos;importazione &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ComparisonResult</name>
+    <message>
+        <source>Verification: %1 of %2 rows present and identical</source>
+        <translation>Verifica: %1 righe su %2 presenti e identiche</translation>
+    </message>
+    <message>
+        <source>%1 different</source>
+        <translation>%1 diverse</translation>
+    </message>
+    <message>
+        <source>%1 missing, refused by the import</source>
+        <translation>%1 mancanti, rifiutate dall&apos;importazione</translation>
+    </message>
+    <message>
+        <source>%1 missing (%2 refused by the import)</source>
+        <translation>%1 mancanti (%2 rifiutate dall&apos;importazione)</translation>
+    </message>
+    <message>
+        <source>%1 missing</source>
+        <translation>%1 mancanti</translation>
+    </message>
+    <message>
+        <source>%1 more in the Quelvar file</source>
+        <translation>%1 in più nel file Quelvar</translation>
+    </message>
+    <message>
+        <source>%1 diaries without the notes</source>
+        <translation>%1 diari senza le note</translation>
+    </message>
+    <message>
+        <source>%1 diaries with the notes twice</source>
+        <translation>%1 diari con le note doppie</translation>
+    </message>
+    <message>
+        <source>%1 generators below the highest key</source>
+        <translation>%1 generatori sotto la chiave più alta</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFile</name>
+    <message>
+        <source>Cannot write the file %1</source>
+        <translation>Impossibile scrivere il file %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Impossibile scrivere il file %1: %2</translation>
+    </message>
+    <message>
+        <source>the character &quot;%1&quot; does not exist in the file&apos;s encoding (Windows-1252)</source>
+        <translation>il carattere &quot;%1&quot; non esiste nella codifica del file (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>file too large</source>
+        <translation>file troppo grande</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>non è un file regolare</translation>
+    </message>
+</context>
+<context>
+    <name>Connection</name>
+    <message>
+        <source>Cannot connect: the connection parameters name no driver (DriverID)</source>
+        <translation>Impossibile collegarsi: i parametri di connessione non indicano il driver (DriverID)</translation>
+    </message>
+    <message>
+        <source>Cannot connect: the connection parameters name no database (Database)</source>
+        <translation>Impossibile collegarsi: i parametri di connessione non indicano il database (Database)</translation>
+    </message>
+    <message>
+        <source>The database is not connected</source>
+        <translation>Il database non è aperto</translation>
+    </message>
+    <message>
+        <source>Cannot run &quot;%1&quot;</source>
+        <translation>Impossibile eseguire &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot connect: driver &quot;%1&quot; is not available on this connection (DriverID=FB expected)</source>
+        <translation>Impossibile collegarsi: il driver &quot;%1&quot; non è disponibile per questa connessione (serve DriverID=FB)</translation>
+    </message>
+</context>
+<context>
+    <name>DiaryVerdict</name>
+    <message>
+        <source>the notes block %1 time(s)</source>
+        <translation>il blocco delle note %1 volta/e</translation>
+    </message>
+</context>
+<context>
+    <name>FbMessage</name>
+    <message>
+        <source>Cannot read a blob</source>
+        <translation>Impossibile leggere un campo binario (blob)</translation>
+    </message>
+    <message>
+        <source>Cannot open a blob</source>
+        <translation>Impossibile aprire un campo binario (blob)</translation>
+    </message>
+    <message>
+        <source>Cannot create a blob</source>
+        <translation>Impossibile creare un campo binario (blob)</translation>
+    </message>
+    <message>
+        <source>Cannot write a blob</source>
+        <translation>Impossibile scrivere un campo binario (blob)</translation>
+    </message>
+    <message>
+        <source>Cannot describe a message</source>
+        <translation>Impossibile descrivere l&apos;istruzione SQL</translation>
+    </message>
+    <message>
+        <source>Parameter %1 has a type this program cannot write (%2)</source>
+        <translation>Il parametro %1 ha un tipo che questo programma non sa scrivere (%2)</translation>
+    </message>
+    <message>
+        <source>Cannot describe parameters</source>
+        <translation>Impossibile descrivere i parametri dell&apos;istruzione SQL</translation>
+    </message>
+    <message>
+        <source>Cannot describe the result columns</source>
+        <translation>Impossibile descrivere le colonne del risultato</translation>
+    </message>
+    <message>
+        <source>Column &quot;%1&quot; has a type this program cannot read (%2)</source>
+        <translation>La colonna &quot;%1&quot; ha un tipo che questo programma non sa leggere (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Field</name>
+    <message>
+        <source>Column &quot;%1&quot; cannot be set: the row is not being appended or edited</source>
+        <translation>Impossibile assegnare la colonna &quot;%1&quot;: la riga non è in inserimento né in modifica</translation>
+    </message>
+    <message>
+        <source>Cannot add the text to column %1: %2</source>
+        <translation>Impossibile aggiungere il testo alla colonna %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratorSnapshot</name>
+    <message>
+        <source>No generator %1 in the snapshot</source>
+        <translation>Nessun generatore %1 nella copia dei valori</translation>
+    </message>
+</context>
+<context>
+    <name>GroupedRowSink</name>
+    <message>
+        <source>the group&apos;s block gave no answer</source>
+        <translation>il blocco del gruppo di righe non ha dato risposta</translation>
+    </message>
+    <message>
+        <source>Cannot store the row in %1</source>
+        <translation>Impossibile salvare la riga in %1</translation>
+    </message>
+</context>
+<context>
+    <name>GuardError</name>
+    <message>
+        <source>the source and the target are the same database</source>
+        <translation>l&apos;origine e la destinazione sono lo stesso database</translation>
+    </message>
+    <message>
+        <source>the target already holds rows (%1)</source>
+        <translation>la destinazione contiene già delle righe (%1)</translation>
+    </message>
+    <message>
+        <source>the target is not a target patient file: it has no %1</source>
+        <translation>la destinazione non è un file pazienti di Quelvar: manca %1</translation>
+    </message>
+    <message>
+        <source>another program holds uncommitted writes on the target&apos;s tables (another import, or the target product itself); try again when it has ended:
+</source>
+        <translation>un altro programma ha scritture non confermate sulle tabelle della destinazione (un&apos;altra importazione, o Quelvar stesso); riprovare quando ha finito:
+</translation>
+    </message>
+</context>
+<context>
+    <name>ImageComparison</name>
+    <message>
+        <source>The images do not come in patient order</source>
+        <translation>Le immagini non sono in ordine di paziente</translation>
+    </message>
+</context>
+<context>
+    <name>ImportModule</name>
+    <message>
+        <source>Conversione File Pazienti terminata con successo.</source>
+        <translation>Conversione File Pazienti terminata con successo.</translation>
+    </message>
+    <message>
+        <source>Importazione Prestazioni terminata con successo</source>
+        <translation>Importazione Prestazioni terminata con successo</translation>
+    </message>
+    <message>
+        <source>Verification stopped.</source>
+        <translation>Verifica interrotta.</translation>
+    </message>
+</context>
+<context>
+    <name>KeyOrderedMerge</name>
+    <message>
+        <source>The rows of %1 do not come in key order</source>
+        <translation>Le righe di %1 non sono in ordine di chiave</translation>
+    </message>
+</context>
+<context>
+    <name>MySqlConnection</name>
+    <message>
+        <source>Cannot connect: the connection parameters name no driver (DriverID)</source>
+        <translation>Impossibile collegarsi: i parametri di connessione non indicano il driver (DriverID)</translation>
+    </message>
+    <message>
+        <source>Cannot connect: out of memory</source>
+        <translation>Impossibile collegarsi: memoria esaurita</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the MySQL server &quot;%1&quot;</source>
+        <translation>Impossibile collegarsi al server MySQL &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The MySQL database is not connected</source>
+        <translation>Il database MySQL non è aperto</translation>
+    </message>
+    <message>
+        <source>Cannot run &quot;%1&quot;</source>
+        <translation>Impossibile eseguire &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot connect: driver &quot;%1&quot; is not available on this connection (DriverID=MySQL expected)</source>
+        <translation>Impossibile collegarsi: il driver &quot;%1&quot; non è disponibile per questa connessione (serve DriverID=MySQL)</translation>
+    </message>
+</context>
+<context>
+    <name>MySqlQuery</name>
+    <message>
+        <source>Cannot run &quot;%1&quot;</source>
+        <translation>Impossibile eseguire &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; returns no rows and cannot be opened</source>
+        <translation>&quot;%1&quot; non restituisce righe e non può essere aperta</translation>
+    </message>
+    <message>
+        <source>Cannot read from &quot;%1&quot;</source>
+        <translation>Impossibile leggere da &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not open</source>
+        <translation>&quot;%1&quot; non è aperta</translation>
+    </message>
+    <message>
+        <source>Column %1 out of range: &quot;%2&quot; has %3 columns</source>
+        <translation>Colonna %1 fuori intervallo: &quot;%2&quot; ha %3 colonne</translation>
+    </message>
+    <message>
+        <source>The connection of &quot;%1&quot; no longer exists</source>
+        <translation>La connessione di &quot;%1&quot; non esiste più</translation>
+    </message>
+</context>
+<context>
+    <name>ParamValues</name>
+    <message>
+        <source>Parameter &quot;%1&quot; not found in &quot;%2&quot;</source>
+        <translation>Parametro &quot;%1&quot; non trovato in &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>PatientCursor</name>
+    <message>
+        <source>The %1 do not come in patient order: code %2 after %3</source>
+        <translation>Le righe di %1 non sono in ordine di paziente: codice %2 dopo %3</translation>
+    </message>
+</context>
+<context>
+    <name>PatientTargetChecks</name>
+    <message>
+        <source>Cannot tell whether the source and the target are one database</source>
+        <translation>Impossibile stabilire se l&apos;origine e la destinazione sono lo stesso database</translation>
+    </message>
+</context>
+<context>
+    <name>Query</name>
+    <message>
+        <source>Cannot read from &quot;%1&quot;</source>
+        <translation>Impossibile leggere da &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the statement returns no rows</source>
+        <translation>l&apos;istruzione non restituisce righe</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;</source>
+        <translation>Impossibile aprire &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not open</source>
+        <translation>&quot;%1&quot; non è aperta</translation>
+    </message>
+    <message>
+        <source>Cannot run &quot;%1&quot;</source>
+        <translation>Impossibile eseguire &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Column %1 out of range: &quot;%2&quot; has %3 columns</source>
+        <translation>Colonna %1 fuori intervallo: &quot;%2&quot; ha %3 colonne</translation>
+    </message>
+    <message>
+        <source>Cannot assign &quot;%1&quot; to column %2.%3: %4</source>
+        <translation>Impossibile assegnare &quot;%1&quot; alla colonna %2.%3: %4</translation>
+    </message>
+    <message>
+        <source>Cannot append to &quot;%1&quot;: no table to write to</source>
+        <translation>Impossibile aggiungere righe a &quot;%1&quot;: nessuna tabella in cui scrivere</translation>
+    </message>
+    <message>
+        <source>Cannot store the row in %1</source>
+        <translation>Impossibile salvare la riga in %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the primary key of %1</source>
+        <translation>Impossibile leggere la chiave primaria di %1</translation>
+    </message>
+    <message>
+        <source>The connection of &quot;%1&quot; no longer exists</source>
+        <translation>La connessione di &quot;%1&quot; non esiste più</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFile</name>
+    <message>
+        <source>cannot write the report file &quot;%1&quot;: %2</source>
+        <translation>impossibile scrivere il file del rapporto &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SampleDatabases</name>
+    <message>
+        <source>The number of patients cannot be negative</source>
+        <translation>Il numero dei pazienti non può essere negativo</translation>
+    </message>
+    <message>
+        <source>The schema scripts (sql/*.sql) were not found</source>
+        <translation>Gli script degli schemi (sql/*.sql) non sono stati trovati</translation>
+    </message>
+    <message>
+        <source>No schema scripts in &quot;%1&quot;</source>
+        <translation>Nessuno script degli schemi in &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot;</source>
+        <translation>Impossibile creare la cartella &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists (--replace overwrites it)</source>
+        <translation>&quot;%1&quot; esiste già (--replace lo sovrascrive)</translation>
+    </message>
+    <message>
+        <source>Cannot remove &quot;%1&quot;</source>
+        <translation>Impossibile eliminare &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Creating %1</source>
+        <translation>Creazione di %1</translation>
+    </message>
+</context>
+<context>
+    <name>SampleTableWriter</name>
+    <message>
+        <source>Column &quot;%1&quot; not found in table %2</source>
+        <translation>Colonna &quot;%1&quot; non trovata nella tabella %2</translation>
+    </message>
+</context>
+<context>
+    <name>SchemaScripts</name>
+    <message>
+        <source>Cannot read the schema script &quot;%1&quot;: %2</source>
+        <translation>Impossibile leggere lo script dello schema &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TDMCloud1</name>
+    <message>
+        <source>Cloud Dati</source>
+        <translation>Cloud Dati</translation>
+    </message>
+    <message>
+        <source>Cloud Immagini</source>
+        <translation>Cloud Immagini</translation>
+    </message>
+    <message>
+        <source>Cloud Dati e Immagini</source>
+        <translation>Cloud Dati e Immagini</translation>
+    </message>
+    <message>
+        <source> non definito</source>
+        <translation> non definito</translation>
+    </message>
+    <message>
+        <source>Credenziali Cloud non presenti</source>
+        <translation>Credenziali Cloud non presenti</translation>
+    </message>
+    <message>
+        <source>Utente errato</source>
+        <translation>Utente errato</translation>
+    </message>
+    <message>
+        <source>Password Errata</source>
+        <translation>Password Errata</translation>
+    </message>
+    <message>
+        <source>Invalid cloud database port: &quot;%1&quot;</source>
+        <translation>Porta del database cloud non valida: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>OK. Account </source>
+        <translation>OK. Account </translation>
+    </message>
+</context>
+<context>
+    <name>TargetShape</name>
+    <message>
+        <source>table %1</source>
+        <translation>tabella %1</translation>
+    </message>
+    <message>
+        <source>column %1.%2</source>
+        <translation>colonna %1.%2</translation>
+    </message>
+    <message>
+        <source>generator %1</source>
+        <translation>generatore %1</translation>
+    </message>
+</context>
+<context>
+    <name>Value</name>
+    <message>
+        <source>&quot;%1&quot; (%2) cannot be read as %3</source>
+        <translation>&quot;%1&quot; (%2) non può essere letto come %3</translation>
+    </message>
+</context>
+<context>
+    <name>ValueConversion</name>
+    <message>
+        <source>the number is too large</source>
+        <translation>il numero è troppo grande</translation>
+    </message>
+    <message>
+        <source>out of range for the column</source>
+        <translation>fuori intervallo per la colonna</translation>
+    </message>
+    <message>
+        <source>a %1 is not a number</source>
+        <translation>un %1 non è un numero</translation>
+    </message>
+</context>
 </TS>

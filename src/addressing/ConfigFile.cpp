@@ -6,6 +6,7 @@
 #include "common/RegularFile.h"
 #include "common/Windows1252.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -37,10 +38,10 @@ void Warn(const QString& fileName, ConfigFileProblem problem, const QString& det
 }
 
 QString WriteError(const QString& fileName, const QString& why = {}) {
-    QString text = QStringLiteral("Impossibile scrivere il file ") + fileName;
-    if (!why.isEmpty())
-        text += QStringLiteral(": ") + why;
-    return text;
+    if (why.isEmpty())
+        return QCoreApplication::translate("ConfigFile", "Cannot write the file %1").arg(fileName);
+    return QCoreApplication::translate("ConfigFile", "Cannot write the file %1: %2")
+        .arg(fileName, why);
 }
 
 bool IsUtf8(const QByteArray& data) {
@@ -71,8 +72,9 @@ QByteArray InFileEncoding(const QString& fileName, const QByteArray& file, const
             c <= 0xFFFF ? Windows1252::ByteOf(static_cast<char16_t>(c)) : std::nullopt;
         if (!byte) {
             const QString why =
-                QStringLiteral("il carattere \"%1\" non esiste nella codifica del file "
-                               "(Windows-1252)")
+                QCoreApplication::translate(
+                    "ConfigFile", "the character \"%1\" does not exist in the file's encoding "
+                                  "(Windows-1252)")
                     .arg(QString::fromUcs4(&c, 1));
             throw ConfigFileError(WriteError(fileName, why).toStdString());
         }
@@ -89,13 +91,15 @@ QByteArray LoadForWrite(const QString& fileName) {
     case RegularFileRead::Status::Read:
         if (read.cut)
             throw ConfigFileError(
-                WriteError(fileName, QStringLiteral("file troppo grande")).toStdString());
+                WriteError(fileName, QCoreApplication::translate("ConfigFile", "file too large"))
+                    .toStdString());
         return read.bytes;
     case RegularFileRead::Status::Missing:
         return {};
     case RegularFileRead::Status::NotRegular:
         throw ConfigFileError(
-            WriteError(fileName, QStringLiteral("non è un file regolare")).toStdString());
+            WriteError(fileName, QCoreApplication::translate("ConfigFile", "not a regular file"))
+                .toStdString());
     case RegularFileRead::Status::Failed:
         break;
     }

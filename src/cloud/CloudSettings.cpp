@@ -2,6 +2,7 @@
 
 #include "addressing/ConfigFile.h"
 #include "cloud/CloudError.h"
+#include <QCoreApplication>
 
 CloudSettings CloudSettings::Read(const ConfigFile& config) {
     CloudSettings s;
@@ -23,8 +24,9 @@ CloudSettings CloudSettings::Read(const ConfigFile& config) {
 
 QString CloudSettings::CloudParams(const QString& configFileName) const {
     if (server.isEmpty())
-        throw CloudError(QStringLiteral("Server cloud non configurato: indicare l'indirizzo "
-                                        "in \"Server\" nella sezione [%1] di %2")
+        throw CloudError(QCoreApplication::translate(
+                             "CloudSettings", "No cloud server configured: give its address as "
+                                              "\"Server\" in the section [%1] of %2")
                              .arg(kServerSection, configFileName)
                              .toStdString());
     QString text = QStringLiteral("DriverID=MySQL\r\nServer=") + server;

@@ -9,6 +9,7 @@
 #include "cloud/CloudSettings.h"
 #include "cloud/LikePattern.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <optional>
@@ -23,13 +24,13 @@ const QString kListingSql = QStringLiteral("show schemas where `Database` like b
 QString AccountTypeText(std::int32_t tipo) {
     switch (tipo) {
     case 0:
-        return QStringLiteral("Cloud Dati");
+        return QCoreApplication::translate("TDMCloud1", "Cloud Dati");
     case 1:
-        return QStringLiteral("Cloud Immagini");
+        return QCoreApplication::translate("TDMCloud1", "Cloud Immagini");
     case 2:
-        return QStringLiteral("Cloud Dati e Immagini");
+        return QCoreApplication::translate("TDMCloud1", "Cloud Dati e Immagini");
     default:
-        return QStringLiteral(" non definito");
+        return QCoreApplication::translate("TDMCloud1", " non definito");
     }
 }
 
@@ -79,7 +80,7 @@ TRecDatabase TDMCloud1::Accedi(const QString& user, const QString& pwd, int tipo
         return result;
     if (storedUser.isEmpty() && storedPwd.isEmpty()) {
         FRecCloud.tipo = -1;
-        msg = QStringLiteral("Credenziali Cloud non presenti");
+        msg = QCoreApplication::translate("TDMCloud1", "Credenziali Cloud non presenti");
         return result;
     }
     return SignIn(storedUser, storedPwd, tipofile, std::move(result));
@@ -128,11 +129,11 @@ TRecDatabase TDMCloud1::SignIn(const QString& user, const QString& pwd, int tipo
         return FDQueryUser.fieldByName(QString::fromLatin1(name)).asText();
     };
     if (column("login").isEmpty()) {
-        msg = QStringLiteral("Utente errato");
+        msg = QCoreApplication::translate("TDMCloud1", "Utente errato");
         return result;
     }
     if (column("password") != pwd) {
-        msg = QStringLiteral("Password Errata");
+        msg = QCoreApplication::translate("TDMCloud1", "Password Errata");
         return result;
     }
 
@@ -166,15 +167,17 @@ TRecDatabase TDMCloud1::SignIn(const QString& user, const QString& pwd, int tipo
     if (!FrecOpen.role.isEmpty()) {
         const std::optional<std::int32_t> port = ParseInt32(FrecOpen.role, true);
         if (!port)
-            throw CloudError(QStringLiteral("Porta del database cloud non valida: \"%1\"")
-                                 .arg(FrecOpen.role)
-                                 .toStdString());
+            throw CloudError(
+                QCoreApplication::translate("TDMCloud1", "Invalid cloud database port: \"%1\"")
+                    .arg(FrecOpen.role)
+                    .toStdString());
         FDConnectionUser.setParam(QStringLiteral("Port"), QString::number(*port));
     }
 
     SetListingSql(tipofile);
     result = FrecOpen;
-    msg = QStringLiteral("OK. Account ") + AccountTypeText(FRecCloud.tipo);
+    msg =
+        QCoreApplication::translate("TDMCloud1", "OK. Account ") + AccountTypeText(FRecCloud.tipo);
     return result;
 }
 

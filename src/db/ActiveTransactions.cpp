@@ -4,6 +4,7 @@
 #include "db/FbApi.h"
 #include "db/FbSession.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <vector>
 
@@ -46,7 +47,8 @@ QList<std::pair<unsigned char, std::int64_t>> infoItems(Ask ask, const QString& 
         if (!truncated)
             return items;
     }
-    throw DbError(context + QStringLiteral(": the answer does not fit in 16 MB"));
+    throw DbError(context + QCoreApplication::translate("ActiveTransactions",
+                                                        ": the answer does not fit in 16 MB"));
 }
 
 QList<std::pair<unsigned char, std::int64_t>> databaseInfo(Connection& connection,
@@ -58,7 +60,8 @@ QList<std::pair<unsigned char, std::int64_t>> databaseInfo(Connection& connectio
         [&](fb::Status& st, unsigned size, unsigned char* buffer) {
             attachment->getInfo(st.get(), sizeof items, items, size, buffer);
         },
-        QStringLiteral("Cannot read the state of \"%1\"").arg(connection.session().databaseName()));
+        QCoreApplication::translate("ActiveTransactions", "Cannot read the state of \"%1\"")
+            .arg(connection.session().databaseName()));
 }
 
 } // namespace
@@ -75,7 +78,8 @@ OpenTransaction::OpenTransaction(Connection& connection) : session_(connection.s
                  [&](fb::Status&st, unsigned size, unsigned char*buffer) {
                      transaction_->getInfo(st.get(), sizeof items, items, size, buffer);
                  },
-                 QStringLiteral("Cannot read a transaction's number")))
+                 QCoreApplication::translate("ActiveTransactions",
+                                             "Cannot read a transaction's number")))
             if (item == isc_info_tra_id)
                 number_ = value;
     } catch (...) {

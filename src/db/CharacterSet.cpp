@@ -1,6 +1,7 @@
 #include "db/CharacterSet.h"
 
 #include "common/Windows1252.h"
+#include <QCoreApplication>
 
 namespace db {
 
@@ -66,7 +67,8 @@ std::optional<QByteArray> encodeExactly(const QString& text, TextEncoding enc, Q
 }
 
 QString missingCharacterText(const QString& missing, int charSet) {
-    return QStringLiteral("the character \"%1\" (U+%2) has no place in the character set %3")
+    return QCoreApplication::translate(
+               "CharacterSet", "the character \"%1\" (U+%2) has no place in the character set %3")
         .arg(missing)
         .arg(missing.toUcs4().value(0), 4, 16, QLatin1Char('0'))
         .arg(charSetName(charSet));
@@ -89,7 +91,7 @@ QString charSetName(int charSet) {
     case CharSetId::Win1252:
         return QStringLiteral("WIN1252");
     default:
-        return QStringLiteral("character set %1").arg(charSet);
+        return QCoreApplication::translate("CharacterSet", "character set %1").arg(charSet);
     }
 }
 

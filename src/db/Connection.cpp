@@ -3,6 +3,7 @@
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
 #include "db/Query.h"
+#include <QCoreApplication>
 
 namespace db {
 
@@ -34,15 +35,18 @@ QString Connection::param(const QString& key) const {
 void Connection::checkParams() const {
     const QString driver = params_.value(QStringLiteral("DriverID")).trimmed();
     if (driver.isEmpty())
-        throw DbError(QStringLiteral("Cannot connect: the connection parameters name no driver "
-                                     "(DriverID)"));
+        throw DbError(QCoreApplication::translate(
+            "Connection", "Cannot connect: the connection parameters name no driver "
+                          "(DriverID)"));
     if (driver.compare(QLatin1String("FB"), Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("Cannot connect: driver \"%1\" is not available on this "
-                                     "connection (DriverID=FB expected)")
+        throw DbError(QCoreApplication::translate(
+                          "Connection", "Cannot connect: driver \"%1\" is not available on this "
+                                        "connection (DriverID=FB expected)")
                           .arg(driver));
     if (params_.value(QStringLiteral("Database")).trimmed().isEmpty())
-        throw DbError(QStringLiteral("Cannot connect: the connection parameters name no database "
-                                     "(Database)"));
+        throw DbError(QCoreApplication::translate(
+            "Connection", "Cannot connect: the connection parameters name no database "
+                          "(Database)"));
 }
 
 void Connection::connect() {
@@ -83,7 +87,7 @@ void Connection::reconnect() {
 
 FbSession& Connection::session() {
     if (!session_)
-        throw DbError(QStringLiteral("The database is not connected"));
+        throw DbError(QCoreApplication::translate("Connection", "The database is not connected"));
     return *session_;
 }
 
@@ -129,7 +133,8 @@ void Connection::execute(const QString& sql, bool ignoreObjectNotFound) {
     } catch (const DbError& e) {
         if (ignoreObjectNotFound && e.isObjectNotFound())
             return;
-        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql.simplified()));
+        throw e.withContext(
+            QCoreApplication::translate("Connection", "Cannot run \"%1\"").arg(sql.simplified()));
     }
 }
 
@@ -169,7 +174,7 @@ void Connection::beginTransaction(const TransactionOptions& options) {
 
 void Connection::commitTransaction() {
     if (!session_)
-        throw DbError(QStringLiteral("The database is not connected"));
+        throw DbError(QCoreApplication::translate("Connection", "The database is not connected"));
     closeQueries();
     session_->commitHeld();
 }

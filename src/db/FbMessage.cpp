@@ -2,6 +2,7 @@
 
 #include "db/FbSession.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -44,7 +45,7 @@ void readOpenBlob(IBlob* blob, const Put& put) {
         }
         if (result == IStatus::RESULT_NO_DATA)
             break;
-        DbError error = st.error(QStringLiteral("Cannot read a blob"));
+        DbError error = st.error(QCoreApplication::translate("FbMessage", "Cannot read a blob"));
         blob->release();
         throw error;
     }
@@ -56,7 +57,7 @@ void readOpenBlob(IBlob* blob, const Put& put) {
 IBlob* openBlob(IAttachment* attachment, ITransaction* tx, ISC_QUAD id) {
     fb::Status st;
     IBlob* blob = attachment->openBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot open a blob"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot open a blob"));
     return blob;
 }
 
@@ -132,13 +133,13 @@ ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const Value& v) {
     fb::Status st;
     ISC_QUAD id{};
     IBlob* blob = session.attachment()->createBlob(st.get(), tx, &id, 0, nullptr);
-    st.check(QStringLiteral("Cannot create a blob"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot create a blob"));
     const Put put = [&](const char* data, qsizetype size) {
         for (qsizetype pos = 0; pos < size; pos += blobChunk) {
             const auto len = static_cast<unsigned>(qMin<qsizetype>(blobChunk, size - pos));
             blob->putSegment(st.get(), len, data + pos);
             if (st.failed())
-                throw st.error(QStringLiteral("Cannot write a blob"));
+                throw st.error(QCoreApplication::translate("FbMessage", "Cannot write a blob"));
         }
     };
     try {
@@ -154,7 +155,7 @@ ISC_QUAD writeBlob(FbSession& session, ITransaction* tx, const Value& v) {
     }
     blob->close(st.get());
     if (st.failed()) {
-        DbError error = st.error(QStringLiteral("Cannot write a blob"));
+        DbError error = st.error(QCoreApplication::translate("FbMessage", "Cannot write a blob"));
         blob->release();
         throw error;
     }
@@ -209,7 +210,7 @@ FbLayout FbLayout::of(IMessageMetadata* metadata) {
         slot.nullOffset = metadata->getNullOffset(st.get(), i);
     }
     layout.length = metadata->getMessageLength(st.get());
-    st.check(QStringLiteral("Cannot describe a message"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot describe a message"));
     return layout;
 }
 
@@ -289,7 +290,8 @@ void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsign
         *p = v.asBool() ? 1 : 0;
         break;
     default:
-        throw DbError(QStringLiteral("Parameter %1 has a type this program cannot write (%2)")
+        throw DbError(QCoreApplication::translate(
+                          "FbMessage", "Parameter %1 has a type this program cannot write (%2)")
                           .arg(i + 1)
                           .arg(type));
     }
@@ -371,7 +373,7 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
     }
     fb::Status st;
     fb::Ref<IMetadataBuilder> builder(described->getBuilder(st.get()));
-    st.check(QStringLiteral("Cannot describe parameters"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot describe parameters"));
     for (unsigned i = 0; i < count && i < values.size(); ++i) {
         const Value& v = values[i];
         const FbSlot& slot = layout.entries[i];
@@ -427,7 +429,7 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
         }
     }
     in.metadata.reset(builder->getMetadata(st.get()));
-    st.check(QStringLiteral("Cannot describe parameters"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot describe parameters"));
     const FbLayout own = FbLayout::of(in.metadata.get());
     in.buffer.assign(own.length, 0);
     for (unsigned i = 0; i < count; ++i)
@@ -462,7 +464,7 @@ std::vector<ColumnInfo> describeColumns(IMessageMetadata* output) {
         c.nullable = output->isNullable(st.get(), i);
         columns.push_back(c);
     }
-    st.check(QStringLiteral("Cannot describe the result columns"));
+    st.check(QCoreApplication::translate("FbMessage", "Cannot describe the result columns"));
     return columns;
 }
 
@@ -547,7 +549,8 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     }
     default: {
         fb::Status st;
-        throw DbError(QStringLiteral("Column \"%1\" has a type this program cannot read (%2)")
+        throw DbError(QCoreApplication::translate(
+                          "FbMessage", "Column \"%1\" has a type this program cannot read (%2)")
                           .arg(QString::fromUtf8(statement.output->getAlias(st.get(), i)))
                           .arg(type));
     }

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include <QCoreApplication>
 
 namespace db {
 
@@ -14,8 +15,9 @@ QString Field::asText() const {
 void Field::setValue(const Value& v) {
     const Query::State state = query_->state();
     if (state != Query::State::Insert && state != Query::State::Edit)
-        throw DbError(QStringLiteral("Column \"%1\" cannot be set: the row is not being "
-                                     "appended or edited")
+        throw DbError(QCoreApplication::translate(
+                          "Field", "Column \"%1\" cannot be set: the row is not being "
+                                   "appended or edited")
                           .arg(info_.name));
     value_ = query_->convertForColumn(info_, v);
     assigned_ = true;
@@ -43,7 +45,7 @@ void Field::appendText(const QString& text) {
     if (!encoded) {
         constexpr std::int64_t convertError = 335544334; // isc_convert_error
         throw DbError(
-            QStringLiteral("Cannot add the text to column %1: %2")
+            QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
                 .arg(info_.name, missingCharacterText(missing, static_cast<int>(info_.charSet))),
             {convertError});
     }

@@ -5,6 +5,7 @@
 #include "db/FbSession.h"
 #include "db/Query.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <future>
 
@@ -347,7 +348,8 @@ void GroupedRowSink::runBlock(Group& group) {
             const int r = rs->fetchNext(st.get(), out.data());
             st.check(QString());
             if (r != IStatus::RESULT_OK)
-                throw DbError(QStringLiteral("the group's block gave no answer"));
+                throw DbError(QCoreApplication::translate("GroupedRowSink",
+                                                          "the group's block gave no answer"));
             rs->close(st.get());
             st.check(QString());
             rs.release();
@@ -466,8 +468,9 @@ bool GroupedRowSink::storeAlone(const Row& row) {
                              row.values);
         });
     } catch (const DbError& e) {
-        const DbError refusal =
-            e.withContext(QStringLiteral("Cannot store the row in %1").arg(shape.table));
+        const DbError refusal = e.withContext(
+            QCoreApplication::translate("GroupedRowSink", "Cannot store the row in %1")
+                .arg(shape.table));
         settled_(row.number, &refusal);
         return false;
     }

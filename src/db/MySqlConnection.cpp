@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/MySqlQuery.h"
 
+#include <QCoreApplication>
 #include <mysql.h>
 
 namespace db {
@@ -55,15 +56,19 @@ void MySqlConnection::connect() {
         return;
     const QString driver = params_.value(QStringLiteral("DriverID")).trimmed();
     if (driver.isEmpty())
-        throw DbError(QStringLiteral("Cannot connect: the connection parameters name no driver "
-                                     "(DriverID)"));
+        throw DbError(QCoreApplication::translate(
+            "MySqlConnection", "Cannot connect: the connection parameters name no driver "
+                               "(DriverID)"));
     if (driver.compare(QLatin1String("MySQL"), Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("Cannot connect: driver \"%1\" is not available on this "
-                                     "connection (DriverID=MySQL expected)")
-                          .arg(driver));
+        throw DbError(
+            QCoreApplication::translate("MySqlConnection",
+                                        "Cannot connect: driver \"%1\" is not available on this "
+                                        "connection (DriverID=MySQL expected)")
+                .arg(driver));
     std::unique_ptr<MYSQL, Closer> m(mysql_init(nullptr));
     if (!m)
-        throw DbError(QStringLiteral("Cannot connect: out of memory"));
+        throw DbError(
+            QCoreApplication::translate("MySqlConnection", "Cannot connect: out of memory"));
     QByteArray charSet = params_.value(QStringLiteral("CharacterSet")).trimmed().toLatin1();
     if (charSet.isEmpty())
         charSet = "utf8mb4";
@@ -81,7 +86,9 @@ void MySqlConnection::connect() {
         if (port > 0)
             where += QLatin1Char(':') + QString::number(port);
         throw mysqlError(m.get(),
-                         QStringLiteral("Cannot connect to the MySQL server \"%1\"").arg(where));
+                         QCoreApplication::translate("MySqlConnection",
+                                                     "Cannot connect to the MySQL server \"%1\"")
+                             .arg(where));
     }
     mysql_ = std::move(m);
 }
@@ -103,7 +110,8 @@ void MySqlConnection::reconnect() {
 
 MYSQL* MySqlConnection::handle() {
     if (!mysql_)
-        throw DbError(QStringLiteral("The MySQL database is not connected"));
+        throw DbError(
+            QCoreApplication::translate("MySqlConnection", "The MySQL database is not connected"));
     return mysql_.get();
 }
 
@@ -111,7 +119,9 @@ void MySqlConnection::execute(const QString& sql, bool ignoreObjectNotFound) {
     MYSQL* m = handle();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        DbError error = mysqlError(m, QStringLiteral("Cannot run \"%1\"").arg(sql.simplified()));
+        DbError error =
+            mysqlError(m, QCoreApplication::translate("MySqlConnection", "Cannot run \"%1\"")
+                              .arg(sql.simplified()));
         if (ignoreObjectNotFound && error.isObjectNotFound())
             return;
         throw error;

@@ -5,6 +5,7 @@
 #include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
 
+#include <QCoreApplication>
 #include <mysql.h>
 
 #include <cstring>
@@ -127,7 +128,8 @@ void MySqlQuery::execSql() {
 void MySqlQuery::execute(bool wantRows) {
     MYSQL* m = conn().handle();
     const SqlParameters parsed = SqlParameters::parse(sql_);
-    const QString context = QStringLiteral("Cannot run \"%1\"").arg(sql_.simplified());
+    const QString context =
+        QCoreApplication::translate("MySqlQuery", "Cannot run \"%1\"").arg(sql_.simplified());
     stmt_.reset(mysql_stmt_init(m));
     if (!stmt_)
         throw mysqlError(m, context);
@@ -195,7 +197,8 @@ void MySqlQuery::execute(bool wantRows) {
     row->metadata = mysql_stmt_result_metadata(stmt_.get());
     if (!row->metadata)
         throw DbError(
-            QStringLiteral("\"%1\" returns no rows and cannot be opened").arg(sql_.simplified()));
+            QCoreApplication::translate("MySqlQuery", "\"%1\" returns no rows and cannot be opened")
+                .arg(sql_.simplified()));
     my_bool updateMaxLength = 1;
     mysql_stmt_attr_set(stmt_.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMaxLength);
     if (mysql_stmt_store_result(stmt_.get()))
@@ -263,7 +266,8 @@ void MySqlQuery::fetch() {
     const int rc = mysql_stmt_fetch(stmt_.get());
     if (rc == 1)
         throw stmtError(stmt_.get(),
-                        QStringLiteral("Cannot read from \"%1\"").arg(sql_.simplified()));
+                        QCoreApplication::translate("MySqlQuery", "Cannot read from \"%1\"")
+                            .arg(sql_.simplified()));
     eof_ = rc == MYSQL_NO_DATA;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         MySqlField& f = fields_[i];
@@ -330,7 +334,8 @@ void MySqlQuery::close() {
 
 void MySqlQuery::next() {
     if (!open_)
-        throw DbError(QStringLiteral("\"%1\" is not open").arg(sql_.simplified()));
+        throw DbError(
+            QCoreApplication::translate("MySqlQuery", "\"%1\" is not open").arg(sql_.simplified()));
     if (!eof_)
         fetch();
 }
@@ -346,7 +351,8 @@ void MySqlQuery::first() {
 
 const MySqlField& MySqlQuery::field(int index) const {
     if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("Column %1 out of range: \"%2\" has %3 columns")
+        throw DbError(QCoreApplication::translate("MySqlQuery",
+                                                  "Column %1 out of range: \"%2\" has %3 columns")
                           .arg(index)
                           .arg(sql_.simplified())
                           .arg(fieldCount()));
@@ -369,7 +375,8 @@ const MySqlField& MySqlQuery::fieldByName(const QString& name) const {
 MySqlConnection& MySqlQuery::conn() const {
     if (!connection_)
         throw DbError(
-            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+            QCoreApplication::translate("MySqlQuery", "The connection of \"%1\" no longer exists")
+                .arg(sql_.simplified()));
     return *connection_;
 }
 

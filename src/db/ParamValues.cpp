@@ -2,13 +2,15 @@
 
 #include "db/DbError.h"
 #include "db/SqlParameters.h"
+#include <QCoreApplication>
 
 namespace db {
 
 void ParamValues::set(const QString& sql, const QString& name, const Value& value) {
     if (!SqlParameters::parse(sql).names().contains(name, Qt::CaseInsensitive))
         throw DbError(
-            QStringLiteral("Parameter \"%1\" not found in \"%2\"").arg(name, sql.simplified()));
+            QCoreApplication::translate("ParamValues", "Parameter \"%1\" not found in \"%2\"")
+                .arg(name, sql.simplified()));
     for (auto& p : values_) {
         if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
             p.second = value;

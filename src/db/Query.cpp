@@ -9,6 +9,7 @@
 #include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -36,7 +37,8 @@ struct QueryCursor {
         fb::Status st;
         const int result = results->fetchNext(st.get(), row.data());
         if (st.failed())
-            throw st.error(QStringLiteral("Cannot read from \"%1\"").arg(what));
+            throw st.error(
+                QCoreApplication::translate("Query", "Cannot read from \"%1\"").arg(what));
         if (result != IStatus::RESULT_OK)
             return false;
         const auto count = static_cast<unsigned>(statement.outputLayout.entries.size());
@@ -173,9 +175,10 @@ void Query::open(bool readRows) {
     try {
         cursor->statement = FbStatement::prepare(session, tx, parsed.sql);
         if (!cursor->statement.returnsRows())
-            throw DbError(QStringLiteral("the statement returns no rows"));
+            throw DbError(QCoreApplication::translate("Query", "the statement returns no rows"));
     } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+        throw e.withContext(
+            QCoreApplication::translate("Query", "Cannot open \"%1\"").arg(sql_.simplified()));
     }
     const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
     if (session.remote() && readRows)
@@ -188,7 +191,8 @@ void Query::open(bool readRows) {
                                                             in.buffer.data(), run.output.get(), 0));
             st.check(QString());
         } catch (const DbError& e) {
-            throw e.withContext(QStringLiteral("Cannot open \"%1\"").arg(sql_.simplified()));
+            throw e.withContext(
+                QCoreApplication::translate("Query", "Cannot open \"%1\"").arg(sql_.simplified()));
         }
     }
     cursor->row.assign(run.outputLayout.length, 0);
@@ -274,7 +278,8 @@ void Query::close() {
 
 void Query::next() {
     if (!isOpen())
-        throw DbError(QStringLiteral("\"%1\" is not open").arg(sql_.simplified()));
+        throw DbError(
+            QCoreApplication::translate("Query", "\"%1\" is not open").arg(sql_.simplified()));
     if (state_ == State::Insert || state_ == State::Edit)
         post();
     if (!eof_)
@@ -304,7 +309,8 @@ void Query::execSql() {
             executeStatement(session, tx, statement, values);
         });
     } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot run \"%1\"").arg(sql_.simplified()));
+        throw e.withContext(
+            QCoreApplication::translate("Query", "Cannot run \"%1\"").arg(sql_.simplified()));
     }
 }
 
@@ -316,10 +322,11 @@ std::int64_t Query::firstInt() {
 
 Field& Query::field(int index) {
     if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("Column %1 out of range: \"%2\" has %3 columns")
-                          .arg(index)
-                          .arg(sql_.simplified())
-                          .arg(fieldCount()));
+        throw DbError(
+            QCoreApplication::translate("Query", "Column %1 out of range: \"%2\" has %3 columns")
+                .arg(index)
+                .arg(sql_.simplified())
+                .arg(fieldCount()));
     return fields_[static_cast<std::size_t>(index)];
 }
 
@@ -347,11 +354,11 @@ Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
         // The engine's own code for a value that does not convert, so that
         // callers tell it from a fault of the link or the schema.
         constexpr std::int64_t convertError = 335544334; // isc_convert_error
-        throw DbError(QStringLiteral("Cannot assign \"%1\" to column %2.%3: %4")
-                          .arg(v.asText(conn().textEncoding()),
-                               table_.isEmpty() ? QStringLiteral("?") : table_, column.name,
-                               e.message()),
-                      {convertError});
+        throw DbError(
+            QCoreApplication::translate("Query", "Cannot assign \"%1\" to column %2.%3: %4")
+                .arg(v.asText(conn().textEncoding()),
+                     table_.isEmpty() ? QStringLiteral("?") : table_, column.name, e.message()),
+            {convertError});
     }
 }
 
@@ -362,7 +369,8 @@ void Query::append() {
         post();
     if (table_.isEmpty())
         throw DbError(
-            QStringLiteral("Cannot append to \"%1\": no table to write to").arg(sql_.simplified()));
+            QCoreApplication::translate("Query", "Cannot append to \"%1\": no table to write to")
+                .arg(sql_.simplified()));
     cursor_->browseValues.clear();
     for (Field& f : fields_) {
         cursor_->browseValues.push_back(std::move(f.value_));
@@ -444,7 +452,8 @@ void Query::postInsert() {
             executeStatement(session, tx, w.statement(session, tx, w.insertSql), w.values);
         });
     } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
+        throw e.withContext(
+            QCoreApplication::translate("Query", "Cannot store the row in %1").arg(table_));
     }
     // The stored row is the current one now; columns the database filled
     // itself read as null until the query is opened again.
@@ -483,7 +492,8 @@ QStringList Query::primaryKey() {
                 rs.release();
         });
     } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot read the primary key of %1").arg(table_));
+        throw e.withContext(
+            QCoreApplication::translate("Query", "Cannot read the primary key of %1").arg(table_));
     }
     keyTable_ = table_;
     keyColumns_ = key;
@@ -572,7 +582,8 @@ void Query::postUpdate() {
             executeStatement(session, tx, writer_->statement(session, tx, sql), values);
         });
     } catch (const DbError& e) {
-        throw e.withContext(QStringLiteral("Cannot store the row in %1").arg(table_));
+        throw e.withContext(
+            QCoreApplication::translate("Query", "Cannot store the row in %1").arg(table_));
     }
     for (Field& f : fields_) {
         f.original_ = f.value_;
@@ -584,7 +595,8 @@ void Query::postUpdate() {
 Connection& Query::conn() const {
     if (!connection_)
         throw DbError(
-            QStringLiteral("The connection of \"%1\" no longer exists").arg(sql_.simplified()));
+            QCoreApplication::translate("Query", "The connection of \"%1\" no longer exists")
+                .arg(sql_.simplified()));
     return *connection_;
 }
 

@@ -5,6 +5,7 @@
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace db {
@@ -30,7 +31,7 @@ QString scaledText(std::int64_t value, int scale) {
 
 [[noreturn]] void cannotRead(const Value& v, const char* as) {
     throw DbError(
-        QStringLiteral("\"%1\" (%2) cannot be read as %3")
+        QCoreApplication::translate("Value", "\"%1\" (%2) cannot be read as %3")
             .arg(v.asText(), QString::fromLatin1(kindName(v.kind())), QString::fromLatin1(as)));
 }
 

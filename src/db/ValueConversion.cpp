@@ -4,6 +4,7 @@
 
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <ibase.h>
 
 #include <cmath>
@@ -25,7 +26,8 @@ std::int64_t rescale(std::int64_t value, int from, int to) {
     if (to >= from) {
         const std::int64_t factor = pow10(to - from);
         if (value != 0 && std::llabs(value) > std::numeric_limits<std::int64_t>::max() / factor)
-            throw DbError(QStringLiteral("the number is too large"));
+            throw DbError(
+                QCoreApplication::translate("ValueConversion", "the number is too large"));
         return value * factor;
     }
     const std::int64_t p = pow10(from - to);
@@ -41,7 +43,8 @@ std::int64_t checkedRange(std::int64_t n, int sqlType) {
                                : sqlType == SQL_LONG ? 2147483647
                                                      : std::numeric_limits<std::int64_t>::max();
     if (n > limit || n < -limit - 1)
-        throw DbError(QStringLiteral("out of range for the column"));
+        throw DbError(
+            QCoreApplication::translate("ValueConversion", "out of range for the column"));
     return n;
 }
 
@@ -140,7 +143,8 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
         case Value::Kind::Double: {
             const double scaled = std::round(v.asDouble() * static_cast<double>(pow10(scale)));
             if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-                throw DbError(QStringLiteral("the number is too large"));
+                throw DbError(
+                    QCoreApplication::translate("ValueConversion", "the number is too large"));
             n = static_cast<std::int64_t>(scaled);
             break;
         }
@@ -152,7 +156,7 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
             break;
         }
         default:
-            throw DbError(QStringLiteral("a %1 is not a number")
+            throw DbError(QCoreApplication::translate("ValueConversion", "a %1 is not a number")
                               .arg(QString::fromLatin1(kindName(v.kind()))));
         }
         return Value::fromScaled(checkedRange(n, type), scale);

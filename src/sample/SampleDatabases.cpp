@@ -6,6 +6,7 @@
 #include "sample/SampleTableWriter.h"
 #include "sample/SchemaScripts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,18 +109,24 @@ QString sampleFileName(const SampleFile& file) {
 SampleSummary createSampleDatabases(const SampleSettings& settings,
                                     const std::function<void(const QString&)>& progress) {
     if (settings.patients < 0)
-        throw std::runtime_error("The number of patients cannot be negative");
+        throw std::runtime_error(QCoreApplication::translate(
+                                     "SampleDatabases", "The number of patients cannot be negative")
+                                     .toStdString());
     const QString schemaFolder = findSchemaFolder(settings.schemaFolder);
     if (schemaFolder.isEmpty())
         throw std::runtime_error(
             (settings.schemaFolder.isEmpty()
-                 ? QStringLiteral("The schema scripts (sql/*.sql) were not found")
-                 : QStringLiteral("No schema scripts in \"%1\"").arg(settings.schemaFolder))
+                 ? QCoreApplication::translate("SampleDatabases",
+                                               "The schema scripts (sql/*.sql) were not found")
+                 : QCoreApplication::translate("SampleDatabases", "No schema scripts in \"%1\"")
+                       .arg(settings.schemaFolder))
                 .toStdString());
     QDir folder(settings.folder);
     if (!folder.mkpath(QStringLiteral(".")))
         throw std::runtime_error(
-            QStringLiteral("Cannot make the folder \"%1\"").arg(settings.folder).toStdString());
+            QCoreApplication::translate("SampleDatabases", "Cannot make the folder \"%1\"")
+                .arg(settings.folder)
+                .toStdString());
 
     SampleSummary summary;
     for (const SampleFile& file : sampleFiles()) {
@@ -127,12 +134,15 @@ SampleSummary createSampleDatabases(const SampleSettings& settings,
         if (QFileInfo::exists(path)) {
             if (!settings.replace)
                 throw std::runtime_error(
-                    QStringLiteral("\"%1\" already exists (--replace overwrites it)")
+                    QCoreApplication::translate("SampleDatabases",
+                                                "\"%1\" already exists (--replace overwrites it)")
                         .arg(path)
                         .toStdString());
             if (!QFile::remove(path))
                 throw std::runtime_error(
-                    QStringLiteral("Cannot remove \"%1\"").arg(path).toStdString());
+                    QCoreApplication::translate("SampleDatabases", "Cannot remove \"%1\"")
+                        .arg(path)
+                        .toStdString());
         }
         summary.files << path;
     }
@@ -143,7 +153,7 @@ SampleSummary createSampleDatabases(const SampleSettings& settings,
         const QString& path = summary.files[static_cast<int>(i)];
         const QString name = sampleFileName(files[i]);
         if (progress)
-            progress(QStringLiteral("Creating %1").arg(path));
+            progress(QCoreApplication::translate("SampleDatabases", "Creating %1").arg(path));
         db::Connection connection(connectionText(path));
         made.add(path);
         createFromScript(connection, files[i], schemaFolder);

@@ -1,6 +1,7 @@
 #include "sample/SampleTableWriter.h"
 
 #include "db/DbError.h"
+#include <QCoreApplication>
 
 namespace sample {
 
@@ -30,8 +31,9 @@ SampleTableWriter::SampleTableWriter(db::Connection& connection, const SampleTab
             }
         }
         if (!found)
-            throw db::DbError(
-                QStringLiteral("Column \"%1\" not found in table %2").arg(name, table.name));
+            throw db::DbError(QCoreApplication::translate("SampleTableWriter",
+                                                          "Column \"%1\" not found in table %2")
+                                  .arg(name, table.name));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/ExecutableFolder.h"
 #include "sample/SqlScript.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,9 +36,10 @@ QString findSchemaFolder(const QString& given) {
 QStringList loadSchemaScript(const QString& folder, const QString& fileName) {
     QFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read the schema script \"%1\": %2")
-                                     .arg(file.fileName(), file.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("SchemaScripts", "Cannot read the schema script \"%1\": %2")
+                .arg(file.fileName(), file.errorString())
+                .toStdString());
     return splitSqlScript(QString::fromUtf8(file.readAll()));
 }
 

@@ -159,7 +159,7 @@ TEST_F(VerifyCommand, ImportedPracticeHoldsWhatTheSourceCarriesButTheRefusedRows
     EXPECT_GT(json["diaries"].toObject()["converted"].toInteger(), 0);
     EXPECT_EQ(json["diaries"].toObject()["withoutChart"].toInteger(),
               import["notesWithoutChart"].toArray().size());
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Verifica: %1 righe su %2 presenti e identiche")
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Verification: %1 of %2 rows present and identical")
                                    .arg(stored)
                                    .arg(stored + refused)));
 
@@ -414,7 +414,7 @@ TEST(VerifyAfterImport, ThePatientImportEndsWithTheComparisonUnlessToldNot) {
         EXPECT_EQ(r.status, 3); // the sample's planted refusals
         const QJsonObject json = readJson(report);
         EXPECT_EQ(json.contains("verification"), c.compared);
-        EXPECT_EQ(r.out.contains("Verifica: "), c.compared);
+        EXPECT_EQ(r.out.contains("Verification: "), c.compared);
         EXPECT_EQ(r.err.contains("verifica IMMAGINI"), c.compared);
         if (!c.compared)
             continue;
@@ -424,10 +424,10 @@ TEST(VerifyAfterImport, ThePatientImportEndsWithTheComparisonUnlessToldNot) {
         EXPECT_TRUE(v["clean"].toBool());
         EXPECT_EQ(v["differences"].toArray().size(), json["refused"].toArray().size());
         EXPECT_EQ(unexplained(v), QStringList());
-        EXPECT_FALSE(r.out.contains("missing, refused by the import"));
+        EXPECT_FALSE(r.out.contains("missing, refused by the import: "));
         EXPECT_TRUE(r.out.contains(
-            QRegularExpression("^Verifica: \\d+ righe su \\d+ presenti e identiche; \\d+ "
-                               "mancanti, rifiutate dall'importazione$",
+            QRegularExpression("^Verification: \\d+ of \\d+ rows present and identical; \\d+ "
+                               "missing, refused by the import$",
                                QRegularExpression::MultilineOption)))
             << r.out.toStdString();
     }

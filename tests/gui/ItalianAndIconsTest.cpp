@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Italian for one test; the other tests keep English.
+// Italian for one test, whatever the other tests do.
 class ItalianForTheTest {
 public:
     bool loaded() const { return italian_.translations().qts(); }

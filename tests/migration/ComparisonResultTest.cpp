@@ -55,24 +55,24 @@ TEST(ComparisonResult, OnlyUnexplainedDifferencesSpoilTheImport) {
          comparison({}),
          {},
          true,
-         "Verifica: 10 righe su 10 presenti e identiche"},
+         "Verification: 10 of 10 rows present and identical"},
         {"a refused row",
          comparison({missing("validation error")}),
          {},
          true,
-         "Verifica: 9 righe su 10 presenti e identiche; 1 mancanti, rifiutate "
-         "dall'importazione"},
+         "Verification: 9 of 10 rows present and identical; 1 missing, refused by the "
+         "import"},
         {"a row gone without reason",
          comparison({missing({})}),
          {},
          false,
-         "Verifica: 9 righe su 10 presenti e identiche; 1 mancanti"},
+         "Verification: 9 of 10 rows present and identical; 1 missing"},
         {"a value changed, a refusal and a row gone",
          comparison({different(), missing("too long"), missing({})}),
          {},
          false,
-         "Verifica: 7 righe su 10 presenti e identiche; 1 diverse, 2 mancanti (1 rifiutate "
-         "dall'importazione)"},
+         "Verification: 7 of 10 rows present and identical; 1 different, 2 missing (1 refused "
+         "by the import)"},
         {"the comparison failed", std::nullopt, "connection lost", false, {}},
     };
     for (const Case& c : cases) {

@@ -589,7 +589,7 @@ TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
     const migration::ImportSummary s = module.ImportaPazienti();
     EXPECT_TRUE(s.completed());
     EXPECT_FALSE(s.verification.has_value());
-    EXPECT_EQ(s.verificationError, "Verifica interrotta.");
+    EXPECT_EQ(s.verificationError, "Verification stopped.");
     EXPECT_FALSE(s.clean());
     EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
 }
@@ -620,7 +620,7 @@ TEST_F(PatientImport, AStopAtTheCommitSaysTheComparisonDidNotRun) {
     const migration::ImportSummary s = module.ImportaPazienti();
     EXPECT_TRUE(s.completed());
     EXPECT_FALSE(s.verification.has_value());
-    EXPECT_EQ(s.verificationError, "Verifica interrotta.");
+    EXPECT_EQ(s.verificationError, "Verification stopped.");
     EXPECT_NE(migration::exitStatus(s), migration::AllStored);
     EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
 }

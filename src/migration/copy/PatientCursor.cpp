@@ -1,6 +1,7 @@
 #include "migration/copy/PatientCursor.h"
 
 #include "db/DbError.h"
+#include <QCoreApplication>
 
 namespace migration {
 
@@ -32,10 +33,12 @@ void PatientCursor::readCode() {
         return;
     const std::int64_t code = code_->asInt();
     if (started_ && code < current_)
-        throw db::DbError(QStringLiteral("The %1 do not come in patient order: code %2 after %3")
-                              .arg(what_)
-                              .arg(code)
-                              .arg(current_));
+        throw db::DbError(
+            QCoreApplication::translate("PatientCursor",
+                                        "The %1 do not come in patient order: code %2 after %3")
+                .arg(what_)
+                .arg(code)
+                .arg(current_));
     current_ = code;
     started_ = true;
 }

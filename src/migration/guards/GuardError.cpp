@@ -1,5 +1,7 @@
 #include "migration/guards/GuardError.h"
 
+#include <QCoreApplication>
+
 namespace migration {
 
 GuardError::GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes,
@@ -8,23 +10,25 @@ GuardError::GuardError(Kind kind, const QString& message, std::vector<std::int64
 
 GuardError GuardError::sameDatabase() {
     return GuardError(Kind::SameDatabase,
-                      QStringLiteral("the source and the target are the same database"));
+                      QCoreApplication::translate(
+                          "GuardError", "the source and the target are the same database"));
 }
 
 GuardError GuardError::targetNotEmpty(QList<TargetTableRows> counts) {
     QStringList parts;
     for (const TargetTableRows& t : counts)
         parts << QStringLiteral("%1 %2").arg(t.table).arg(t.rows);
-    GuardError e(
-        Kind::TargetNotEmpty,
-        QStringLiteral("the target already holds rows (%1)").arg(parts.join(QStringLiteral(", "))));
+    GuardError e(Kind::TargetNotEmpty,
+                 QCoreApplication::translate("GuardError", "the target already holds rows (%1)")
+                     .arg(parts.join(QStringLiteral(", "))));
     e.counts_ = std::move(counts);
     return e;
 }
 
 GuardError GuardError::wrongTarget(QStringList missing) {
     GuardError e(Kind::WrongTarget,
-                 QStringLiteral("the target is not a target patient file: it has no %1")
+                 QCoreApplication::translate(
+                     "GuardError", "the target is not a target patient file: it has no %1")
                      .arg(missing.join(QStringLiteral(", "))));
     e.missing_ = std::move(missing);
     return e;
@@ -32,9 +36,10 @@ GuardError GuardError::wrongTarget(QStringList missing) {
 
 GuardError GuardError::targetBusy(const db::DbError& cause) {
     return GuardError(Kind::TargetBusy,
-                      QStringLiteral("another program holds uncommitted writes on the target's "
-                                     "tables (another import, or the target product itself); "
-                                     "try again when it has ended:\n") +
+                      QCoreApplication::translate(
+                          "GuardError", "another program holds uncommitted writes on the target's "
+                                        "tables (another import, or the target product itself); "
+                                        "try again when it has ended:\n") +
                           cause.message(),
                       cause.codes(), cause.sqlState());
 }

@@ -7,6 +7,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/SameDatabase.h"
 #include "migration/guards/TargetShape.h"
+#include <QCoreApplication>
 
 namespace migration {
 
@@ -22,8 +23,9 @@ void checkNotSameDatabase(db::Connection& source, db::Connection& target) {
     try {
         same = SameDatabase(source, target);
     } catch (const db::DbError& e) {
-        throw e.withContext(
-            QStringLiteral("Cannot tell whether the source and the target are one database"));
+        throw e.withContext(QCoreApplication::translate(
+            "PatientTargetChecks",
+            "Cannot tell whether the source and the target are one database"));
     }
     if (same)
         throw GuardError::sameDatabase();

@@ -1,5 +1,7 @@
 #include "migration/guards/TargetShape.h"
 
+#include <QCoreApplication>
+
 #include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "migration/guards/Generators.h"
@@ -46,16 +48,17 @@ QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
     for (const Needed& n : neededColumns(notes)) {
         const QString table = QLatin1String(n.table);
         if (!names->hasTable(table)) {
-            missing << QStringLiteral("table ") + table;
+            missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
             continue;
         }
         for (const QString& c : n.columns)
             if (!names->hasColumn(table, c))
-                missing << QStringLiteral("column %1.%2").arg(table, c);
+                missing << QCoreApplication::translate("TargetShape", "column %1.%2").arg(table, c);
     }
     for (const GeneratorKind& g : generatorKinds())
         if (!generators.contains(g.generator.toUpper()))
-            missing << QStringLiteral("generator ") + g.generator.toUpper();
+            missing << QCoreApplication::translate("TargetShape", "generator %1")
+                           .arg(g.generator.toUpper());
     return missing;
 }
 

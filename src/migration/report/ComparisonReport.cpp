@@ -1,5 +1,6 @@
 #include "migration/report/ComparisonReport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,7 +90,8 @@ QJsonObject comparisonJson(const ComparisonResult& result) {
 std::optional<QList<RefusedRow>> readRefusedRows(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the import report \"%1\": %2")
+        *error = QCoreApplication::translate("ComparisonReport",
+                                             "cannot read the import report \"%1\": %2")
                      .arg(path, file.errorString());
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "migration/report/ComparisonResult.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace migration {
@@ -57,32 +58,41 @@ QString ComparisonResult::summaryLine() const {
         refused += t.refused;
         extra += t.extra;
     }
-    QString line = QStringLiteral("Verifica: %1 righe su %2 presenti e identiche")
+    QString line = QCoreApplication::translate("ComparisonResult",
+                                               "Verification: %1 of %2 rows present and identical")
                        .arg(identical())
                        .arg(carried());
     QStringList parts;
     if (different)
-        parts << QStringLiteral("%1 diverse").arg(different);
+        parts << QCoreApplication::translate("ComparisonResult", "%1 different").arg(different);
     if (missing && refused == missing)
-        parts << QStringLiteral("%1 mancanti, rifiutate dall'importazione").arg(missing);
+        parts << QCoreApplication::translate("ComparisonResult",
+                                             "%1 missing, refused by the import")
+                     .arg(missing);
     else if (missing && refused)
-        parts << QStringLiteral("%1 mancanti (%2 rifiutate dall'importazione)")
+        parts << QCoreApplication::translate("ComparisonResult",
+                                             "%1 missing (%2 refused by the import)")
                      .arg(missing)
                      .arg(refused);
     else if (missing)
-        parts << QStringLiteral("%1 mancanti").arg(missing);
+        parts << QCoreApplication::translate("ComparisonResult", "%1 missing").arg(missing);
     if (extra)
-        parts << QStringLiteral("%1 in più nel file Quelvar").arg(extra);
+        parts << QCoreApplication::translate("ComparisonResult", "%1 more in the Quelvar file")
+                     .arg(extra);
     if (diaries.missing)
-        parts << QStringLiteral("%1 diari senza le note").arg(diaries.missing);
+        parts << QCoreApplication::translate("ComparisonResult", "%1 diaries without the notes")
+                     .arg(diaries.missing);
     if (diaries.doubled)
-        parts << QStringLiteral("%1 diari con le note doppie").arg(diaries.doubled);
+        parts << QCoreApplication::translate("ComparisonResult", "%1 diaries with the notes twice")
+                     .arg(diaries.doubled);
     std::int64_t generatorsBehind = 0;
     for (const RowDifference& d : differences)
         if (d.kind == RowDifference::Kind::GeneratorBehind)
             ++generatorsBehind;
     if (generatorsBehind)
-        parts << QStringLiteral("%1 generatori sotto la chiave più alta").arg(generatorsBehind);
+        parts << QCoreApplication::translate("ComparisonResult",
+                                             "%1 generators below the highest key")
+                     .arg(generatorsBehind);
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;

@@ -1,5 +1,6 @@
 #include "migration/report/ReportFile.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -8,7 +9,7 @@ namespace migration {
 namespace {
 
 QString failure(const QSaveFile& file) {
-    return QStringLiteral("cannot write the report file \"%1\": %2")
+    return QCoreApplication::translate("ReportFile", "cannot write the report file \"%1\": %2")
         .arg(file.fileName(), file.errorString());
 }
 

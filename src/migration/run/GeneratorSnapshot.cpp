@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "migration/guards/Generators.h"
+#include <QCoreApplication>
 
 namespace migration {
 
@@ -47,7 +48,9 @@ std::int64_t GeneratorSnapshot::value(const QString& generator) const {
     for (const auto& [name, value] : values_)
         if (name.compare(generator, Qt::CaseInsensitive) == 0)
             return value;
-    throw db::DbError(QStringLiteral("No generator %1 in the snapshot").arg(generator));
+    throw db::DbError(
+        QCoreApplication::translate("GeneratorSnapshot", "No generator %1 in the snapshot")
+            .arg(generator));
 }
 
 } // namespace migration

@@ -15,13 +15,14 @@
 #include "migration/run/PriceListTable.h"
 #include "migration/run/SourceSnapshot.h"
 #include "migration/verify/PatientFileComparison.h"
+#include <QCoreApplication>
 
 namespace migration {
 
-const QString ImportModule::PatientsDoneMessage =
-    QStringLiteral("Conversione File Pazienti terminata con successo.");
+const QString ImportModule::PatientsDoneMessage = QCoreApplication::translate(
+    "ImportModule", "Conversione File Pazienti terminata con successo.");
 const QString ImportModule::PriceListDoneMessage =
-    QStringLiteral("Importazione Prestazioni terminata con successo");
+    QCoreApplication::translate("ImportModule", "Importazione Prestazioni terminata con successo");
 
 ImportModule::ImportModule()
     : IBDatabaseFile(designTimeParams()), IBDatabaseConfigQV(designTimeParams()),
@@ -287,7 +288,8 @@ ImportSummary ImportModule::importPatients() {
             // Stopped once the import was in: the comparison it asked for is
             // said not to have run, never left out in silence.
             clearCancels();
-            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+            summary_.verificationError =
+                QCoreApplication::translate("ImportModule", "Verification stopped.");
         } else {
             Verifica();
         }
@@ -322,7 +324,8 @@ void ImportModule::Verifica() {
     } catch (const db::DbError& e) {
         if (stop_.load()) {
             clearCancels();
-            summary_.verificationError = QStringLiteral("Verifica interrotta.");
+            summary_.verificationError =
+                QCoreApplication::translate("ImportModule", "Verification stopped.");
         } else {
             summary_.verificationError = e.message();
         }

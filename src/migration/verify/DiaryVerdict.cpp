@@ -1,5 +1,7 @@
 #include "migration/verify/DiaryVerdict.h"
 
+#include <QCoreApplication>
+
 namespace migration {
 
 DiaryVerdict::DiaryVerdict(std::int64_t patient, QByteArray block, bool listed)
@@ -42,7 +44,8 @@ std::optional<RowDifference> DiaryVerdict::finish(DiaryComparison& diaries) cons
     if (charts_ > 0)
         d.key.append({QStringLiteral("NUMERO_CARTELLA"), QString::number(latestChart_)});
     d.column = QStringLiteral("NOTE_CLINICHE");
-    d.expected = QStringLiteral("the notes block %1 time(s)").arg(expected);
+    d.expected =
+        QCoreApplication::translate("DiaryVerdict", "the notes block %1 time(s)").arg(expected);
     if (expected == 0) {
         if (blocks_ == 0) {
             if (listed_)

@@ -10,6 +10,7 @@
 #include "migration/verify/KeyOrderedMerge.h"
 #include "migration/verify/ValueMatch.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <vector>
 
@@ -142,7 +143,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
                           ? sourcePatient.asValue()
                           : targetPatient.asValue();
         if (started && compareKeyValues(patient, previous) < 0)
-            throw db::DbError(QStringLiteral("The images do not come in patient order"));
+            throw db::DbError(QCoreApplication::translate(
+                "ImageComparison", "The images do not come in patient order"));
         started = true;
         previous = patient;
 

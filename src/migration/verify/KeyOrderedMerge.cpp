@@ -3,6 +3,7 @@
 #include "db/CatalogueNames.h"
 #include "db/DbError.h"
 #include "migration/verify/ValueMatch.h"
+#include <QCoreApplication>
 
 namespace migration {
 
@@ -68,7 +69,8 @@ void KeyOrderedMerge::advance(db::Query& query, const std::vector<db::Field*>& k
         last.append(f->asValue());
     query.next();
     if (!query.eof() && compareToLast(key, last) < 0)
-        throw db::DbError(QStringLiteral("The rows of %1 do not come in key order")
+        throw db::DbError(QCoreApplication::translate("KeyOrderedMerge",
+                                                      "The rows of %1 do not come in key order")
                               .arg(query.tableName().isEmpty() ? query.sql() : query.tableName()));
 }
 
