@@ -134,6 +134,17 @@
     </message>
 </context>
 <context>
+    <name>EngineCopy</name>
+    <message>
+        <source>Cannot reach the engine&apos;s services</source>
+        <translation>Impossibile raggiungere i servizi del motore del database</translation>
+    </message>
+    <message>
+        <source>Cannot copy &quot;%1&quot;</source>
+        <translation>Impossibile copiare &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>FbMessage</name>
     <message>
         <source>Cannot read a blob</source>

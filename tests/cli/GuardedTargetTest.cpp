@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +98,7 @@ TEST(PatientImportCommand, ATargetThatHoldsRowsIsRefusedUnlessAllowed) {
 TEST(PatientImportCommand, ATrialRunWritesNothingAndSummarisesTheRealRun) {
     Practice p;
     const QStringList before = content(p, p.targetPatients());
+    const qint64 sizeBefore = QFileInfo(p.targetPatients()).size();
     // The comparison after a real run has nothing to compare after a trial.
     const QStringList args = {"pazienti",         "--source", p.sourcePatients(), "--target",
                               p.targetPatients(), "--report", p.path("r.json"),   "--no-verify"};
@@ -105,6 +107,9 @@ TEST(PatientImportCommand, ATrialRunWritesNothingAndSummarisesTheRealRun) {
     EXPECT_TRUE(trial.out.contains("nothing was written")) << trial.out.toStdString();
     EXPECT_TRUE(readJson(p.path("r.json"))["dryRun"].toBool());
     EXPECT_EQ(content(p, p.targetPatients()), before);
+    // It ran on a copy: the operator's new file does not grow by what the
+    // trial wrote and undid.
+    EXPECT_EQ(QFileInfo(p.targetPatients()).size(), sizeBefore);
 
     const CliRun real = runCli(args);
     EXPECT_EQ(real.status, trial.status);

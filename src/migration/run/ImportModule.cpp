@@ -14,6 +14,7 @@
 #include "migration/run/GeneratorSnapshot.h"
 #include "migration/run/PriceListTable.h"
 #include "migration/run/SourceSnapshot.h"
+#include "migration/run/TrialTarget.h"
 #include "migration/verify/PatientFileComparison.h"
 #include <QCoreApplication>
 
@@ -235,7 +236,20 @@ void ImportModule::copyPatientFile() {
 
 ImportSummary ImportModule::ImportaPazienti() {
     startRun();
-    return stoppable([this] { return importPatients(); });
+    return stoppable([this] {
+        if (!dryRun || !TrialTarget::canCopy(IBDatabaseFile))
+            return importPatients();
+        // The copy would pass the same-database check against any source.
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        std::optional<TrialTarget> copy;
+        try {
+            copy.emplace(IBDatabaseFile);
+        } catch (const db::DbError&) {
+            // No room for a copy, say: the trial runs on the target itself,
+            // which it leaves as it was but for the file's size.
+        }
+        return importPatients();
+    });
 }
 
 ImportSummary ImportModule::importPatients() {
