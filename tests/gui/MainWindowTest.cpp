@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,8 +31,9 @@ struct WindowFixture : ::testing::Test {
     QString TextOf(QObject* object) {
         if (auto* label = qobject_cast<QLabel*>(object))
             return label->text();
+        // As shown: the '&' only underlines the Alt letter.
         if (auto* button = qobject_cast<QAbstractButton*>(object))
-            return button->text();
+            return QString(button->text()).remove('&');
         if (auto* action = qobject_cast<QAction*>(object))
             return action->text();
         return "(no text)";
@@ -105,6 +107,10 @@ TEST_F(WindowFixture, CaptionsTextsAndHints) {
         {"ToolButton11", "Apri Config Kardelo"},
         {"ToolButton12", "Apri Config Quelvar"},
         {"Button2", "Importa Elenco Prestazioni"},
+        {"LabelCfgKD",
+         "Selezionare la configurazione di Kardelo tramite il bottone Apri Config Kardelo"},
+        {"LabelCfgQV",
+         "Selezionare la configurazione di Quelvar tramite il bottone Apri Config Quelvar"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(TextOf(Find(row.name)), row.text) << row.name;
@@ -202,7 +208,8 @@ TEST_F(WindowFixture, StartState) {
     EXPECT_FALSE(form.Button1->isEnabled());
     EXPECT_TRUE(form.ActionChooseFilePdx->isEnabled());
     EXPECT_TRUE(form.ActionChooseFileGdb->isEnabled());
-    EXPECT_EQ(form.RichEdit1->document()->blockCount(), 13);
+    // The path in step 5 stays on one line.
+    EXPECT_EQ(form.RichEdit1->document()->blockCount(), 12);
     EXPECT_EQ(form.RichEdit1->toPlainText(),
               "Operazioni per l'importazione del File Pazienti 1 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
@@ -210,8 +217,7 @@ TEST_F(WindowFixture, StartState) {
               "3) Aprire il file di Quelvar appena creato\n"
               "4) Cliccare su Avvia importazione pazienti.\n"
               "5) Se sono state introdotti delle immagini copiare ed incollare la cartella "
-              "immagini da c:\\Kardelo\\Database a c:\\Brenmar\n"
-              "\\Quelvar\\Database\n"
+              "immagini da c:\\Kardelo\\Database a c:\\Brenmar\\Quelvar\\Database\n"
               "\n"
               "Operazioni per l'importazione del File Pazienti 2 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
@@ -258,7 +264,38 @@ TEST_F(WindowFixture, ButtonsTriggerTheirActionsAndFollowThem) {
     EXPECT_EQ(pricesConfig.count(), 1);
     EXPECT_EQ(dialogs.shown(), 3);
     // The import's confirmation was answered Cancel.
-    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare la conversione"});
+    ASSERT_EQ(prompts->confirmations.size(), 1);
+    EXPECT_TRUE(prompts->confirmations[0].startsWith("Desideri avviare la conversione\n\n"));
+}
+
+// Everything can be done from the keyboard: Alt letters on the main
+// buttons, texts to read that Tab leaves instead of typing into.
+TEST_F(WindowFixture, TheKeyboardReachesEverythingAndTypesIntoNothingToRead) {
+    const std::pair<QAbstractButton*, Qt::Key> letters[] = {
+        {form.ToolButton1, Qt::Key_K},  {form.ToolButton2, Qt::Key_Q},
+        {form.Button1, Qt::Key_A},      {form.ButtonProva, Qt::Key_P},
+        {form.CBNote, Qt::Key_N},       {form.ToolButton11, Qt::Key_K},
+        {form.ToolButton12, Qt::Key_Q}, {form.Button2, Qt::Key_I},
+    };
+    for (const auto& [button, key] : letters)
+        EXPECT_EQ(button->shortcut(), QKeySequence(Qt::ALT | key))
+            << button->objectName().toStdString();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::pair<int, QWidget*> texts[] = {{0, form.RichEdit1}, {2, form.Memo1}};
+    for (const auto& [page, text] : texts) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        text->setFocus();
+        ASSERT_TRUE(text->hasFocus());
+        const QString before = form.RichEdit1->toPlainText() + form.Memo1->toPlainText();
+        QTest::keyClicks(text, "x");
+        QTest::keyClick(text, Qt::Key_Tab);
+        EXPECT_EQ(form.RichEdit1->toPlainText() + form.Memo1->toPlainText(), before);
+        EXPECT_FALSE(text->hasFocus()) << "Tab stayed in the text";
+    }
 }
 
 TEST(WindowStart, ColonTimeSeparatorBecomesADotOthersStay) {
