@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -93,6 +94,28 @@ QFrame* AddSeparator(QToolBar* bar, const char* name) {
 QFont Bold(QFont font) {
     font.setBold(true);
     return font;
+}
+
+// The line breaker may cut a Windows path after its colon or at a
+// backslash, and a path cut in two reads as two folders: word joiners,
+// which show nothing, keep each path on one line.
+QString KeepPathsWhole(const QStringList& lines) {
+    static const QRegularExpression path(QStringLiteral("\\S*\\\\\\S*"));
+    QString text = lines.join(QLatin1Char('\n'));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = path.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        const QString token = m.captured();
+        for (qsizetype i = 0; i < token.size(); ++i) {
+            if (i > 0)
+                out += QChar(0x2060);
+            out += token[i];
+        }
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
 }
 
 // Instructions to read: Tab moves on instead of typing into them.
@@ -189,7 +212,7 @@ void TForm1::CreatePatientFilePage() {
 
     RichEdit1 = Named(new QTextEdit(TabSheet2), "RichEdit1");
     RichEdit1->setAcceptRichText(false);
-    RichEdit1->setPlainText(QStringList{
+    RichEdit1->setPlainText(KeepPathsWhole({
         tr("Operazioni per l'importazione del File Pazienti 1 di Kardelo:"),
         tr("1) Da Quelvar creare un nuovo file pazienti"),
         tr("2) Aprire il file di Kardelo chiamato Pazienti.fdb"),
@@ -205,8 +228,7 @@ void TForm1::CreatePatientFilePage() {
         tr("2) Aprire il file di Kardelo chiamato Pazienti1.fdb"),
         tr("3) Aprire il file di Quelvar appena creato"),
         tr("4) Cliccare su Avvia importazione pazienti."),
-    }
-                                .join(QLatin1Char('\n')));
+    }));
     MakeReadOnlyText(RichEdit1);
 }
 
@@ -242,15 +264,14 @@ void TForm1::CreateAgendaPage() {
     TabSheet3 = Named(new QWidget, "TabSheet3");
     PageControl1->addTab(TabSheet3, tr("Agenda"));
     Memo1 = Named(new QPlainTextEdit(TabSheet3), "Memo1");
-    Memo1->setPlainText(QStringList{
+    Memo1->setPlainText(KeepPathsWhole({
         tr("L'agenda non deve essere convertita."),
         tr("Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
            "nella cartella c:\\brenmar\\quelvar\\database."),
         tr("Quindi aprire la configurazione di Quelvar e nel file agenda indicare il file "
            "agenda.fdb al posto di agenda.gdb"),
         QString(),
-    }
-                            .join(QLatin1Char('\n')));
+    }));
     MakeReadOnlyText(Memo1);
     auto* layout = new QVBoxLayout(TabSheet3);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,10 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -210,7 +213,8 @@ TEST_F(WindowFixture, StartState) {
     EXPECT_TRUE(form.ActionChooseFileGdb->isEnabled());
     // The path in step 5 stays on one line.
     EXPECT_EQ(form.RichEdit1->document()->blockCount(), 12);
-    EXPECT_EQ(form.RichEdit1->toPlainText(),
+    // As given, once the joiners that keep its paths whole are left out.
+    EXPECT_EQ(form.RichEdit1->toPlainText().remove(QChar(0x2060)),
               "Operazioni per l'importazione del File Pazienti 1 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
               "2) Aprire il file di Kardelo chiamato Pazienti.fdb\n"
@@ -225,7 +229,7 @@ TEST_F(WindowFixture, StartState) {
               "3) Aprire il file di Quelvar appena creato\n"
               "4) Cliccare su Avvia importazione pazienti.");
     EXPECT_EQ(form.Memo1->document()->blockCount(), 4);
-    EXPECT_EQ(form.Memo1->toPlainText(),
+    EXPECT_EQ(form.Memo1->toPlainText().remove(QChar(0x2060)),
               "L'agenda non deve essere convertita.\n"
               "Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
               "nella cartella c:\\brenmar\\quelvar\\database.\n"
@@ -327,4 +331,31 @@ TEST(WindowStart, OwnsThePriceStructureAndClosedConnections) {
     EXPECT_EQ(form.IBDatabaseKD.param("user_name"), "sysdba");
     EXPECT_TRUE(form.IBDatabaseKD.param("Database").isEmpty());
     EXPECT_EQ(&form.IBDatabaseFile, &form.Module().IBDatabaseFile);
+}
+
+// A path in the instructions is never cut across two lines of the box.
+TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
+    form.show();
+    const std::pair<int, QTextDocument*> texts[] = {{0, form.RichEdit1->document()},
+                                                    {2, form.Memo1->document()}};
+    int lines = 0;
+    for (const auto& [page, document] : texts) {
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text()
+                                          .mid(line.textStart(), line.textLength())
+                                          .remove(QChar(0x2060))
+                                          .trimmed();
+                EXPECT_FALSE(shown.endsWith("c:", Qt::CaseInsensitive) || shown.startsWith('\\'))
+                    << shown.toStdString();
+                ++lines;
+            }
+        }
+    }
+    // The long lines did wrap: the check above looked at real breaks.
+    EXPECT_GT(lines, 12 + 4);
 }
