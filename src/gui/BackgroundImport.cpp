@@ -28,7 +28,7 @@ migration::ImportSummary RunImportWithProgress(QWidget* owner,
                                                migration::ProgressCallback& progress,
                                                const std::function<migration::ImportSummary()>& run,
                                                ProgressView& view) {
-    TImportProgressDlg dialog(owner, view.steps, view.prompts, view.stop);
+    TImportProgressDlg dialog(owner, view.steps, view.prompts, view.controls);
     // Called on the worker thread: the dialog is reached through its event
     // queue. Reports still queued when the dialog goes are dropped with it.
     const ProgressSlot slot(progress, [&dialog](const migration::ImportProgress& p) {
@@ -56,6 +56,7 @@ migration::ImportSummary RunImportWithProgress(QWidget* owner,
     watcher.waitForFinished();
     view.steps = dialog.steps();
     view.stopAsked = dialog.stopAsked();
+    view.stoppedAfterSaving = dialog.stoppedAfterSaving();
     if (error)
         std::rethrow_exception(error);
     return summary;

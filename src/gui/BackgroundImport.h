@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ImportSteps.h"
+#include "gui/RunStopControls.h"
 #include "gui/UiPrompts.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
@@ -15,8 +16,9 @@ class QWidget;
 struct ProgressView {
     ImportSteps steps;
     std::shared_ptr<UiPrompts> prompts; // asks before stopping
-    std::function<void()> stop;         // none: no stop button
+    RunStopControls controls;           // no stop: no stop button
     bool stopAsked = false;
+    bool stoppedAfterSaving = false; // the stop skipped only the comparison
 };
 
 // Runs an import on a worker thread behind a modal progress dialog, so the

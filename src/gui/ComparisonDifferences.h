@@ -16,3 +16,8 @@ struct DifferenceRow {
 };
 
 QList<DifferenceRow> UnexplainedDifferences(const migration::ImportSummary& summary);
+
+// The comparison in one line for the summary, its numbers grouped as the
+// tables above it show theirs: "Verifica: 19.959 righe su 19.960 presenti e
+// identiche", then what differs.
+QString ComparisonLine(const migration::ComparisonResult& result);

@@ -26,16 +26,21 @@ int Scaled(qint64 value, qint64 total) {
 } // namespace
 
 TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
-                                       std::shared_ptr<UiPrompts> prompts,
-                                       std::function<void()> stop)
+                                       std::shared_ptr<UiPrompts> prompts, RunStopControls controls)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      steps_(std::move(steps)), prompts_(std::move(prompts)), stop_(std::move(stop)) {
+      steps_(std::move(steps)), prompts_(std::move(prompts)), controls_(std::move(controls)) {
     setObjectName(QStringLiteral("ImportProgressDlg"));
-    setWindowTitle(QStringLiteral("Importazione in corso"));
+    setWindowTitle(steps_.trial() ? tr("Prova di importazione in corso")
+                                  : tr("Importazione in corso"));
     setWindowModality(Qt::ApplicationModal);
     setFixedWidth(380);
 
-    LabelTable = Named(new QLabel(QStringLiteral("Preparazione..."), this), "LabelTable");
+    // A title bar may be cut short: the trial says what it is inside too.
+    LabelTrial =
+        Named(new QLabel(tr("Prova: nessuna modifica sarà scritta nel file di Quelvar."), this),
+              "LabelTrial");
+    LabelTrial->setVisible(steps_.trial());
+    LabelTable = Named(new QLabel(tr("Preparazione..."), this), "LabelTable");
     QFont bold = LabelTable->font();
     bold.setBold(true);
     LabelTable->setFont(bold);
@@ -45,8 +50,8 @@ TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
     ProgressBar1->setTextVisible(false);
     // Moving until the first table reports its size.
     ProgressBar1->setRange(0, 0);
-    ButtonStop = Named(new QPushButton(QStringLiteral("Interrompi"), this), "ButtonStop");
-    ButtonStop->setVisible(bool(stop_));
+    ButtonStop = Named(new QPushButton(tr("&Interrompi"), this), "ButtonStop");
+    ButtonStop->setVisible(bool(controls_.stop));
     ButtonStop->setAutoDefault(false);
     connect(ButtonStop, &QPushButton::clicked, this, &TImportProgressDlg::ButtonStopClick);
 
@@ -54,6 +59,7 @@ TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
     buttons->addStretch();
     buttons->addWidget(ButtonStop);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelTrial);
     layout->addWidget(LabelTable);
     layout->addWidget(LabelRows);
     layout->addWidget(LabelRate);
@@ -63,16 +69,16 @@ TImportProgressDlg::TImportProgressDlg(QWidget* owner, ImportSteps steps,
 
 void TImportProgressDlg::ShowStep(int step, const QString& reported) {
     if (stopAsked_) {
-        LabelTable->setText(QStringLiteral("Interruzione in corso..."));
+        LabelTable->setText(stoppedAfterSaving_ ? tr("Interruzione della verifica in corso...")
+                                                : tr("Interruzione in corso..."));
         return;
     }
     if (step < 0)
         return;
     // A step's own report may say more than its name ("Verifica CLINICA").
-    const QString name = steps_.indexOf(reported) == step ? ImportSteps::label(reported)
-                                                          : steps_.names().value(step);
-    LabelTable->setText(
-        QStringLiteral("Passo %1 di %2: %3").arg(step + 1).arg(steps_.count()).arg(name));
+    const QString name = ImportSteps::label(
+        steps_.indexOf(reported) == step ? reported : steps_.names().value(step));
+    LabelTable->setText(tr("Passo %1 di %2: %3").arg(step + 1).arg(steps_.count()).arg(name));
 }
 
 void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 total) {
@@ -82,7 +88,7 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
     }
     const QLocale locale;
     if (!steps_.follow(migration::ImportProgress{table, done, total})) {
-        LabelTable->setText(QStringLiteral("Tabella: ") + ImportSteps::label(table));
+        LabelTable->setText(tr("Tabella: %1").arg(ImportSteps::label(table)));
     } else if (!steps_.reports(steps_.current())) {
         // The last step tells nothing of its own: it shows as soon as its
         // turn comes.
@@ -94,18 +100,15 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
     } else {
         ShowStep(steps_.indexOf(table), table);
     }
-    LabelRows->setText(
-        total > 0
-            ? QStringLiteral("Righe %1 di %2").arg(locale.toString(done), locale.toString(total))
-            : QStringLiteral("Righe %1").arg(locale.toString(done)));
+    LabelRows->setText(total > 0
+                           ? tr("Righe %1 di %2").arg(locale.toString(done), locale.toString(total))
+                           : tr("Righe %1").arg(locale.toString(done)));
     const migration::ProgressRate rate = migration::EstimateRate(done, total, stepClock_.elapsed());
     QStringList pace;
     if (rate.rowsPerSecond > 0)
-        pace << QStringLiteral("%1 righe/s")
-                    .arg(locale.toString(static_cast<qint64>(rate.rowsPerSecond)));
+        pace << tr("%1 righe/s").arg(locale.toString(static_cast<qint64>(rate.rowsPerSecond)));
     if (rate.secondsLeft)
-        pace << QStringLiteral("tempo rimanente %1")
-                    .arg(migration::formatDuration(*rate.secondsLeft));
+        pace << tr("tempo rimanente %1").arg(migration::formatDuration(*rate.secondsLeft));
     LabelRate->setText(pace.join(QStringLiteral(", ")));
     if (total <= 0) {
         ProgressBar1->setRange(0, 0);
@@ -116,21 +119,42 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
 }
 
 void TImportProgressDlg::ButtonStopClick() {
-    if (!stop_ || stopAsked_ || finished_)
+    if (!controls_.stop || stopAsked_ || asking_ || finished_)
         return;
-    if (prompts_ &&
-        !prompts_->AskWarning(this, QStringLiteral("Interrompere l'importazione?\n"
-                                                   "Si ferma prima della riga successiva.")))
-        return;
-    if (finished_)
-        return;
-    stopAsked_ = true;
-    ButtonStop->setEnabled(false);
-    ShowStep(steps_.current(), reported_);
-    stop_();
+    // Nothing moves on while the operator reads: least of all a commit.
+    const bool saving = controls_.hold && controls_.hold();
+    QString question;
+    if (saving)
+        question = tr("I dati sono già salvati nel file di Quelvar: resta solo la verifica.\n"
+                      "Interrompere la verifica?");
+    else if (steps_.trial())
+        question = tr("Interrompere la prova di importazione?\n"
+                      "Nel frattempo la prova resta ferma.");
+    else
+        question = tr("Interrompere l'importazione?\n"
+                      "Si ferma prima della riga successiva; nel frattempo resta ferma.");
+    asking_ = true;
+    const bool yes = !prompts_ || prompts_->AskWarning(this, question);
+    asking_ = false;
+    // A run that ended while the operator read has nothing left to stop.
+    if (yes && !finishPending_) {
+        stopAsked_ = true;
+        stoppedAfterSaving_ = saving;
+        ButtonStop->setEnabled(false);
+        ShowStep(steps_.current(), reported_);
+        controls_.stop();
+    } else if (controls_.resume) {
+        controls_.resume();
+    }
+    if (finishPending_)
+        Finish();
 }
 
 void TImportProgressDlg::Finish() {
+    if (asking_) {
+        finishPending_ = true;
+        return;
+    }
     finished_ = true;
     accept();
 }

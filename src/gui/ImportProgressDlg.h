@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gui/ImportSteps.h"
+#include "gui/RunStopControls.h"
 #include "gui/UiPrompts.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,15 +15,17 @@ class QPushButton;
 
 // The modal dialog shown while an import runs: the step of how many, its rows
 // done of all, the pace and the time left, a bar, and a button that asks the
-// run to stop. The operator cannot close it; Finish closes it.
+// run to stop, holding it while the operator answers. The operator cannot
+// close it; Finish closes it, once no question is open.
 class TImportProgressDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // stop: asks the run to stop before its next row; without it no button shows.
+    // controls: how the run is held and stopped; without a stop no button shows.
     TImportProgressDlg(QWidget* owner, ImportSteps steps, std::shared_ptr<UiPrompts> prompts = {},
-                       std::function<void()> stop = {});
+                       RunStopControls controls = {});
 
+    QLabel* LabelTrial; // shown for a trial
     QLabel* LabelTable;
     QLabel* LabelRows;
     QLabel* LabelRate;
@@ -32,11 +34,13 @@ public:
 
     const ImportSteps& steps() const { return steps_; }
     bool stopAsked() const { return stopAsked_; }
+    // The stop came once the data was being saved: it skipped only the comparison.
+    bool stoppedAfterSaving() const { return stoppedAfterSaving_; }
 
 public slots:
     void SetProgress(const QString& table, qint64 done, qint64 total);
     void ButtonStopClick();
-    // The run is over: the dialog closes.
+    // The run is over: the dialog closes, after the stop question if one is open.
     void Finish();
     // Ignored until Finish: Esc does not leave an import half watched.
     void reject() override;
@@ -49,9 +53,12 @@ private:
 
     ImportSteps steps_;
     std::shared_ptr<UiPrompts> prompts_;
-    std::function<void()> stop_;
+    RunStopControls controls_;
     QString reported_; // the step the last report was about
     QElapsedTimer stepClock_;
     bool stopAsked_ = false;
+    bool stoppedAfterSaving_ = false;
+    bool asking_ = false;
+    bool finishPending_ = false;
     bool finished_ = false;
 };

@@ -1,6 +1,7 @@
 #include "gui/ImportSteps.h"
 
 namespace {
+// The steps as the run and the summary know them; label() words them.
 const QString Notes = QStringLiteral("Note");
 const QString Generators = QStringLiteral("Generatori");
 const QString Verification = QStringLiteral("Verifica");
@@ -18,6 +19,10 @@ ImportSteps ImportSteps::PatientFile(bool convertNotes, bool verify) {
     return ImportSteps(names);
 }
 
+ImportSteps ImportSteps::PatientTrial(bool convertNotes) {
+    return ImportSteps(PatientFile(convertNotes, false).names(), true);
+}
+
 ImportSteps ImportSteps::PriceLists() {
     return ImportSteps(
         {QStringLiteral("CODICI"), QStringLiteral("CODICI2"), QStringLiteral("CODICI_ORTO")});
@@ -32,9 +37,13 @@ bool IsVerification(const QString& reported) {
 
 QString ImportSteps::label(const QString& reported) {
     if (reported.compare(Notes, Qt::CaseInsensitive) == 0)
-        return Notes;
-    if (IsVerification(reported))
-        return Verification + reported.mid(Verification.size());
+        return tr("Note");
+    if (reported == Generators)
+        return tr("Generatori");
+    if (IsVerification(reported)) {
+        const QString table = reported.mid(Verification.size()).trimmed();
+        return table.isEmpty() ? tr("Verifica") : tr("Verifica %1").arg(table);
+    }
     return reported;
 }
 

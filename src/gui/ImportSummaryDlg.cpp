@@ -3,16 +3,19 @@
 #include "gui/ComparisonDifferences.h"
 #include "gui/ImportSteps.h"
 #include "gui/OperatorText.h"
+#include "gui/OutcomeText.h"
 #include "gui/RefusedRowsFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,75 +67,35 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
       prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("ImportSummaryDlg"));
     const bool patients = outcome_.import == RunOutcome::Import::PatientFile;
-    setWindowTitle(patients ? QStringLiteral("Riepilogo importazione pazienti")
-                            : QStringLiteral("Riepilogo importazione prezziari"));
+    setWindowTitle(patients ? tr("Riepilogo importazione pazienti")
+                            : tr("Riepilogo importazione prezziari"));
     setModal(true);
     setSizeGripEnabled(true);
     setMinimumSize(480, 360);
-    resize(760, 520);
 
     LabelOutcome = Named(Wrapped(new QLabel(this)), "LabelOutcome");
     LabelError = Named(Wrapped(new QLabel(this)), "LabelError");
-    const QLocale locale;
-    QStringList lines;
-    lines << QStringLiteral("Righe non importate: %1")
-                 .arg(locale.toString(qint64(summary_.refused.size())));
-    if (!summary_.notesConverted.isEmpty() || !summary_.notesWithoutChart.isEmpty())
-        lines << QStringLiteral("Pazienti con note convertite: %1; con note non convertite "
-                                "(senza cartella): %2")
-                     .arg(locale.toString(qint64(summary_.notesConverted.size())),
-                          locale.toString(qint64(summary_.notesWithoutChart.size())));
-    if (!summary_.notesAlreadyInDiary.isEmpty())
-        lines << QStringLiteral("Pazienti con le note già nel diario (non aggiunte di nuovo): %1")
-                     .arg(locale.toString(qint64(summary_.notesAlreadyInDiary.size())));
-    if (!summary_.notesPatientNotInTarget.isEmpty())
-        lines << QStringLiteral("Pazienti con note ma non nel file di Quelvar: %1")
-                     .arg(locale.toString(qint64(summary_.notesPatientNotInTarget.size())));
-    if (summary_.verification)
-        lines << summary_.verification->summaryLine();
-    if (!summary_.verificationError.isEmpty())
-        lines << QStringLiteral("Verifica non completata: ") +
-                     OperatorText(summary_.verificationError);
-    QStringList lost, filled;
-    for (const migration::TableCount& t : summary_.tables) {
-        for (const migration::UncarriedColumn& c : t.sourceOnly)
-            if (c.rowsWithValue > 0)
-                lost << QStringLiteral("%1.%2 (righe con un valore: %3)")
-                            .arg(t.table, c.column, locale.toString(qint64(c.rowsWithValue)));
-        for (const QString& c : t.targetOnly)
-            filled << t.table + QLatin1Char('.') + c;
-    }
-    if (!lost.isEmpty())
-        lines << QStringLiteral("Dati non importati, colonne che Quelvar non ha: ") +
-                     lost.join(QStringLiteral(", "));
-    if (!filled.isEmpty())
-        lines << QStringLiteral("Colonne di Quelvar senza dati da Kardelo (valore predefinito o "
-                                "vuote): ") +
-                     filled.join(QStringLiteral(", "));
-    if (!summary_.priceListsLeftEmpty.isEmpty())
-        lines << QStringLiteral("Prezziari ricreati e rimasti vuoti: %1 (un'importazione "
-                                "ripetuta li riempie)")
-                     .arg(summary_.priceListsLeftEmpty.join(QStringLiteral(", ")));
-    LabelSummary = Named(Wrapped(new QLabel(lines.join(QLatin1Char('\n')), this)), "LabelSummary");
+    LabelSummary =
+        Named(Wrapped(new QLabel(SummaryLines().join(QLatin1Char('\n')), this)), "LabelSummary");
 
-    GridTables = NewGrid(this, "GridTables",
-                         {QStringLiteral("Tabella"), QStringLiteral("Lette"),
-                          QStringLiteral("Importate"), QStringLiteral("Rifiutate")});
+    GridTables =
+        NewGrid(this, "GridTables", {tr("Tabella"), tr("Lette"), tr("Importate"), tr("Rifiutate")});
     GridTables->setFocusPolicy(Qt::NoFocus);
     LabelRefused = Named(new QLabel(this), "LabelRefused");
-    GridRefused =
-        NewGrid(this, "GridRefused",
-                {QStringLiteral("Tabella"), QStringLiteral("Chiave"), QStringLiteral("Causa")});
+    GridRefused = NewGrid(this, "GridRefused", {tr("Tabella"), tr("Chiave"), tr("Causa")});
+    // Tab goes on to the next control: the arrows move between rows.
+    GridRefused->setTabKeyNavigation(false);
     MemoDetails = Named(new QPlainTextEdit(this), "MemoDetails");
     MemoDetails->setReadOnly(true);
+    MemoDetails->setTabChangesFocus(true);
     MemoDetails->setPlaceholderText(
-        QStringLiteral("Selezionare una riga per leggere il messaggio completo del database."));
-    MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 6 + 12);
+        tr("Selezionare una riga per leggere il messaggio completo del database."));
+    MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 4 + 12);
     LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
     ButtonOpenFolder =
-        Named(new QPushButton(QStringLiteral("Apri cartella rapporti"), this), "ButtonOpenFolder");
-    ButtonSave = Named(new QPushButton(QStringLiteral("Salva elenco..."), this), "ButtonSave");
-    ButtonClose = Named(new QPushButton(QStringLiteral("Chiudi"), this), "ButtonClose");
+        Named(new QPushButton(tr("Apri cartella &rapporti"), this), "ButtonOpenFolder");
+    ButtonSave = Named(new QPushButton(tr("&Salva elenco..."), this), "ButtonSave");
+    ButtonClose = Named(new QPushButton(tr("&Chiudi"), this), "ButtonClose");
     ButtonClose->setDefault(true);
     ButtonClose->setFocus();
     connect(ButtonSave, &QPushButton::clicked, this, &TImportSummaryDlg::ButtonSaveClick);
@@ -165,28 +128,105 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     layout->addWidget(LabelSummary);
     layout->addWidget(GridTables);
     layout->addWidget(LabelRefused);
+    const bool anyRows = GridRefused->rowCount() > 0;
     layout->addWidget(GridRefused, 2);
     layout->addWidget(MemoDetails);
+    // With no list the rest sits together at the top, not spread apart.
+    if (!anyRows)
+        layout->addStretch(1);
     layout->addLayout(report);
     layout->addLayout(buttons);
+    SizeToScreen(anyRows);
+}
+
+void TImportSummaryDlg::SizeToScreen(bool anyRows) {
+    // As many refused rows in sight as the screen allows; without a list no
+    // more than the texts need.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = qMin(820, room.width() - 40);
+    const int height = anyRows                         ? qMin(720, room.height() - 60)
+                       : layout()->hasHeightForWidth() ? layout()->heightForWidth(width)
+                                                       : sizeHint().height();
+    resize(qMax(width, minimumWidth()), qMax(height, minimumHeight()));
+}
+
+QStringList TImportSummaryDlg::SummaryLines() const {
+    const QLocale locale;
+    const auto count = [&locale](qsizetype n) { return locale.toString(qint64(n)); };
+    QStringList lines;
+    const qsizetype refused = summary_.refused.size();
+    if (outcome_.dryRun && !outcome_.endedEarly())
+        lines << tr("Righe che un'importazione vera rifiuterebbe: %1").arg(count(refused));
+    else if (outcome_.targetUnchanged)
+        lines << tr("Righe rifiutate prima che l'importazione si fermasse: %1 (nessuna riga è "
+                    "stata importata)")
+                     .arg(count(refused));
+    else
+        lines << tr("Righe non importate: %1").arg(count(refused));
+    if (!summary_.notesConverted.isEmpty() || !summary_.notesWithoutChart.isEmpty())
+        lines << tr("Pazienti con note convertite: %1; con note non convertite (senza "
+                    "cartella): %2")
+                     .arg(count(summary_.notesConverted.size()),
+                          count(summary_.notesWithoutChart.size()));
+    if (!summary_.notesAlreadyInDiary.isEmpty())
+        lines << tr("Pazienti con le note già nel diario (non aggiunte di nuovo): %1")
+                     .arg(count(summary_.notesAlreadyInDiary.size()));
+    if (!summary_.notesPatientNotInTarget.isEmpty())
+        lines << tr("Pazienti con note ma non nel file di Quelvar: %1")
+                     .arg(count(summary_.notesPatientNotInTarget.size()));
+    if (summary_.verification)
+        lines << ComparisonLine(*summary_.verification);
+    if (outcome_.comparisonStopped)
+        lines << tr("Verifica non eseguita: interrotta dall'operatore dopo il salvataggio dei "
+                    "dati.");
+    else if (!summary_.verificationError.isEmpty())
+        lines << tr("Verifica non completata: %1").arg(OperatorText(summary_.verificationError));
+    else if (outcome_.dryRun && !outcome_.endedEarly() &&
+             outcome_.import == RunOutcome::Import::PatientFile)
+        lines << tr("Verifica non eseguita: la prova non lascia nulla da confrontare nel file di "
+                    "Quelvar.");
+    QStringList lost, filled;
+    for (const migration::TableCount& t : summary_.tables) {
+        for (const migration::UncarriedColumn& c : t.sourceOnly)
+            if (c.rowsWithValue > 0)
+                lost << tr("%1.%2 (righe con un valore: %3)")
+                            .arg(t.table, c.column, locale.toString(qint64(c.rowsWithValue)));
+        for (const QString& c : t.targetOnly)
+            filled << t.table + QLatin1Char('.') + c;
+    }
+    if (!lost.isEmpty())
+        lines << tr("Dati non importati, colonne che Quelvar non ha: %1")
+                     .arg(lost.join(QStringLiteral(", ")));
+    if (!filled.isEmpty())
+        lines << tr("Colonne di Quelvar senza dati da Kardelo (valore predefinito o vuote): %1")
+                     .arg(filled.join(QStringLiteral(", ")));
+    if (!summary_.priceListsLeftEmpty.isEmpty())
+        lines << tr("Prezziari ricreati e rimasti vuoti: %1 (un'importazione ripetuta li "
+                    "riempie)")
+                     .arg(summary_.priceListsLeftEmpty.join(QStringLiteral(", ")));
+    return lines;
 }
 
 void TImportSummaryDlg::FillOutcome() {
+    const bool completed = !outcome_.endedEarly();
     QFont bold = LabelOutcome->font();
-    bold.setBold(outcome_.endedEarly() || outcome_.dryRun);
+    bold.setBold(!completed || outcome_.dryRun || LeftSomethingBehind(summary_));
     LabelOutcome->setFont(bold);
     QStringList heading;
-    if (outcome_.dryRun)
-        heading << QStringLiteral("Prova di importazione: nessuna modifica è stata scritta nel "
-                                  "file di Quelvar.");
-    if (outcome_.refused)
-        heading << QStringLiteral("L'importazione non è stata avviata.");
-    else if (outcome_.stopped)
-        heading << QStringLiteral("L'importazione è stata interrotta dall'operatore.");
-    else if (!outcome_.error.isEmpty())
-        heading << QStringLiteral("L'importazione si è fermata per un errore.");
-    else
-        heading << summary_.finalMessage;
+    if (completed) {
+        heading << CompletedRunText(summary_, outcome_.import, outcome_.dryRun);
+    } else {
+        if (outcome_.dryRun)
+            heading << tr("Prova di importazione: nessuna modifica è stata scritta nel file di "
+                          "Quelvar.");
+        if (outcome_.refused)
+            heading << tr("L'importazione non è stata avviata.");
+        else if (outcome_.stopped)
+            heading << tr("L'importazione è stata interrotta dall'operatore.");
+        else
+            heading << tr("L'importazione si è fermata per un errore.");
+    }
     LabelOutcome->setText(heading.join(QLatin1Char('\n')));
 
     QStringList lines;
@@ -195,7 +235,7 @@ void TImportSummaryDlg::FillOutcome() {
     if (outcome_.targetUnchanged) {
         if (!lines.isEmpty())
             lines << QString();
-        lines << QStringLiteral("Il file di Quelvar è rimasto com'era.");
+        lines << tr("Il file di Quelvar è rimasto com'era.");
     }
     if (outcome_.endedEarly() && !outcome_.refused && !outcome_.notRun.isEmpty()) {
         QStringList steps;
@@ -203,7 +243,7 @@ void TImportSummaryDlg::FillOutcome() {
             steps << ImportSteps::label(step);
         if (!lines.isEmpty())
             lines << QString();
-        lines << QStringLiteral("Non eseguito: ") + steps.join(QStringLiteral(", "));
+        lines << tr("Non eseguito: %1").arg(steps.join(QStringLiteral(", ")));
     }
     LabelError->setText(lines.join(QLatin1Char('\n')));
     LabelError->setVisible(!lines.isEmpty());
@@ -212,13 +252,12 @@ void TImportSummaryDlg::FillOutcome() {
 void TImportSummaryDlg::FillTables() {
     // Rows of a run that was undone were accepted, not kept.
     if (outcome_.dryRun || outcome_.targetUnchanged)
-        GridTables->horizontalHeaderItem(2)->setText(QStringLiteral("Accettate"));
+        GridTables->horizontalHeaderItem(2)->setText(tr("Accettate"));
     GridTables->setRowCount(int(summary_.tables.size()));
     for (int r = 0; r < summary_.tables.size(); ++r) {
         const migration::TableCount& t = summary_.tables[r];
         // A table cut short by an error shows its counts so far.
-        GridTables->setItem(r, 0,
-                            Text(t.complete ? t.table : t.table + QStringLiteral(" (interrotta)")));
+        GridTables->setItem(r, 0, Text(t.complete ? t.table : tr("%1 (interrotta)").arg(t.table)));
         GridTables->setItem(r, 1, Number(t.read));
         GridTables->setItem(r, 2, Number(t.stored));
         GridTables->setItem(r, 3, Number(t.refused));
@@ -247,8 +286,7 @@ void TImportSummaryDlg::FillRefused() {
     }
     for (const NotesLeft& left : notesLeft) {
         GridRefused->setItem(r, 0, Text(QStringLiteral("note")));
-        GridRefused->setItem(
-            r, 1, Text(QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient)));
+        GridRefused->setItem(r, 1, Text(QStringLiteral("CODICE_CLIENTE=%1").arg(left.patient)));
         GridRefused->setItem(r, 2, Text(left.reason));
         details_ << left.reason;
         ++r;
@@ -261,14 +299,14 @@ void TImportSummaryDlg::FillRefused() {
         ++r;
     }
     if (rows == 0)
-        LabelRefused->setText(QStringLiteral("Nessuna riga rifiutata."));
+        LabelRefused->setText(tr("Nessuna riga rifiutata."));
     else if (!differences.isEmpty())
-        LabelRefused->setText(
-            QStringLiteral("Righe rifiutate, note non convertite e differenze della verifica:"));
+        LabelRefused->setText(tr("Righe rifiutate, note non convertite e differenze della "
+                                 "verifica:"));
     else if (patients)
-        LabelRefused->setText(QStringLiteral("Righe rifiutate e note non convertite:"));
+        LabelRefused->setText(tr("Righe rifiutate e note non convertite:"));
     else
-        LabelRefused->setText(QStringLiteral("Righe di prezziario rifiutate:"));
+        LabelRefused->setText(tr("Righe di prezziario rifiutate:"));
     GridRefused->setVisible(rows > 0);
     MemoDetails->setVisible(rows > 0);
     // The table and the key take what they need, within reason; the cause the rest.
@@ -286,11 +324,10 @@ void TImportSummaryDlg::FillRefused() {
 
 void TImportSummaryDlg::FillReport() {
     if (!outcome_.reportFile.isEmpty())
-        LabelReport->setText(QStringLiteral("Rapporto salvato nel file ") +
-                             QDir::toNativeSeparators(outcome_.reportFile));
+        LabelReport->setText(
+            tr("Rapporto salvato nel file %1").arg(QDir::toNativeSeparators(outcome_.reportFile)));
     else if (!outcome_.reportError.isEmpty())
-        LabelReport->setText(QStringLiteral("Impossibile salvare il rapporto: ") +
-                             outcome_.reportError);
+        LabelReport->setText(tr("Impossibile salvare il rapporto: %1").arg(outcome_.reportError));
     LabelReport->setVisible(!LabelReport->text().isEmpty());
     ButtonOpenFolder->setVisible(!outcome_.reportFile.isEmpty());
 }
@@ -300,23 +337,28 @@ void TImportSummaryDlg::ShowDetails(int row) {
 }
 
 void TImportSummaryDlg::ButtonOpenFolderClick() {
-    prompts_->OpenFolder(QFileInfo(outcome_.reportFile).absolutePath());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(outcome_.reportFile).absolutePath());
+    // Where no program shows folders, the operator is told where to look.
+    if (!prompts_->OpenFolder(folder))
+        prompts_->ShowMessage(this,
+                              tr("Impossibile aprire la cartella: nessun programma per mostrare "
+                                 "le cartelle.\nI rapporti sono nella cartella %1")
+                                  .arg(folder),
+                              MessageKind::Warning);
 }
 
 void TImportSummaryDlg::ButtonSaveClick() {
     FileBrowseRequest request;
-    request.filter = QStringLiteral("File CSV (*.csv)");
+    request.filter = tr("File CSV (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
     const std::optional<QString> path = prompts_->BrowseSaveFile(this, request);
     if (!path)
         return;
     const QString error = SaveRefusedRows(summary_, *path);
     if (error.isEmpty())
-        prompts_->ShowMessage(this, QStringLiteral("Elenco salvato nel file ") + *path,
+        prompts_->ShowMessage(this, tr("Elenco salvato nel file %1").arg(*path),
                               MessageKind::Outcome);
     else
-        prompts_->ShowMessage(this,
-                              QStringLiteral("Impossibile salvare il file ") + *path +
-                                  QStringLiteral(": ") + error,
+        prompts_->ShowMessage(this, tr("Impossibile salvare il file %1: %2").arg(*path, error),
                               MessageKind::Error);
 }

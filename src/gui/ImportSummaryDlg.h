@@ -41,6 +41,9 @@ public slots:
     void ButtonOpenFolderClick();
 
 private:
+    // The counts and findings above the tables, a line each.
+    QStringList SummaryLines() const;
+    void SizeToScreen(bool anyRows);
     void FillOutcome();
     void FillTables();
     void FillRefused();

@@ -9,6 +9,7 @@
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
 #include "gui/OperatorText.h"
+#include "gui/OutcomeText.h"
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
 #include "gui/RunReport.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -93,6 +95,35 @@ QFont Bold(QFont font) {
     font.setBold(true);
     return font;
 }
+
+// The line breaker may cut a Windows path after its colon or at a
+// backslash, and a path cut in two reads as two folders: word joiners,
+// which show nothing, keep each path on one line.
+QString KeepPathsWhole(const QStringList& lines) {
+    static const QRegularExpression path(QStringLiteral("\\S*\\\\\\S*"));
+    QString text = lines.join(QLatin1Char('\n'));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = path.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        const QString token = m.captured();
+        for (qsizetype i = 0; i < token.size(); ++i) {
+            if (i > 0)
+                out += QChar(0x2060);
+            out += token[i];
+        }
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+// Instructions to read: Tab moves on instead of typing into them.
+template <typename Edit> void MakeReadOnlyText(Edit* edit) {
+    edit->setReadOnly(true);
+    edit->setTabChangesFocus(true);
+    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
 } // namespace
 
 TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
@@ -102,7 +133,7 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
       IBDatabaseKD(module_.IBDatabaseKD), IBDatabaseCfgKD(module_.IBDatabaseCfgKD),
       prompts_(prompts ? std::move(prompts) : std::make_shared<QtUiPrompts>()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Importazione dati da Kardelo verso Quelvar"));
+    setWindowTitle(tr("Importazione dati da Kardelo verso Quelvar"));
     setFixedSize(582, 404);
     // The positions were laid out for a small 8-point font.
     QFont small = font();
@@ -123,18 +154,14 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
 void TForm1::CreateActions() {
     ActionList1 = new QObject(this);
     ActionList1->setObjectName(QStringLiteral("ActionList1"));
-    ActionChooseFilePdx =
-        NewAction(ActionList1, "ActionChooseFilePdx", QStringLiteral("File Kardelo"),
-                  QStringLiteral("Apri il file del gestionale Vindel"));
-    ActionChooseFileGdb =
-        NewAction(ActionList1, "ActionChooseFileGdb", QStringLiteral("Apri File Quelvar"),
-                  QStringLiteral("Importa in un file di Quelvar esistente"));
-    ActionAvvia =
-        NewAction(ActionList1, "ActionAvvia", QStringLiteral("Avvia Importazione Pazienti"),
-                  QStringLiteral("Avvia l'importazione dati"));
-    ActionProva =
-        NewAction(ActionList1, "ActionProva", QStringLiteral("Prova Importazione"),
-                  QStringLiteral("Prova l'importazione senza scrivere nulla nel file di Quelvar"));
+    ActionChooseFilePdx = NewAction(ActionList1, "ActionChooseFilePdx", tr("File Kardelo"),
+                                    tr("Apri il file del gestionale Vindel"));
+    ActionChooseFileGdb = NewAction(ActionList1, "ActionChooseFileGdb", tr("Apri File Quelvar"),
+                                    tr("Importa in un file di Quelvar esistente"));
+    ActionAvvia = NewAction(ActionList1, "ActionAvvia", tr("Avvia Importazione Pazienti"),
+                            tr("Avvia l'importazione dati"));
+    ActionProva = NewAction(ActionList1, "ActionProva", tr("Prova Importazione"),
+                            tr("Prova l'importazione senza scrivere nulla nel file di Quelvar"));
     // Neither patient file is open yet.
     ActionAvvia->setEnabled(false);
     ActionProva->setEnabled(false);
@@ -147,100 +174,105 @@ void TForm1::CreateActions() {
 
 void TForm1::CreatePatientFilePage() {
     TabSheet2 = Named(new QWidget, "TabSheet2");
-    PageControl1->addTab(TabSheet2, QStringLiteral("File Pazienti"));
+    PageControl1->addTab(TabSheet2, tr("File Pazienti"));
     TabSheet2->installEventFilter(this);
 
     CoolBar1 = NewCoolBar(TabSheet2, "CoolBar1");
     ToolBar1 = NewToolBar(CoolBar1, "ToolBar1");
     ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", 85);
-    BindButtonToAction(ToolButton1, ActionChooseFilePdx, QStringLiteral("Apri File Kardelo"));
+    // The buttons' own captions carry the keyboard's Alt letters.
+    BindButtonToAction(ToolButton1, ActionChooseFilePdx, tr("Apri File &Kardelo"));
     ToolButton4 = AddSeparator(ToolBar1, "ToolButton4");
     ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 85);
-    BindButtonToAction(ToolButton2, ActionChooseFileGdb);
+    BindButtonToAction(ToolButton2, ActionChooseFileGdb, tr("Apri File &Quelvar"));
     ToolButton5 = AddSeparator(ToolBar1, "ToolButton5");
 
-    LabelFile = Named(new TPathLabel(QStringLiteral("Selezionare il File di Kardelo tramite il "
-                                                    "bottone Apri File Kardelo"),
-                                     TabSheet2),
-                      "LabelFile");
+    LabelFile =
+        Named(new TPathLabel(PromptText(OpenedFile::SourcePatients), TabSheet2), "LabelFile");
     LabelFile->setFont(Bold(LabelFile->font()));
-    LabelGdb = Named(new TPathLabel(QStringLiteral("Selezionare il File di Quelvar tramite il "
-                                                   "bottone Apri File Quelvar"),
-                                    TabSheet2),
-                     "LabelGdb");
+    LabelGdb = Named(new TPathLabel(PromptText(OpenedFile::TargetPatients), TabSheet2), "LabelGdb");
     LabelGdb->setFont(Bold(LabelGdb->font()));
 
     Button1 = Named(new QPushButton(TabSheet2), "Button1");
     Button1->setFont(Bold(Button1->font()));
     Button1->setGeometry(PatientPageBorder + 0, PatientPageBorder + 84, 201, 25);
-    BindButtonToAction(Button1, ActionAvvia);
+    BindButtonToAction(Button1, ActionAvvia, tr("&Avvia Importazione Pazienti"));
     ButtonProva = Named(new QPushButton(TabSheet2), "ButtonProva");
     ButtonProva->setGeometry(PatientPageBorder + 209, PatientPageBorder + 84, 161, 25);
-    BindButtonToAction(ButtonProva, ActionProva);
+    BindButtonToAction(ButtonProva, ActionProva, tr("&Prova Importazione"));
 
-    CBNote = Named(new QCheckBox(QStringLiteral("Converti le Note du Kardelo come Diario Clinico "
-                                                "dell'ultima cartella clinica"),
-                                 TabSheet2),
-                   "CBNote");
+    CBNote = Named(
+        new QCheckBox(tr("Converti le &Note du Kardelo come Diario Clinico dell'ultima cartella "
+                         "clinica"),
+                      TabSheet2),
+        "CBNote");
     CBNote->move(PatientPageBorder + 8, PatientPageBorder + 120);
     CBNote->adjustSize();
     CBNote->setChecked(true);
 
     RichEdit1 = Named(new QTextEdit(TabSheet2), "RichEdit1");
     RichEdit1->setAcceptRichText(false);
-    RichEdit1->setPlainText(QStringList{
-        QStringLiteral("Operazioni per l'importazione del File Pazienti 1 di Kardelo:"),
-        QStringLiteral("1) Da Quelvar creare un nuovo file pazienti"),
-        QStringLiteral("2) Aprire il file di Kardelo chiamato Pazienti.fdb"),
-        QStringLiteral("3) Aprire il file di Quelvar appena creato"),
-        QStringLiteral("4) Cliccare su Avvia importazione pazienti."),
-        QStringLiteral("5) Se sono state introdotti delle immagini copiare ed incollare la "
-                       "cartella immagini da c:\\Kardelo\\Database a c:\\Brenmar"),
-        QStringLiteral("\\Quelvar\\Database"),
+    RichEdit1->setPlainText(KeepPathsWhole({
+        tr("Operazioni per l'importazione del File Pazienti 1 di Kardelo:"),
+        tr("1) Da Quelvar creare un nuovo file pazienti"),
+        tr("2) Aprire il file di Kardelo chiamato Pazienti.fdb"),
+        tr("3) Aprire il file di Quelvar appena creato"),
+        tr("4) Cliccare su Avvia importazione pazienti."),
+        // One line, wrapped by the box between words: a path cut in two
+        // reads as two folders.
+        tr("5) Se sono state introdotti delle immagini copiare ed incollare la cartella immagini "
+           "da c:\\Kardelo\\Database a c:\\Brenmar\\Quelvar\\Database"),
         QString(),
-        QStringLiteral("Operazioni per l'importazione del File Pazienti 2 di Kardelo:"),
-        QStringLiteral("1) Da Quelvar creare un nuovo file pazienti"),
-        QStringLiteral("2) Aprire il file di Kardelo chiamato Pazienti1.fdb"),
-        QStringLiteral("3) Aprire il file di Quelvar appena creato"),
-        QStringLiteral("4) Cliccare su Avvia importazione pazienti."),
-    }
-                                .join(QLatin1Char('\n')));
+        tr("Operazioni per l'importazione del File Pazienti 2 di Kardelo:"),
+        tr("1) Da Quelvar creare un nuovo file pazienti"),
+        tr("2) Aprire il file di Kardelo chiamato Pazienti1.fdb"),
+        tr("3) Aprire il file di Quelvar appena creato"),
+        tr("4) Cliccare su Avvia importazione pazienti."),
+    }));
+    MakeReadOnlyText(RichEdit1);
 }
 
 void TForm1::CreatePriceListPage() {
     TabSheet1 = Named(new QWidget, "TabSheet1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("Elenco Prestazioni"));
+    PageControl1->addTab(TabSheet1, tr("Elenco Prestazioni"));
     TabSheet1->installEventFilter(this);
 
     CoolBar2 = NewCoolBar(TabSheet1, "CoolBar2");
     ToolBar2 = NewToolBar(CoolBar2, "ToolBar2");
     ToolButton10 = AddSeparator(ToolBar2, "ToolButton10");
     ToolButton11 = AddToolButton(ToolBar2, "ToolButton11", 99);
-    ToolButton11->setText(QStringLiteral("Apri Config Kardelo"));
+    ToolButton11->setText(tr("Apri Config &Kardelo"));
     connect(ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
     ToolButton12 = AddToolButton(ToolBar2, "ToolButton12", 99);
-    ToolButton12->setText(QStringLiteral("Apri Config Quelvar"));
+    ToolButton12->setText(tr("Apri Config &Quelvar"));
     connect(ToolButton12, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
 
-    Button2 =
-        Named(new QPushButton(QStringLiteral("Importa Elenco Prestazioni"), TabSheet1), "Button2");
+    Button2 = Named(new QPushButton(tr("&Importa Elenco Prestazioni"), TabSheet1), "Button2");
     Button2->setGeometry(16, 40, 161, 25);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    // Which configurations the import will read and replace.
+    LabelCfgKD =
+        Named(new TPathLabel(PromptText(OpenedFile::SourceConfig), TabSheet1), "LabelCfgKD");
+    LabelCfgKD->setFont(Bold(LabelCfgKD->font()));
+    LabelCfgQV =
+        Named(new TPathLabel(PromptText(OpenedFile::TargetConfig), TabSheet1), "LabelCfgQV");
+    LabelCfgQV->setFont(Bold(LabelCfgQV->font()));
 }
 
 void TForm1::CreateAgendaPage() {
     TabSheet3 = Named(new QWidget, "TabSheet3");
-    PageControl1->addTab(TabSheet3, QStringLiteral("Agenda"));
+    PageControl1->addTab(TabSheet3, tr("Agenda"));
     Memo1 = Named(new QPlainTextEdit(TabSheet3), "Memo1");
-    Memo1->setPlainText(QStringList{
-        QStringLiteral("L'agenda non deve essere convertita."),
-        QStringLiteral("Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed "
-                       "incollarlo nella cartella c:\\brenmar\\quelvar\\database."),
-        QStringLiteral("Quindi aprire la configurazione di Quelvar e nel file agenda indicare "
-                       "il file agenda.fdb al posto di agenda.gdb"),
+    Memo1->setPlainText(KeepPathsWhole({
+        tr("L'agenda non deve essere convertita."),
+        tr("Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
+           "nella cartella c:\\brenmar\\quelvar\\database."),
+        tr("Quindi aprire la configurazione di Quelvar e nel file agenda indicare il file "
+           "agenda.fdb al posto di agenda.gdb"),
         QString(),
-    }
-                            .join(QLatin1Char('\n')));
+    }));
+    MakeReadOnlyText(Memo1);
     auto* layout = new QVBoxLayout(TabSheet3);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
@@ -259,6 +291,9 @@ void TForm1::PlacePatientFilePage() {
 
 void TForm1::PlacePriceListPage() {
     CoolBar2->setGeometry(0, 0, TabSheet1->width(), CoolBarHeight);
+    const int width = TabSheet1->width() - 2 * 16;
+    LabelCfgKD->setGeometry(16, 78, width, LabelCfgKD->sizeHint().height());
+    LabelCfgQV->setGeometry(16, 98, width, LabelCfgQV->sizeHint().height());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -289,12 +324,14 @@ void TForm1::FormCreate() {
     PageControl1->setCurrentIndex(0);
 }
 
-void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolder,
-                          TPathLabel* label) {
+void TForm1::OpenDatabase(OpenedFile which) {
+    db::Connection& connection = ConnectionOf(which);
+    TPathLabel* label = LabelOf(which);
     const std::unique_ptr<ConfigFile> config = ConfigIni();
     TOpenDatabaseDlg dialog(this, prompts_);
-    if (!browseFolder.isEmpty())
-        dialog.OpenDialog1.initialFolder = browseFolder;
+    dialog.setWindowTitle(DialogTitle(which));
+    if (which == OpenedFile::SourcePatients)
+        dialog.OpenDialog1.initialFolder = QStringLiteral("c:\\kardelo\\database");
     const QString section = QStringLiteral("Database");
     dialog.EditUt->setText(
         config->ReadString(section, QStringLiteral("User"), QStringLiteral("SYSDBA")));
@@ -303,6 +340,12 @@ void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolde
     if (dialog.exec() != TOpenDatabaseDlg::mrOK)
         return;
 
+    // From here the old file is closed: until the new one opens, the label
+    // names no file and the price-list import has no source configuration.
+    label->setFullText(PromptText(which));
+    if (which == OpenedFile::SourceConfig)
+        sourceConfigChosen_ = false;
+    QString failure;
     try {
         connection.disconnect();
         connection.setParams(BuildDbLoginParams(dialog.EditHost->text(), dialog.EditFile->text(), 0,
@@ -310,38 +353,107 @@ void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolde
         ScopedWaitCursor wait(*prompts_);
         connection.connect();
     } catch (const db::DbError& e) {
-        ActionAvviaUpdate();
-        prompts_->ShowMessage(this, OperatorText(e.message()), MessageKind::Error);
-        return;
+        failure = OperatorText(e.message());
     } catch (const std::exception& e) {
-        ActionAvviaUpdate();
-        prompts_->ShowMessage(this, OperatorText(QString::fromLocal8Bit(e.what())),
-                              MessageKind::Error);
-        return;
+        failure = OperatorText(QString::fromLocal8Bit(e.what()));
     }
     ActionAvviaUpdate();
+    if (!failure.isEmpty()) {
+        prompts_->ShowMessage(this, failure, MessageKind::Error);
+        return;
+    }
     const QString path = connection.param(QStringLiteral("Database"));
-    prompts_->ShowMessage(this,
-                          QStringLiteral("File ") + path + QStringLiteral(" aperto correttamente"),
-                          MessageKind::Outcome);
-    if (label)
-        label->setFullText(path);
+    prompts_->ShowMessage(this, tr("File %1 aperto correttamente").arg(path), MessageKind::Outcome);
+    label->setFullText(LabelText(which, path));
+    if (which == OpenedFile::SourceConfig)
+        sourceConfigChosen_ = true;
+}
+
+db::Connection& TForm1::ConnectionOf(OpenedFile which) {
+    switch (which) {
+    case OpenedFile::SourcePatients:
+        return IBDatabaseKD;
+    case OpenedFile::TargetPatients:
+        return IBDatabaseFile;
+    case OpenedFile::SourceConfig:
+        return IBDatabaseCfgKD;
+    case OpenedFile::TargetConfig:
+        break;
+    }
+    return IBDatabaseConfigQV;
+}
+
+TPathLabel* TForm1::LabelOf(OpenedFile which) const {
+    switch (which) {
+    case OpenedFile::SourcePatients:
+        return LabelFile;
+    case OpenedFile::TargetPatients:
+        return LabelGdb;
+    case OpenedFile::SourceConfig:
+        return LabelCfgKD;
+    case OpenedFile::TargetConfig:
+        break;
+    }
+    return LabelCfgQV;
+}
+
+QString TForm1::PromptText(OpenedFile which) {
+    switch (which) {
+    case OpenedFile::SourcePatients:
+        return tr("Selezionare il File di Kardelo tramite il bottone Apri File Kardelo");
+    case OpenedFile::TargetPatients:
+        return tr("Selezionare il File di Quelvar tramite il bottone Apri File Quelvar");
+    case OpenedFile::SourceConfig:
+        return tr("Selezionare la configurazione di Kardelo tramite il bottone Apri Config "
+                  "Kardelo");
+    case OpenedFile::TargetConfig:
+        break;
+    }
+    return tr("Selezionare la configurazione di Quelvar tramite il bottone Apri Config Quelvar");
+}
+
+QString TForm1::LabelText(OpenedFile which, const QString& path) {
+    switch (which) {
+    case OpenedFile::SourcePatients:
+        return tr("File Kardelo: %1").arg(path);
+    case OpenedFile::TargetPatients:
+        return tr("File Quelvar: %1").arg(path);
+    case OpenedFile::SourceConfig:
+        return tr("Config Kardelo: %1").arg(path);
+    case OpenedFile::TargetConfig:
+        break;
+    }
+    return tr("Config Quelvar: %1").arg(path);
+}
+
+QString TForm1::DialogTitle(OpenedFile which) {
+    switch (which) {
+    case OpenedFile::SourcePatients:
+        return tr("Database - File pazienti di Kardelo (da leggere)");
+    case OpenedFile::TargetPatients:
+        return tr("Database - File pazienti di Quelvar (da scrivere)");
+    case OpenedFile::SourceConfig:
+        return tr("Database - Configurazione di Kardelo (da leggere)");
+    case OpenedFile::TargetConfig:
+        break;
+    }
+    return tr("Database - Configurazione di Quelvar (da scrivere)");
 }
 
 void TForm1::ActionChooseFilePdxExecute() {
-    OpenDatabase(IBDatabaseKD, QStringLiteral("c:\\kardelo\\database"), LabelFile);
+    OpenDatabase(OpenedFile::SourcePatients);
 }
 
 void TForm1::ActionChooseFileGdbExecute() {
-    OpenDatabase(IBDatabaseFile, QString(), LabelGdb);
+    OpenDatabase(OpenedFile::TargetPatients);
 }
 
 void TForm1::ToolButton3Click() {
-    OpenDatabase(IBDatabaseCfgKD, QString(), nullptr);
+    OpenDatabase(OpenedFile::SourceConfig);
 }
 
 void TForm1::ToolButton6Click() {
-    OpenDatabase(IBDatabaseConfigQV, QString(), nullptr);
+    OpenDatabase(OpenedFile::TargetConfig);
 }
 
 void TForm1::ActionAvviaUpdate() {
@@ -358,16 +470,29 @@ void TForm1::ActionProvaExecute() {
     StartPatientImport(true);
 }
 
+QString TForm1::FilesNamed(const db::Connection& source, const db::Connection& target,
+                           bool patients) {
+    const QString sourcePath = source.param(QStringLiteral("Database"));
+    const QString targetPath = target.param(QStringLiteral("Database"));
+    return patients ? tr("Da leggere, file di Kardelo: %1\nDa scrivere, file di Quelvar: %2")
+                          .arg(sourcePath, targetPath)
+                    : tr("Da leggere, configurazione di Kardelo: %1\nDa sostituire, "
+                         "configurazione di Quelvar: %2")
+                          .arg(sourcePath, targetPath);
+}
+
 void TForm1::StartPatientImport(bool trial) {
     // A trial writes nothing: no confirmation.
-    if (!trial && !prompts_->Confirm(this, QStringLiteral("Desideri avviare la conversione")))
+    if (!trial &&
+        !prompts_->Confirm(this, tr("Desideri avviare la conversione") + QStringLiteral("\n\n") +
+                                     FilesNamed(IBDatabaseKD, IBDatabaseFile, true)))
         return;
     // The import makes these checks again itself; here they come before the
     // progress dialog, and a target that holds rows is asked about.
     bool allowNonEmpty = false;
     try {
         const QList<migration::TargetTableRows> counts =
-            migration::checkBeforePatientImport(IBDatabaseKD, IBDatabaseFile);
+            migration::checkBeforePatientImport(IBDatabaseKD, IBDatabaseFile, CBNote->isChecked());
         if (AnyRows(counts)) {
             if (!prompts_->AskWarning(this, NonEmptyTargetQuestion(counts)))
                 return;
@@ -393,14 +518,29 @@ void TForm1::StartPatientImport(bool trial) {
     module_.allowNonEmptyTarget = allowNonEmpty;
     module_.dryRun = trial;
     RunImport(RunOutcome::Import::PatientFile,
-              ImportSteps::PatientFile(module_.convertNotes, module_.verifyAfterImport),
+              trial ? ImportSteps::PatientTrial(module_.convertNotes)
+                    : ImportSteps::PatientFile(module_.convertNotes, module_.verifyAfterImport),
               [this] { return module_.ImportaPazienti(); });
     module_.allowNonEmptyTarget = false;
     module_.dryRun = false;
 }
 
 void TForm1::Button2Click() {
-    if (!prompts_->Confirm(this, QStringLiteral("Desideri avviare l'importazione dei prezziari")))
+    // A configuration not yet opened is asked for here, not met as an error
+    // of a run that never started.
+    if (!sourceConfigChosen_) {
+        ToolButton3Click();
+        if (!sourceConfigChosen_)
+            return;
+    }
+    if (!IBDatabaseConfigQV.connected()) {
+        ToolButton6Click();
+        if (!IBDatabaseConfigQV.connected())
+            return;
+    }
+    if (!prompts_->Confirm(this, tr("Desideri avviare l'importazione dei prezziari") +
+                                     QStringLiteral("\n\n") +
+                                     FilesNamed(IBDatabaseCfgKD, IBDatabaseConfigQV, false)))
         return;
     RunImport(RunOutcome::Import::PriceLists, ImportSteps::PriceLists(),
               [this] { return module_.ImportaPrezziari(); });
@@ -408,7 +548,10 @@ void TForm1::Button2Click() {
 
 void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
                        const std::function<migration::ImportSummary()>& import) {
-    ProgressView view{std::move(steps), prompts_, [this] { module_.requestStop(); }};
+    ProgressView view{std::move(steps), prompts_,
+                      RunStopControls{[this] { return module_.holdRun(); },
+                                      [this] { module_.resumeRun(); },
+                                      [this] { module_.requestStop(); }}};
     RunOutcome outcome;
     outcome.import = which;
     migration::ImportSummary summary;
@@ -419,7 +562,6 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         ScopedWaitCursor wait(*prompts_);
         try {
             summary = RunImportWithProgress(this, module_.progress, import, view);
-            message = summary.finalMessage;
         } catch (const migration::GuardError& e) {
             summary = module_.lastSummary();
             error = e.message();
@@ -430,16 +572,14 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             error = e.message();
             outcome.commitUncertain = true;
-            outcome.error = QStringLiteral(
+            outcome.error = tr(
                 "Il collegamento con il file di Quelvar si è interrotto durante il salvataggio "
                 "finale: non è possibile sapere se l'importazione è stata scritta. Verificare il "
                 "file di Quelvar con \"qvimp verifica\" prima di ripetere l'importazione.");
         } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
             outcome.stopped = true;
-            message = e.message();
             error = e.message();
-            kind = MessageKind::Warning;
         } catch (const db::DbError& e) {
             // The summary tells what had been done before the error.
             summary = module_.lastSummary();
@@ -451,11 +591,27 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             outcome.error = OperatorText(error);
         }
     }
+    outcome.dryRun = summary.dryRun || view.steps.trial();
     if (!outcome.error.isEmpty()) {
         message = outcome.error;
         kind = MessageKind::Error;
+    } else if (outcome.stopped) {
+        message = outcome.dryRun ? tr("Prova di importazione interrotta.")
+                                 : tr("Importazione interrotta.");
+        kind = MessageKind::Warning;
+    } else {
+        message = CompletedRunText(summary, which, outcome.dryRun);
+        if (LeftSomethingBehind(summary)) {
+            kind = MessageKind::Warning;
+            if (!outcome.dryRun)
+                message += QLatin1Char('\n') + tr("L'elenco è nel riepilogo.");
+        }
     }
-    outcome.dryRun = summary.dryRun;
+    // Stopped once the data was being saved: only the comparison was skipped.
+    outcome.comparisonStopped = view.stoppedAfterSaving && summary.completed();
+    if (outcome.comparisonStopped)
+        message += QLatin1Char('\n') + tr("Verifica interrotta dall'operatore: i dati erano già "
+                                          "salvati nel file di Quelvar.");
     if (outcome.endedEarly() && !outcome.refused) {
         outcome.notRun = view.steps.notRun(summary);
         // The patient file, its generators included, is written in one
@@ -464,10 +620,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         outcome.targetUnchanged =
             which == RunOutcome::Import::PatientFile && !outcome.commitUncertain;
         if (outcome.targetUnchanged)
-            message += QStringLiteral("\n\nIl file di Quelvar è rimasto com'era.");
-    } else if (summary.dryRun && summary.completed()) {
-        message = QStringLiteral("Prova di importazione terminata: nessuna modifica è stata "
-                                 "scritta nel file di Quelvar.");
+            message += QStringLiteral("\n\n") + tr("Il file di Quelvar è rimasto com'era.");
     }
     WriteReport(which, summary, error, outcome);
     ActionAvviaUpdate();

@@ -75,7 +75,9 @@ public:
     QToolButton* ToolButton11;
     QToolButton* ToolButton12;
     QPushButton* Button2;
-    QWidget* TabSheet3; // "Agenda"
+    TPathLabel* LabelCfgKD; // the source configuration, once opened
+    TPathLabel* LabelCfgQV; // the target configuration, once opened
+    QWidget* TabSheet3;     // "Agenda"
     QPlainTextEdit* Memo1;
     QObject* ActionList1;
     QAction* ActionChooseFilePdx;
@@ -99,6 +101,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The four databases the open flows open.
+    enum class OpenedFile { SourcePatients, TargetPatients, SourceConfig, TargetConfig };
+
     void CreateActions();
     void CreatePatientFilePage();
     void CreatePriceListPage();
@@ -106,8 +111,17 @@ private:
     void PlacePatientFilePage();
     void PlacePriceListPage();
 
-    // The open procedure the four open flows share; label is set on success.
-    void OpenDatabase(db::Connection& connection, const QString& browseFolder, TPathLabel* label);
+    // The open procedure the four open flows share: the file's label names
+    // it once open, and asks for it again while it is not.
+    void OpenDatabase(OpenedFile which);
+    db::Connection& ConnectionOf(OpenedFile which);
+    TPathLabel* LabelOf(OpenedFile which) const;
+    static QString PromptText(OpenedFile which);
+    static QString LabelText(OpenedFile which, const QString& path);
+    static QString DialogTitle(OpenedFile which);
+    // The two files of an import, for the question before it.
+    static QString FilesNamed(const db::Connection& source, const db::Connection& target,
+                              bool patients);
     // The patient import, for real or as a trial, after the checks the
     // window makes first.
     void StartPatientImport(bool trial);
@@ -121,4 +135,7 @@ private:
 
     std::shared_ptr<UiPrompts> prompts_;
     bool centred_ = false;
+    // The last "Apri Config Kardelo" succeeded: the price-list import
+    // connects it itself, so being connected says nothing.
+    bool sourceConfigChosen_ = false;
 };

@@ -29,14 +29,14 @@ TOpenDatabaseDlg::TOpenDatabaseDlg(QWidget* owner, std::shared_ptr<UiPrompts> pr
                          Qt::MSWindowsFixedSizeDialogHint),
       prompts_(prompts ? std::move(prompts) : std::make_shared<QtUiPrompts>()) {
     setObjectName(QStringLiteral("OpenDatabaseDlg"));
-    setWindowTitle(QStringLiteral("Database"));
+    setWindowTitle(tr("Database"));
     setFixedSize(362, 244);
     // The positions were laid out for a small 8-point font.
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
     setModal(true);
-    OpenDialog1.filter = QStringLiteral("Database Sql (*.gdb *.fdb)");
+    OpenDialog1.filter = tr("Database Sql (*.gdb *.fdb)");
     OpenDialog1.defaultSuffix = QStringLiteral("fdb");
     BuildControls();
 }
@@ -44,11 +44,9 @@ TOpenDatabaseDlg::TOpenDatabaseDlg(QWidget* owner, std::shared_ptr<UiPrompts> pr
 void TOpenDatabaseDlg::BuildControls() {
     RadioGroup1 = Named(new QGroupBox(this), "RadioGroup1");
     RadioGroup1->setGeometry(16, 16, 89, 57);
-    RadioGroup1Remoto =
-        Named(new QRadioButton(QStringLiteral("Remoto"), RadioGroup1), "RadioGroup1Remoto");
+    RadioGroup1Remoto = Named(new QRadioButton(tr("Remoto"), RadioGroup1), "RadioGroup1Remoto");
     RadioGroup1Remoto->setGeometry(8, 10, 78, 20);
-    RadioGroup1Locale =
-        Named(new QRadioButton(QStringLiteral("Locale"), RadioGroup1), "RadioGroup1Locale");
+    RadioGroup1Locale = Named(new QRadioButton(tr("Locale"), RadioGroup1), "RadioGroup1Locale");
     RadioGroup1Locale->setGeometry(8, 32, 78, 20);
     modeButtons_ = new QButtonGroup(this);
     modeButtons_->addButton(RadioGroup1Remoto, Remoto);
@@ -66,22 +64,21 @@ void TOpenDatabaseDlg::BuildControls() {
     ComboBoxProt->setCurrentIndex(-1);
     ComboBoxProt->setGeometry(120, 40, 73, 21);
 
-    Label4 = Named(new QLabel(QStringLiteral("Host remoto"), this), "Label4");
+    Label4 = Named(new QLabel(tr("Host remoto"), this), "Label4");
     Label4->move(208, 20);
     Label4->adjustSize();
     EditHost = Named(new QLineEdit(this), "EditHost");
     EditHost->setGeometry(208, 40, 113, 21);
 
-    Label1 = Named(new QLabel(QStringLiteral("File Database"), this), "Label1");
+    Label1 = Named(new QLabel(tr("File Database"), this), "Label1");
     Label1->move(16, 72);
     Label1->adjustSize();
     EditFile = Named(new QLineEdit(this), "EditFile");
     EditFile->setGeometry(16, 88, 305, 21);
 
-    GroupBox1 =
-        Named(new QGroupBox(QStringLiteral("Accesso al server database"), this), "GroupBox1");
+    GroupBox1 = Named(new QGroupBox(tr("Accesso al server database"), this), "GroupBox1");
     GroupBox1->setGeometry(16, 112, 326, 73);
-    Label2 = Named(new QLabel(QStringLiteral("Utente"), GroupBox1), "Label2");
+    Label2 = Named(new QLabel(tr("Utente"), GroupBox1), "Label2");
     Label2->setGeometry(16, 16, 66, 21);
     EditUt = Named(new QLineEdit(GroupBox1), "EditUt");
     EditUt->setGeometry(88, 16, 169, 21);
@@ -94,18 +91,18 @@ void TOpenDatabaseDlg::BuildControls() {
         EditUt->setText(upper);
         EditUt->setCursorPosition(cursor);
     });
-    Label3 = Named(new QLabel(QStringLiteral("Password"), GroupBox1), "Label3");
+    Label3 = Named(new QLabel(tr("Password"), GroupBox1), "Label3");
     Label3->setGeometry(16, 40, 66, 21);
     EditPwd = Named(new QLineEdit(GroupBox1), "EditPwd");
     EditPwd->setGeometry(88, 40, 169, 21);
     EditPwd->setEchoMode(QLineEdit::Password);
     EditPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
-    OKBtn = Named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
+    OKBtn = Named(new QPushButton(tr("&OK"), this), "OKBtn");
     OKBtn->setGeometry(95, 196, 75, 25);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TOpenDatabaseDlg::accept);
-    CancelBtn = Named(new QPushButton(QStringLiteral("&Annulla"), this), "CancelBtn");
+    CancelBtn = Named(new QPushButton(tr("&Annulla"), this), "CancelBtn");
     CancelBtn->setGeometry(175, 196, 75, 25);
     CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &TOpenDatabaseDlg::reject);
@@ -114,22 +111,25 @@ void TOpenDatabaseDlg::BuildControls() {
     ButtonIp = Named(new QPushButton(QStringLiteral("..."), this), "ButtonIp");
     ButtonIp->setGeometry(322, 40, 25, 21);
     ButtonIp->setAutoDefault(false);
-    ButtonIp->setAccessibleDescription(QStringLiteral("Ricava indirizo IP"));
+    ButtonIp->setAccessibleDescription(tr("Ricava indirizo IP"));
     connect(ButtonIp, &QPushButton::clicked, this, &TOpenDatabaseDlg::ButtonIpClick);
 
     SpeedButton1 = Named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setGeometry(322, 88, 21, 21);
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    // Reachable by Tab right after the file it fills, and by Space there.
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    SpeedButton1->setAccessibleDescription(QStringLiteral("Seleziona il database da aprire"));
+    SpeedButton1->setAccessibleName(tr("Sfoglia"));
+    SpeedButton1->setAccessibleDescription(tr("Seleziona il database da aprire"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TOpenDatabaseDlg::SpeedButton1Click);
 
     setTabOrder(RadioGroup1Remoto, RadioGroup1Locale);
     setTabOrder(RadioGroup1Locale, ComboBoxProt);
     setTabOrder(ComboBoxProt, EditHost);
     setTabOrder(EditHost, EditFile);
-    setTabOrder(EditFile, EditUt);
+    setTabOrder(EditFile, SpeedButton1);
+    setTabOrder(SpeedButton1, EditUt);
     setTabOrder(EditUt, EditPwd);
     setTabOrder(EditPwd, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
@@ -199,12 +199,11 @@ bool TOpenDatabaseDlg::FormCloseQuery(int result) {
     if (result != mrOK)
         return true;
     if (RadioGroup1ItemIndex() == Remoto && EditHost->text().isEmpty()) {
-        prompts_->ShowMessage(this, QStringLiteral("Nome dell'Host non impostato"),
-                              MessageKind::Warning);
+        prompts_->ShowMessage(this, tr("Nome dell'Host non impostato"), MessageKind::Warning);
         return false;
     }
     if (EditFile->text().isEmpty()) {
-        prompts_->ShowMessage(this, QStringLiteral("Nome del file Connection non impostato"),
+        prompts_->ShowMessage(this, tr("Nome del file Connection non impostato"),
                               MessageKind::Warning);
         return false;
     }

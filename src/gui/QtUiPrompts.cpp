@@ -58,8 +58,8 @@ bool QtUiPrompts::AskWarning(QWidget* parent, const QString& text) {
                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtUiPrompts::OpenFolder(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtUiPrompts::OpenFolder(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,

@@ -10,7 +10,7 @@ public:
     void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     bool AskWarning(QWidget* parent, const QString& text) override;
-    void OpenFolder(const QString& path) override;
+    bool OpenFolder(const QString& path) override;
     std::optional<QString> BrowseOpenFile(QWidget* parent,
                                           const FileBrowseRequest& request) override;
     std::optional<QString> BrowseSaveFile(QWidget* parent,

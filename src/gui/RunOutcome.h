@@ -13,11 +13,12 @@ struct RunOutcome {
     bool refused = false;      // refused before it wrote anything
     bool sameDatabase = false; // refused: the source and the target are one database
     bool dryRun = false;       // a trial: rolled back, nothing written
-    bool targetUnchanged = false; // ended early with the target as it was
-    bool commitUncertain = false; // the link broke during the commit: outcome unknown
-    QStringList notRun;           // steps an early end left undone
-    QString reportFile;           // the report written for this run
-    QString reportError;          // why no report could be written
+    bool targetUnchanged = false;   // ended early with the target as it was
+    bool commitUncertain = false;   // the link broke during the commit: outcome unknown
+    bool comparisonStopped = false; // stopped once saved: only the comparison was skipped
+    QStringList notRun;             // steps an early end left undone
+    QString reportFile;             // the report written for this run
+    QString reportError;            // why no report could be written
 
     bool endedEarly() const { return stopped || !error.isEmpty(); }
 };

@@ -2,6 +2,7 @@
 
 #include "migration/report/ReportFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,8 +15,9 @@ QString WriteRunReport(const QString& folder, const QDateTime& when, const QStri
                        QString* error) {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
-        *error =
-            QStringLiteral("cannot make the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+        // Worded for the operator by OperatorText, as the core's errors are.
+        *error = QCoreApplication::translate("RunReport", "cannot make the folder \"%1\"")
+                     .arg(QDir::toNativeSeparators(folder));
         return QString();
     }
     const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + name;

@@ -27,8 +27,8 @@ public:
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
     // A warning that asks Yes or No, with No as the default; true for Yes.
     virtual bool AskWarning(QWidget* parent, const QString& text) = 0;
-    // Shows a folder in the desktop's file manager.
-    virtual void OpenFolder(const QString& path) = 0;
+    // Shows a folder in the desktop's file manager; false where none could.
+    virtual bool OpenFolder(const QString& path) = 0;
     // A file-open browser; nothing when the operator cancels.
     virtual std::optional<QString> BrowseOpenFile(QWidget* parent,
                                                   const FileBrowseRequest& request) = 0;

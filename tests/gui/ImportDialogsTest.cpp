@@ -67,7 +67,7 @@ TEST(ImportInBackground, RunsOnAWorkerBehindAModalDialogThatFollowsTheProgress) 
         }},
         false);
 
-    ProgressView view{ImportSteps::PatientFile(true, false), nullptr, nullptr};
+    ProgressView view{ImportSteps::PatientFile(true, false), nullptr, {}};
     const ImportSummary result = RunImportWithProgress(
         &window, progress,
         [&] {
@@ -98,7 +98,7 @@ TEST(ImportInBackground, RunsOnAWorkerBehindAModalDialogThatFollowsTheProgress) 
 
 TEST(ImportInBackground, AnErrorOfTheImportIsRaisedAgainOnTheCaller) {
     migration::ProgressCallback progress;
-    ProgressView view{ImportSteps::PriceLists(), nullptr, nullptr};
+    ProgressView view{ImportSteps::PriceLists(), nullptr, {}};
     try {
         RunImportWithProgress(
             nullptr, progress,
@@ -359,7 +359,7 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
     struct Case {
         const char* what;
         RunOutcome outcome;
-        const char* heading;
+        QString heading;
         bool bold;
         QString detail;
         const char* title;
@@ -382,9 +382,11 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
     stopped.stopped = true;
     stopped.import = RunOutcome::Import::PriceLists;
     stopped.notRun = {"CODICI2", "CODICI_ORTO"};
+    const QString leftBehind = "1 riga rifiutata, note non convertite per 1 paziente.";
     const Case cases[] = {
-        {"came to its end", RunOutcome(), "Conversione terminata", false, QString(),
-         "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
+        {"came to its end leaving rows and notes behind", RunOutcome(),
+         "Conversione File Pazienti terminata, ma non tutto è stato importato: " + leftBehind, true,
+         QString(), "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
         {"an error", error, "L'importazione si è fermata per un errore.", true,
          error.error + "\n\nNon eseguito: CLINICA, CONTAB, IMMAGINI, Note, Generatori",
          "Riepilogo importazione pazienti", "Righe rifiutate e note non convertite:"},
@@ -392,8 +394,9 @@ TEST(ImportSummaryDialog, HowTheRunEndedHeadsIt) {
          refused.error, "Riepilogo importazione pazienti",
          "Righe rifiutate e note non convertite:"},
         {"a trial", trial,
-         "Prova di importazione: nessuna modifica è stata scritta nel file di Quelvar.\n"
-         "Conversione terminata",
+         "Prova di importazione terminata: nessuna modifica è stata scritta nel file di "
+         "Quelvar.\nUn'importazione vera lascerebbe indietro: " +
+             leftBehind,
          true, QString(), "Riepilogo importazione pazienti",
          "Righe rifiutate e note non convertite:", "Accettate"},
         {"a trial cut short", trialCutShort,
@@ -482,30 +485,198 @@ TEST(ImportProgress, TheStepOfHowManyItsRowsThePaceAndTheTimeLeft) {
     EXPECT_NEAR(left, 98'000 / rate, 1.0);
 }
 
-TEST(ImportProgress, TheStopButtonAsksFirstThenStopsOnce) {
+TEST(ImportProgress, TheStopButtonHoldsTheRunAsksThenStopsOnceOrResumes) {
     struct Case {
-        std::deque<bool> answers;
-        int stops;
+        bool yes;
+        bool saving; // the run had begun saving when held
+        const char* question;
+        const char* label;
     };
-    const Case cases[] = {{{false}, 0}, {{true}, 1}};
+    const Case cases[] = {
+        {false, false, "Interrompere l'importazione?", "Passo 3 di 7: CLINICA"},
+        {true, false, "Interrompere l'importazione?", "Interruzione in corso..."},
+        {true, true, "I dati sono già salvati nel file di Quelvar: resta solo la verifica.",
+         "Interruzione della verifica in corso..."},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         auto prompts = std::make_shared<ScriptedUiPrompts>();
-        prompts->warningAnswers = c.answers;
-        int stops = 0;
+        prompts->warningAnswers = {c.yes, false};
+        int holds = 0, resumes = 0, stops = 0;
+        bool heldWhileAsked = false;
+        prompts->whileAsking = [&](const QString&) { heldWhileAsked = holds > resumes; };
         TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false), prompts,
-                             [&] { ++stops; });
+                             RunStopControls{[&] {
+                                                 ++holds;
+                                                 return c.saving;
+                                             },
+                                             [&] { ++resumes; }, [&] { ++stops; }});
         d.SetProgress("CLINICA", 5, 50);
-        EXPECT_EQ(d.ButtonStop->text(), "Interrompi");
+        EXPECT_EQ(d.ButtonStop->text(), "&Interrompi");
 
         d.ButtonStop->click();
         d.ButtonStop->click(); // disabled once asked
 
-        EXPECT_EQ(stops, c.stops);
-        EXPECT_EQ(prompts->warnings.size(), c.stops ? 1 : 2);
-        EXPECT_EQ(d.ButtonStop->isEnabled(), c.stops == 0);
-        EXPECT_EQ(d.LabelTable->text(),
-                  c.stops ? "Interruzione in corso..." : "Passo 3 di 7: CLINICA");
+        EXPECT_TRUE(heldWhileAsked);
+        EXPECT_TRUE(prompts->warnings.value(0).startsWith(c.question))
+            << prompts->warnings.value(0).toStdString();
+        EXPECT_EQ(stops, c.yes ? 1 : 0);
+        EXPECT_EQ(prompts->warnings.size(), c.yes ? 1 : 2);
+        EXPECT_EQ(resumes, c.yes ? 0 : 2);
+        EXPECT_EQ(d.stopAsked(), c.yes);
+        EXPECT_EQ(d.stoppedAfterSaving(), c.yes && c.saving);
+        EXPECT_EQ(d.ButtonStop->isEnabled(), !c.yes);
+        EXPECT_EQ(d.LabelTable->text(), c.label);
     }
     TImportProgressDlg without(nullptr, ImportSteps::PriceLists());
     EXPECT_TRUE(without.ButtonStop->isHidden());
+}
+
+// A run that ends while the operator is asked leaves its dialog open until
+// the answer, which then stops nothing.
+TEST(ImportProgress, ARunThatEndsWhileAskedClosesAfterTheAnswer) {
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    prompts->warningAnswers = {true};
+    int stops = 0, resumes = 0;
+    TImportProgressDlg d(
+        nullptr, ImportSteps::PriceLists(), prompts,
+        RunStopControls{[] { return false; }, [&] { ++resumes; }, [&] { ++stops; }});
+    d.show();
+    bool visibleAfterFinish = false;
+    prompts->whileAsking = [&](const QString&) {
+        d.Finish();
+        visibleAfterFinish = d.isVisible();
+    };
+    d.ButtonStop->click();
+    EXPECT_TRUE(visibleAfterFinish);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_FALSE(d.stopAsked());
+}
+
+// The box and the summary open with what arrived: the import's own words
+// only when everything did, otherwise what did not, with the counts.
+TEST(ImportSummaryDialog, TheFirstLineIsInProportionToWhatArrived) {
+    struct Case {
+        const char* what;
+        RunOutcome::Import import;
+        int refused;
+        QList<std::int64_t> withoutChart, notInTarget;
+        int differences;
+        QString heading;
+    };
+    const Case cases[] = {
+        {"everything arrived",
+         RunOutcome::Import::PatientFile,
+         0,
+         {},
+         {},
+         0,
+         "Conversione File Pazienti terminata con successo."},
+        {"rows and notes left",
+         RunOutcome::Import::PatientFile,
+         2,
+         {3},
+         {4, 5},
+         0,
+         "Conversione File Pazienti terminata, ma non tutto è stato importato: 2 righe "
+         "rifiutate, note non convertite per 3 pazienti."},
+        {"a difference found",
+         RunOutcome::Import::PatientFile,
+         0,
+         {},
+         {},
+         1,
+         "Conversione File Pazienti terminata, ma non tutto è stato importato: 1 differenza "
+         "trovata dalla verifica."},
+        {"price lists",
+         RunOutcome::Import::PriceLists,
+         52,
+         {},
+         {},
+         0,
+         "Importazione Prestazioni terminata, ma non tutto è stato importato: 52 righe "
+         "rifiutate."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportSummary summary;
+        summary.finalMessage = c.import == RunOutcome::Import::PatientFile
+                                   ? "Conversione File Pazienti terminata con successo."
+                                   : "Importazione Prestazioni terminata con successo";
+        for (int i = 0; i < c.refused; ++i) {
+            migration::RefusedRow row;
+            row.table = "CODICI";
+            row.key = {{"ID_COD", QString::number(i)}};
+            summary.refused << row;
+        }
+        summary.notesWithoutChart = c.withoutChart;
+        summary.notesPatientNotInTarget = c.notInTarget;
+        if (c.differences) {
+            summary.verification.emplace();
+            migration::RowDifference extra;
+            extra.table = "CLINICA";
+            extra.kind = migration::RowDifference::Kind::Extra;
+            summary.verification->differences = {extra};
+        }
+        RunOutcome outcome;
+        outcome.import = c.import;
+
+        TImportSummaryDlg d(summary, outcome, std::make_shared<ScriptedUiPrompts>(), nullptr);
+
+        EXPECT_EQ(d.LabelOutcome->text(), c.heading);
+        EXPECT_EQ(d.LabelOutcome->font().bold(), c.heading.contains(", ma "));
+    }
+}
+
+// The comparison's numbers are grouped as the tables' are.
+TEST(ImportSummaryDialog, TheComparisonLineGroupsItsNumbers) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    migration::ComparisonResult result;
+    migration::TableComparison clinica;
+    clinica.table = "CLINICA";
+    clinica.carried = 252'047;
+    clinica.identical = 251'000;
+    clinica.missing = 1'047;
+    clinica.refused = 1'047;
+    result.tables = {clinica};
+    ImportSummary summary;
+    summary.verification = result;
+    TImportSummaryDlg d(summary, RunOutcome(), std::make_shared<ScriptedUiPrompts>(), nullptr);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(d.LabelSummary->text().contains(
+        "Verifica: 251.000 righe su 252.047 presenti e identiche; 1.047 mancanti, rifiutate "
+        "dall'importazione"))
+        << d.LabelSummary->text().toStdString();
+}
+
+// A trial's progress says it is one and counts only its own steps.
+TEST(ImportProgress, ATrialSaysSoAndCountsItsOwnSteps) {
+    TImportProgressDlg d(nullptr, ImportSteps::PatientTrial(true));
+    EXPECT_EQ(d.windowTitle(), "Prova di importazione in corso");
+    EXPECT_FALSE(d.LabelTrial->isHidden());
+    EXPECT_EQ(d.LabelTrial->text(), "Prova: nessuna modifica sarà scritta nel file di Quelvar.");
+    d.SetProgress("CLINICA", 1, 2);
+    EXPECT_EQ(d.LabelTable->text(), "Passo 3 di 7: CLINICA");
+    d.SetProgress("note", 4, 4);
+    EXPECT_EQ(d.LabelTable->text(), "Passo 7 di 7: Generatori");
+    TImportProgressDlg real(nullptr, ImportSteps::PatientFile(true, true));
+    EXPECT_EQ(real.windowTitle(), "Importazione in corso");
+    EXPECT_TRUE(real.LabelTrial->isHidden());
+}
+
+// Where no program shows folders, the button says where the reports are.
+TEST(ImportSummaryDialog, AFolderThatCannotBeShownIsNamed) {
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    prompts->folderOpens = false;
+    RunOutcome outcome;
+    outcome.reportFile = "/tmp/rapporti/2026-01-01_10-00-00_pazienti.json";
+    TImportSummaryDlg d(LeftBehind(), outcome, prompts, nullptr);
+    d.ButtonOpenFolder->click();
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].endsWith("I rapporti sono nella cartella /tmp/rapporti"))
+        << prompts->messages[0].toStdString();
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
 }

@@ -4,6 +4,7 @@
 #include "db/DateTimeFormat.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
+#include "gui/OpenDatabaseDlg.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
 
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using qvtest::one;
@@ -148,6 +151,8 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
         summary.tables = GridRows(d.GridTables);
         summary.refused = GridRows(d.GridRefused);
         summary.label = d.LabelSummary->text();
+        summary.heading = d.LabelOutcome->text();
+        summary.bold = d.LabelOutcome->font().bold();
         prompts->saveAnswers = {csv};
         d.ButtonSave->click();
         d.ButtonClose->click();
@@ -155,10 +160,17 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
 
     form->Button1->click();
 
-    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare la conversione"});
+    // The question names both files below its own words.
+    EXPECT_EQ(prompts->confirmations,
+              QStringList{"Desideri avviare la conversione\n\nDa leggere, file di Kardelo: " +
+                          source.path() + "\nDa scrivere, file di Quelvar: " + target.path()});
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
+    // What did not arrive comes first, with a warning, not a success.
     ASSERT_GE(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "Conversione File Pazienti terminata con successo.");
+    EXPECT_EQ(prompts->messages[0],
+              "Conversione File Pazienti terminata, ma non tutto è stato importato: 1 riga "
+              "rifiutata, note non convertite per 1 paziente.\nL'elenco è nel riepilogo.");
+    EXPECT_EQ(prompts->kinds[0], MessageKind::Warning);
 
     // The target file holds what the source gave, corrected.
     EXPECT_EQ(
@@ -185,6 +197,9 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
 
     // The refused patient and the notes without a chart are shown and saved.
     ASSERT_EQ(summaries.shown(), 1);
+    EXPECT_EQ(summary.heading, "Conversione File Pazienti terminata, ma non tutto è stato "
+                               "importato: 1 riga rifiutata, note non convertite per 1 paziente.");
+    EXPECT_TRUE(summary.bold);
     EXPECT_EQ(summary.tables, QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|3|3|0", "CLINICA|2|2|0",
                                            "CONTAB|1|1|0", "IMMAGINI|1|1|0"}));
     // The target compared with the source after the import: all there but
@@ -226,7 +241,8 @@ TEST_F(WindowImport, FilesInADeepAccentedFolderOpenAndImport) {
 
     form->ActionAvviaExecute();
 
-    EXPECT_EQ(prompts->messages.value(0), "Conversione File Pazienti terminata con successo.");
+    EXPECT_TRUE(prompts->messages.value(0).startsWith("Conversione File Pazienti terminata"))
+        << prompts->messages.value(0).toStdString();
     EXPECT_TRUE(summary.label.contains("Verifica: 10 righe su 11 presenti e identiche"))
         << summary.label.toStdString();
     form->IBDatabaseFile.disconnect();
@@ -244,7 +260,10 @@ TEST_F(WindowImport, UntickedNotesLeaveEveryDiaryAlone) {
 
     form->ActionAvviaExecute();
 
-    EXPECT_EQ(prompts->messages.value(0), "Conversione File Pazienti terminata con successo.");
+    // Only the refused patient is left behind: the notes were not asked for.
+    EXPECT_EQ(prompts->messages.value(0),
+              "Conversione File Pazienti terminata, ma non tutto è stato importato: 1 riga "
+              "rifiutata.\nL'elenco è nel riepilogo.");
     EXPECT_EQ(
         rows(target.connection(), "select note_cliniche from cartelle order by numero_cartella"),
         QStringList({"Vecchio diario", "Diario X", "<null>"}));
@@ -261,7 +280,12 @@ TEST_F(WindowImport, PriceListImportFromTheWindow) {
 
     form->Button2->click();
 
-    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare l'importazione dei prezziari"});
+    EXPECT_EQ(prompts->confirmations,
+              QStringList{"Desideri avviare l'importazione dei prezziari\n\nDa leggere, "
+                          "configurazione di Kardelo: " +
+                          sourceConfig.path() +
+                          "\nDa sostituire, configurazione di Quelvar: " + targetConfig.path()});
+    // Everything arrived: the import's own words, as an outcome.
     EXPECT_EQ(prompts->messages, QStringList{"Importazione Prestazioni terminata con successo"});
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Outcome});
     EXPECT_EQ(prompts->waitCursor, (std::vector<bool>{true, false}));
@@ -302,7 +326,8 @@ TEST_F(WindowImport, CancelOnTheConfirmationChangesNothing) {
 
         ((*form).*row.start)();
 
-        EXPECT_EQ(prompts->confirmations, QStringList{row.question});
+        ASSERT_EQ(prompts->confirmations.size(), 1);
+        EXPECT_TRUE(prompts->confirmations[0].startsWith(row.question));
         EXPECT_EQ(progress.shown(), 0);
     }
     EXPECT_TRUE(prompts->messages.isEmpty());
@@ -322,9 +347,11 @@ TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
         QStringList tables;
     };
     const Case cases[] = {
+        // Refused by the window's own checks, before the progress window:
+        // no summary follows.
         {"a table missing: refused before any write",
          {"drop table clinica"},
-         "L'importazione non è stata avviata.",
+         nullptr,
          "Il file aperto come destinazione non è un file pazienti di Quelvar: mancano tabella "
          "CLINICA",
          "L'importazione non è stata avviata.",
@@ -354,7 +381,10 @@ TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
         prompts->kinds.clear();
         prompts->confirmAnswers = {true};
         SummarySeen summary;
-        qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            c.heading
+                ? std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{ReadSummary(summary)}
+                : std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{});
 
         form->ActionAvviaExecute();
 
@@ -362,11 +392,16 @@ TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
         EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
         EXPECT_TRUE(prompts->messages[0].startsWith(c.messageStart))
             << prompts->messages[0].toStdString();
-        ASSERT_EQ(summaries.shown(), 1);
-        EXPECT_EQ(summary.heading, c.heading);
-        EXPECT_TRUE(summary.bold);
-        EXPECT_TRUE(summary.detail.endsWith(c.detailEnd)) << summary.detail.toStdString();
-        EXPECT_EQ(summary.tables, c.tables);
+        if (!c.heading)
+            EXPECT_TRUE(prompts->messages[0].endsWith(c.detailEnd))
+                << prompts->messages[0].toStdString();
+        ASSERT_EQ(summaries.shown(), c.heading ? 1 : 0);
+        if (c.heading) {
+            EXPECT_EQ(summary.heading, c.heading);
+            EXPECT_TRUE(summary.bold);
+            EXPECT_TRUE(summary.detail.endsWith(c.detailEnd)) << summary.detail.toStdString();
+            EXPECT_EQ(summary.tables, c.tables);
+        }
         form->IBDatabaseFile.disconnect();
         for (const char* table : {"anagrafica", "cartelle", "contab", "immagini"})
             EXPECT_EQ(one(faulty.connection(), QString("select count(*) from %1").arg(table)), "0")
@@ -376,9 +411,63 @@ TEST_F(WindowImport, AFaultyTargetIsRefusedOrCutShortAndLeftAsItWas) {
     }
 }
 
+// With a configuration not yet opened the price-list import asks for it
+// instead of failing: cancelled, nothing runs and no report is written;
+// given, the import goes on.
+TEST_F(WindowImport, ThePriceListImportAsksForTheConfigurationsNotYetOpened) {
+    struct Case {
+        const char* what;
+        std::deque<qvtest::OpenAnswer> answers; // one per dialog shown
+        int summaries;
+    };
+    const Case cases[] = {
+        {"Kardelo's cancelled", {{sourceConfig.path(), false}}, 0},
+        {"Quelvar's cancelled", {{sourceConfig.path()}, {targetConfig.path(), false}}, 0},
+        {"both given", {{targetConfig.path()}}, 1},
+    };
+    const QString reports = QDir(folder.path()).filePath("rapporti");
+    QStringList titles;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->confirmations.clear();
+        prompts->confirmAnswers = {true};
+        std::deque<qvtest::ModalWatch<TOpenDatabaseDlg>::Action> dialogs;
+        for (const qvtest::OpenAnswer& answer : c.answers)
+            dialogs.push_back([&titles, answer](TOpenDatabaseDlg& d) {
+                titles << d.windowTitle();
+                d.EditFile->setText(answer.file);
+                (answer.ok ? d.OKBtn : d.CancelBtn)->click();
+            });
+        qvtest::ModalWatch<TOpenDatabaseDlg> opened(dialogs);
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            c.summaries
+                ? std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{ReadSummary(summary)}
+                : std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{});
+
+        form->Button2->click();
+
+        EXPECT_EQ(opened.shown(), int(c.answers.size()));
+        EXPECT_EQ(summaries.shown(), c.summaries);
+        EXPECT_EQ(prompts->confirmations.size(), qsizetype(c.summaries));
+        EXPECT_EQ(QDir(reports).entryList({"*.json"}, QDir::Files).size(), c.summaries)
+            << "a report only for a run that started";
+    }
+    EXPECT_EQ(titles, QStringList({"Database - Configurazione di Kardelo (da leggere)",
+                                   "Database - Configurazione di Kardelo (da leggere)",
+                                   "Database - Configurazione di Quelvar (da scrivere)",
+                                   "Database - Configurazione di Quelvar (da scrivere)"}));
+    EXPECT_EQ(rows(targetConfig.connection(), "select terapia from codici order by id_cod"),
+              QStringList({"CONS", "CONS"}));
+}
+
 TEST_F(WindowImport, TheWindowStaysUsableAfterAnError) {
-    // The price-list import, never opened, fails with the layer's message and
-    // changes nothing; the patient import still runs.
+    // A target configuration without the price lists' domains: the create
+    // fails with the server's message and the run stops.
+    qvtest::TempFirebird bare;
+    bare.connection().disconnect();
+    OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton6Click, {bare.path()});
     OpenPatientFiles();
     prompts->confirmAnswers = {true, true};
     SummarySeen priceLists;
@@ -389,15 +478,14 @@ TEST_F(WindowImport, TheWindowStaysUsableAfterAnError) {
     form->Button2Click();
 
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "Impossibile collegarsi: i parametri di connessione non "
-                                    "indicano il driver (DriverID)");
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
-    EXPECT_EQ(priceLists.detail,
-              prompts->messages[0] + "\n\nNon eseguito: CODICI, CODICI2, CODICI_ORTO");
+    EXPECT_EQ(priceLists.heading, "L'importazione si è fermata per un errore.");
+    EXPECT_TRUE(priceLists.detail.startsWith(prompts->messages[0]))
+        << priceLists.detail.toStdString();
     EXPECT_TRUE(form->ActionAvvia->isEnabled());
 
     form->ActionAvviaExecute();
-    EXPECT_EQ(prompts->messages.value(1), "Conversione File Pazienti terminata con successo.");
+    EXPECT_TRUE(prompts->messages.value(1).startsWith("Conversione File Pazienti terminata"));
     EXPECT_EQ(summaries.shown(), 2);
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
 }
@@ -458,49 +546,141 @@ TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
     EXPECT_EQ(seenFiles.size(), 2);
 }
 
-TEST_F(WindowImport, TheStopButtonEndsTheRunBeforeItsNextRow) {
+// While the operator is asked whether to stop, the run waits before its
+// next row: nothing is committed until the answer. "Sì" leaves the target
+// as it was, "No" lets the run end as if never asked.
+TEST_F(WindowImport, TheStopQuestionHoldsTheRunUntilItsAnswer) {
     // Enough treatments that the run is still copying them when the button is pressed.
     source.connection().execute(
         "insert into clinica select first 30000 row_number() over () + 1000, 1, 11, '2',"
         " 'Visita' from rdb$types a, rdb$types b");
     source.connection().disconnect();
     OpenPatientFiles();
-    prompts->confirmAnswers = {true};
-    prompts->warningAnswers = {true};
-    QString stepWhenPressed;
-    qvtest::ModalWatch<TImportProgressDlg> progress(
-        {[&](TImportProgressDlg& d) {
+    struct Case {
+        bool yes;
+        const char* clinica; // rows in the target afterwards
+    };
+    const Case cases[] = {{true, "0"}, {false, "30002"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yes ? "Sì" : "No");
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->warnings.clear();
+        prompts->confirmAnswers = {true};
+        prompts->warningAnswers = {c.yes};
+        std::atomic<bool> committing{false};
+        form->Module().beforeCommit = [&] { committing = true; };
+        bool held = false;
+        bool committedWhileAsked = true;
+        QString rowsBefore, rowsAfter;
+        QString stepWhenPressed;
+        TImportProgressDlg* shown = nullptr;
+        prompts->whileAsking = [&](const QString&) {
             QElapsedTimer waited;
             waited.start();
-            while (!d.LabelTable->text().contains("CLINICA") && waited.elapsed() < 20000)
+            while (!form->Module().runHeld() && waited.elapsed() < 20000)
                 QTest::qWait(5);
-            stepWhenPressed = d.LabelTable->text();
-            d.ButtonStop->click();
-        }},
-        false);
+            held = form->Module().runHeld();
+            // Reports sent before the run stopped to wait are shown first.
+            QCoreApplication::processEvents();
+            rowsBefore = shown->LabelRows->text();
+            QTest::qWait(300);
+            rowsAfter = shown->LabelRows->text();
+            committedWhileAsked = committing;
+        };
+        qvtest::ModalWatch<TImportProgressDlg> progress(
+            {[&](TImportProgressDlg& d) {
+                shown = &d;
+                QElapsedTimer waited;
+                waited.start();
+                while (!d.LabelTable->text().contains("CLINICA") && waited.elapsed() < 20000)
+                    QTest::qWait(5);
+                stepWhenPressed = d.LabelTable->text();
+                d.ButtonStop->click();
+            }},
+            false);
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+        form->ActionAvviaExecute();
+
+        EXPECT_EQ(stepWhenPressed, "Passo 3 di 8: CLINICA");
+        ASSERT_EQ(prompts->warnings.size(), 1);
+        EXPECT_TRUE(prompts->warnings[0].startsWith("Interrompere l'importazione?"))
+            << prompts->warnings[0].toStdString();
+        EXPECT_TRUE(held) << "the run did not wait for the answer";
+        EXPECT_EQ(rowsAfter, rowsBefore);
+        EXPECT_FALSE(committedWhileAsked);
+        ASSERT_EQ(prompts->messages.size(), 1);
+        ASSERT_EQ(summaries.shown(), 1);
+        if (c.yes) {
+            EXPECT_EQ(prompts->messages[0], "Importazione interrotta.\n\nIl file di Quelvar è "
+                                            "rimasto com'era.");
+            EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
+            EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
+            EXPECT_EQ(summary.detail, "Il file di Quelvar è rimasto com'era.\n\nNon eseguito: "
+                                      "CONTAB, IMMAGINI, Note, Generatori, Verifica");
+            ASSERT_EQ(summary.tables.size(), 3);
+            EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
+                << summary.tables[2].toStdString();
+        } else {
+            EXPECT_TRUE(prompts->messages[0].startsWith("Conversione File Pazienti terminata"))
+                << prompts->messages[0].toStdString();
+            EXPECT_EQ(summary.tables.size(), 5);
+        }
+        form->IBDatabaseFile.disconnect();
+        EXPECT_EQ(one(target.connection(), "select count(*) from clinica"), c.clinica);
+        target.connection().disconnect();
+        if (!c.yes)
+            break;
+        OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+    }
+}
+
+// Once the import is saved a stop skips only the comparison: the question
+// and the outcome say that the data is already in the target.
+TEST_F(WindowImport, AStopOnceTheDataIsSavedSkipsOnlyTheComparison) {
+    OpenPatientFiles();
+    QSemaphore committed;
+    QSemaphore goOn;
+    form->Module().afterCommit = [&] {
+        committed.release();
+        goOn.acquire();
+    };
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    bool held = false;
+    prompts->whileAsking = [&](const QString&) {
+        goOn.release();
+        QElapsedTimer waited;
+        waited.start();
+        while (!form->Module().runHeld() && waited.elapsed() < 20000)
+            QTest::qWait(5);
+        held = form->Module().runHeld();
+    };
+    qvtest::ModalWatch<TImportProgressDlg> progress({[&](TImportProgressDlg& d) {
+                                                        while (!committed.tryAcquire(1, 5))
+                                                            QCoreApplication::processEvents();
+                                                        d.ButtonStop->click();
+                                                    }},
+                                                    false);
     SummarySeen summary;
     qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
 
     form->ActionAvviaExecute();
 
-    EXPECT_EQ(stepWhenPressed, "Passo 3 di 8: CLINICA");
-    EXPECT_EQ(prompts->warnings.size(), 1);
+    ASSERT_EQ(prompts->warnings.size(), 1);
+    EXPECT_TRUE(prompts->warnings[0].startsWith("I dati sono già salvati nel file di Quelvar"))
+        << prompts->warnings[0].toStdString();
+    EXPECT_TRUE(held) << "the comparison did not wait for the answer";
     ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "Importazione interrotta.\n\nIl file di Quelvar è rimasto "
-                                    "com'era.");
-    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
-    ASSERT_EQ(summaries.shown(), 1);
-    EXPECT_EQ(summary.heading, "L'importazione è stata interrotta dall'operatore.");
-    EXPECT_EQ(summary.detail, "Il file di Quelvar è rimasto com'era.\n\nNon eseguito: CONTAB, "
-                              "IMMAGINI, Note, Generatori, Verifica");
-    ASSERT_EQ(summary.tables.size(), 3);
-    EXPECT_TRUE(summary.tables[2].startsWith("CLINICA (interrotta)|"))
-        << summary.tables[2].toStdString();
-    // Nothing of the run stays in the target.
-    form->IBDatabaseFile.disconnect();
-    for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
-        EXPECT_EQ(one(target.connection(), QString("select count(*) from %1").arg(table)), "0")
-            << table;
+    EXPECT_TRUE(prompts->messages[0].endsWith("Verifica interrotta dall'operatore: i dati erano "
+                                              "già salvati nel file di Quelvar."))
+        << prompts->messages[0].toStdString();
+    EXPECT_FALSE(summary.label.contains("Verifica:")) << summary.label.toStdString();
+    EXPECT_TRUE(summary.label.contains("Verifica non eseguita: interrotta dall'operatore"))
+        << summary.label.toStdString();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
 }
 
 TEST_F(WindowImport, ATargetThatHoldsRowsIsWrittenOnlyAfterAYes) {
@@ -606,17 +786,25 @@ TEST_F(WindowImport, TheTrialRunShowsWhatARunWouldDoAndWritesNothing) {
     SummarySeen real;
     qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(trial), ReadSummary(real)});
     ASSERT_TRUE(form->ActionProva->isEnabled());
-    EXPECT_EQ(form->ButtonProva->text(), "Prova Importazione");
+    EXPECT_EQ(form->ButtonProva->text(), "&Prova Importazione");
 
     form->ButtonProva->click();
 
     EXPECT_TRUE(prompts->confirmations.isEmpty()) << "a trial asks nothing";
-    EXPECT_EQ(prompts->messages.value(0), "Prova di importazione terminata: nessuna modifica è "
-                                          "stata scritta nel file di Quelvar.");
-    EXPECT_TRUE(trial.heading.startsWith("Prova di importazione: nessuna modifica è stata "
-                                         "scritta nel file di Quelvar."))
-        << trial.heading.toStdString();
+    // A trial claims no success, tells what a real run would leave behind
+    // and why it has no comparison.
+    const QString trialText = "Prova di importazione terminata: nessuna modifica è stata scritta "
+                              "nel file di Quelvar.\nUn'importazione vera lascerebbe indietro: 1 "
+                              "riga rifiutata, note non convertite per 1 paziente.";
+    EXPECT_EQ(prompts->messages.value(0), trialText);
+    EXPECT_EQ(trial.heading, trialText);
+    EXPECT_FALSE(trial.heading.contains("successo"));
     EXPECT_TRUE(trial.bold);
+    EXPECT_TRUE(trial.label.contains("Righe che un'importazione vera rifiuterebbe: 1"))
+        << trial.label.toStdString();
+    EXPECT_TRUE(trial.label.contains("Verifica non eseguita: la prova non lascia nulla da "
+                                     "confrontare"))
+        << trial.label.toStdString();
     EXPECT_TRUE(trial.report.endsWith("_pazienti-prova.json")) << trial.report.toStdString();
     form->IBDatabaseFile.disconnect();
     for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
@@ -632,4 +820,31 @@ TEST_F(WindowImport, TheTrialRunShowsWhatARunWouldDoAndWritesNothing) {
     EXPECT_EQ(real.tables, trial.tables);
     EXPECT_EQ(real.refused, trial.refused);
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
+}
+
+// A Kardelo file opened as the target is refused as not a Quelvar file
+// before any question about the rows it holds.
+TEST_F(WindowImport, SwappedFilesAreRefusedBeforeTheQuestionAboutRows) {
+    qvtest::TempFirebird otherSource;
+    qvtest::MakeSourcePatientFile(otherSource.connection());
+    otherSource.connection().disconnect();
+    OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {otherSource.path()});
+    prompts->messages.clear();
+    prompts->kinds.clear();
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    qvtest::ModalWatch<TImportProgressDlg> progress;
+
+    form->ActionAvviaExecute();
+
+    EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('\n').toStdString();
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].startsWith("Il file aperto come destinazione non è un file "
+                                                "pazienti di Quelvar"))
+        << prompts->messages[0].toStdString();
+    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+    EXPECT_EQ(progress.shown(), 0);
+    form->IBDatabaseFile.disconnect();
+    EXPECT_EQ(one(otherSource.connection(), "select count(*) from anagrafica"), "5");
 }

@@ -14,7 +14,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,8 +34,9 @@ struct WindowFixture : ::testing::Test {
     QString TextOf(QObject* object) {
         if (auto* label = qobject_cast<QLabel*>(object))
             return label->text();
+        // As shown: the '&' only underlines the Alt letter.
         if (auto* button = qobject_cast<QAbstractButton*>(object))
-            return button->text();
+            return QString(button->text()).remove('&');
         if (auto* action = qobject_cast<QAction*>(object))
             return action->text();
         return "(no text)";
@@ -105,6 +110,10 @@ TEST_F(WindowFixture, CaptionsTextsAndHints) {
         {"ToolButton11", "Apri Config Kardelo"},
         {"ToolButton12", "Apri Config Quelvar"},
         {"Button2", "Importa Elenco Prestazioni"},
+        {"LabelCfgKD",
+         "Selezionare la configurazione di Kardelo tramite il bottone Apri Config Kardelo"},
+        {"LabelCfgQV",
+         "Selezionare la configurazione di Quelvar tramite il bottone Apri Config Quelvar"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(TextOf(Find(row.name)), row.text) << row.name;
@@ -202,16 +211,17 @@ TEST_F(WindowFixture, StartState) {
     EXPECT_FALSE(form.Button1->isEnabled());
     EXPECT_TRUE(form.ActionChooseFilePdx->isEnabled());
     EXPECT_TRUE(form.ActionChooseFileGdb->isEnabled());
-    EXPECT_EQ(form.RichEdit1->document()->blockCount(), 13);
-    EXPECT_EQ(form.RichEdit1->toPlainText(),
+    // The path in step 5 stays on one line.
+    EXPECT_EQ(form.RichEdit1->document()->blockCount(), 12);
+    // As given, once the joiners that keep its paths whole are left out.
+    EXPECT_EQ(form.RichEdit1->toPlainText().remove(QChar(0x2060)),
               "Operazioni per l'importazione del File Pazienti 1 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
               "2) Aprire il file di Kardelo chiamato Pazienti.fdb\n"
               "3) Aprire il file di Quelvar appena creato\n"
               "4) Cliccare su Avvia importazione pazienti.\n"
               "5) Se sono state introdotti delle immagini copiare ed incollare la cartella "
-              "immagini da c:\\Kardelo\\Database a c:\\Brenmar\n"
-              "\\Quelvar\\Database\n"
+              "immagini da c:\\Kardelo\\Database a c:\\Brenmar\\Quelvar\\Database\n"
               "\n"
               "Operazioni per l'importazione del File Pazienti 2 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
@@ -219,7 +229,7 @@ TEST_F(WindowFixture, StartState) {
               "3) Aprire il file di Quelvar appena creato\n"
               "4) Cliccare su Avvia importazione pazienti.");
     EXPECT_EQ(form.Memo1->document()->blockCount(), 4);
-    EXPECT_EQ(form.Memo1->toPlainText(),
+    EXPECT_EQ(form.Memo1->toPlainText().remove(QChar(0x2060)),
               "L'agenda non deve essere convertita.\n"
               "Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
               "nella cartella c:\\brenmar\\quelvar\\database.\n"
@@ -258,7 +268,38 @@ TEST_F(WindowFixture, ButtonsTriggerTheirActionsAndFollowThem) {
     EXPECT_EQ(pricesConfig.count(), 1);
     EXPECT_EQ(dialogs.shown(), 3);
     // The import's confirmation was answered Cancel.
-    EXPECT_EQ(prompts->confirmations, QStringList{"Desideri avviare la conversione"});
+    ASSERT_EQ(prompts->confirmations.size(), 1);
+    EXPECT_TRUE(prompts->confirmations[0].startsWith("Desideri avviare la conversione\n\n"));
+}
+
+// Everything can be done from the keyboard: Alt letters on the main
+// buttons, texts to read that Tab leaves instead of typing into.
+TEST_F(WindowFixture, TheKeyboardReachesEverythingAndTypesIntoNothingToRead) {
+    const std::pair<QAbstractButton*, Qt::Key> letters[] = {
+        {form.ToolButton1, Qt::Key_K},  {form.ToolButton2, Qt::Key_Q},
+        {form.Button1, Qt::Key_A},      {form.ButtonProva, Qt::Key_P},
+        {form.CBNote, Qt::Key_N},       {form.ToolButton11, Qt::Key_K},
+        {form.ToolButton12, Qt::Key_Q}, {form.Button2, Qt::Key_I},
+    };
+    for (const auto& [button, key] : letters)
+        EXPECT_EQ(button->shortcut(), QKeySequence(Qt::ALT | key))
+            << button->objectName().toStdString();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::pair<int, QWidget*> texts[] = {{0, form.RichEdit1}, {2, form.Memo1}};
+    for (const auto& [page, text] : texts) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        text->setFocus();
+        ASSERT_TRUE(text->hasFocus());
+        const QString before = form.RichEdit1->toPlainText() + form.Memo1->toPlainText();
+        QTest::keyClicks(text, "x");
+        QTest::keyClick(text, Qt::Key_Tab);
+        EXPECT_EQ(form.RichEdit1->toPlainText() + form.Memo1->toPlainText(), before);
+        EXPECT_FALSE(text->hasFocus()) << "Tab stayed in the text";
+    }
 }
 
 TEST(WindowStart, ColonTimeSeparatorBecomesADotOthersStay) {
@@ -290,4 +331,31 @@ TEST(WindowStart, OwnsThePriceStructureAndClosedConnections) {
     EXPECT_EQ(form.IBDatabaseKD.param("user_name"), "sysdba");
     EXPECT_TRUE(form.IBDatabaseKD.param("Database").isEmpty());
     EXPECT_EQ(&form.IBDatabaseFile, &form.Module().IBDatabaseFile);
+}
+
+// A path in the instructions is never cut across two lines of the box.
+TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
+    form.show();
+    const std::pair<int, QTextDocument*> texts[] = {{0, form.RichEdit1->document()},
+                                                    {2, form.Memo1->document()}};
+    int lines = 0;
+    for (const auto& [page, document] : texts) {
+        form.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text()
+                                          .mid(line.textStart(), line.textLength())
+                                          .remove(QChar(0x2060))
+                                          .trimmed();
+                EXPECT_FALSE(shown.endsWith("c:", Qt::CaseInsensitive) || shown.startsWith('\\'))
+                    << shown.toStdString();
+                ++lines;
+            }
+        }
+    }
+    // The long lines did wrap: the check above looked at real breaks.
+    EXPECT_GT(lines, 12 + 4);
 }

@@ -80,7 +80,16 @@ TEST_F(DialogFixture, ControlsAreFoundByNameWithTheirTexts) {
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(dlg.OKBtn->isDefault());
-    EXPECT_EQ(dlg.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    // The browser is reached by Tab right after the file it fills.
+    EXPECT_TRUE(dlg.SpeedButton1->focusPolicy() & Qt::TabFocus);
+    const auto nextByTab = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    EXPECT_EQ(nextByTab(dlg.EditFile), dlg.SpeedButton1);
+    EXPECT_EQ(nextByTab(dlg.SpeedButton1), dlg.EditUt);
 }
 
 TEST_F(DialogFixture, OpensLocalEmptyWithoutProtocolAndFocusOnFile) {

@@ -24,6 +24,7 @@ struct OpenSeen {
     QString user = QString();
     QString password = QString();
     QString browseFolder;
+    QString title = QString();
 };
 
 using OpenFlow = void (TForm1::*)();
@@ -32,7 +33,7 @@ using OpenFlow = void (TForm1::*)();
 inline OpenSeen OpenThroughDialog(TForm1& form, OpenFlow flow, const OpenAnswer& answer) {
     OpenSeen seen;
     ModalWatch<TOpenDatabaseDlg> watch({[&](TOpenDatabaseDlg& d) {
-        seen = {d.EditUt->text(), d.EditPwd->text(), d.OpenDialog1.initialFolder};
+        seen = {d.EditUt->text(), d.EditPwd->text(), d.OpenDialog1.initialFolder, d.windowTitle()};
         d.EditFile->setText(answer.file);
         if (!answer.user.isNull()) {
             d.EditUt->clear();

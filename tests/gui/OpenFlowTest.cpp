@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using qvtest::OpenAnswer;
 using qvtest::OpenThroughDialog;
 
 namespace {
-const QString SourceLabel = "Selezionare il File di Kardelo tramite il bottone Apri File Kardelo";
 const QString TargetLabel = "Selezionare il File di Quelvar tramite il bottone Apri File Quelvar";
 
 struct OpenFlows : ::testing::Test {
@@ -37,42 +37,52 @@ struct OpenFlows : ::testing::Test {
 };
 } // namespace
 
-TEST_F(OpenFlows, EachFlowOpensItsConnectionAndOnlyPatientFilesSetALabel) {
+// Each flow says which file it asks for, and its label on the page says
+// which file is open, Kardelo or Quelvar, patient file or configuration.
+TEST_F(OpenFlows, EachFlowOpensItsConnectionAndNamesItsFileInItsLabel) {
     struct Row {
         const char* what;
         qvtest::OpenFlow flow;
         db::Connection* connection;
         QLabel* label;
+        const char* tag; // before the path in the label
+        const char* title;
         QString browseFolder;
         bool actionAfter; // "Avvia Importazione Pazienti" once this row is open
     };
     const Row rows[] = {
         {"source patient file", &TForm1::ActionChooseFilePdxExecute, &form.IBDatabaseKD,
-         form.LabelFile, "c:\\kardelo\\database", false},
-        {"source configuration", &TForm1::ToolButton3Click, &form.IBDatabaseCfgKD, nullptr, "",
-         false},
-        {"target configuration", &TForm1::ToolButton6Click, &form.IBDatabaseConfigQV, nullptr, "",
-         false},
+         form.LabelFile, "File Kardelo: ", "Database - File pazienti di Kardelo (da leggere)",
+         "c:\\kardelo\\database", false},
+        {"source configuration", &TForm1::ToolButton3Click, &form.IBDatabaseCfgKD, form.LabelCfgKD,
+         "Config Kardelo: ", "Database - Configurazione di Kardelo (da leggere)", "", false},
+        {"target configuration", &TForm1::ToolButton6Click, &form.IBDatabaseConfigQV,
+         form.LabelCfgQV, "Config Quelvar: ", "Database - Configurazione di Quelvar (da scrivere)",
+         "", false},
         {"target patient file", &TForm1::ActionChooseFileGdbExecute, &form.IBDatabaseFile,
-         form.LabelGdb, "", true},
+         form.LabelGdb, "File Quelvar: ", "Database - File pazienti di Quelvar (da scrivere)", "",
+         true},
     };
     std::vector<std::unique_ptr<qvtest::TempFirebird>> files;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         files.push_back(std::make_unique<qvtest::TempFirebird>());
         const QString path = files.back()->path();
-        const QString labelFile = form.LabelFile->text();
-        const QString labelGdb = form.LabelGdb->text();
+        std::map<QLabel*, QString> before;
+        for (const Row& r : rows)
+            before[r.label] = r.label->text();
         prompts->messages.clear();
 
         const qvtest::OpenSeen seen = OpenThroughDialog(form, row.flow, {path});
 
+        EXPECT_EQ(seen.title, row.title);
         EXPECT_EQ(seen.browseFolder, row.browseFolder);
         EXPECT_TRUE(row.connection->connected());
         EXPECT_EQ(row.connection->param("Database"), path);
         EXPECT_EQ(prompts->messages, QStringList{Opened(path)});
-        EXPECT_EQ(form.LabelFile->text(), row.label == form.LabelFile ? path : labelFile);
-        EXPECT_EQ(form.LabelGdb->text(), row.label == form.LabelGdb ? path : labelGdb);
+        for (const Row& r : rows)
+            EXPECT_EQ(r.label->text(), r.label == row.label ? row.tag + path : before[r.label])
+                << r.what;
         EXPECT_EQ(form.ActionAvvia->isEnabled(), row.actionAfter);
         EXPECT_EQ(form.Button1->isEnabled(), row.actionAfter);
     }
@@ -90,12 +100,13 @@ TEST_F(OpenFlows, CancelLeavesTheOpenFileOpen) {
 
     EXPECT_TRUE(form.IBDatabaseFile.connected());
     EXPECT_EQ(form.IBDatabaseFile.param("Database"), first.path());
-    EXPECT_EQ(form.LabelGdb->text(), first.path());
+    EXPECT_EQ(form.LabelGdb->text(), "File Quelvar: " + first.path());
     EXPECT_TRUE(form.ActionAvvia->isEnabled());
     EXPECT_TRUE(prompts->messages.isEmpty());
 }
 
-TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAsItWas) {
+// The old file is closed first: its label no longer names it, but asks again.
+TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAskingAgain) {
     qvtest::TempFirebird source;
     qvtest::TempFirebird target;
     OpenThroughDialog(form, &TForm1::ActionChooseFilePdxExecute, {source.path()});
@@ -115,7 +126,8 @@ TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAsI
     EXPECT_EQ(form.IBDatabaseFile.param("Database"), missing);
     EXPECT_FALSE(form.ActionAvvia->isEnabled());
     EXPECT_FALSE(form.Button1->isEnabled());
-    EXPECT_EQ(form.LabelGdb->text(), target.path());
+    EXPECT_EQ(form.LabelGdb->text(), TargetLabel);
+    EXPECT_EQ(form.LabelFile->text(), "File Kardelo: " + source.path());
     // The database's own message, without the password.
     ASSERT_EQ(prompts->messages.size(), 1);
     EXPECT_TRUE(prompts->messages[0].contains(missing)) << prompts->messages[0].toStdString();

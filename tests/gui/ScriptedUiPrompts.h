@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the window's questions from a script and records what was asked.
@@ -22,12 +23,17 @@ public:
     }
     bool AskWarning(QWidget*, const QString& text) override {
         warnings.append(text);
+        if (whileAsking)
+            whileAsking(text);
         bool answer = warningAnswers.empty() ? false : warningAnswers.front();
         if (!warningAnswers.empty())
             warningAnswers.pop_front();
         return answer;
     }
-    void OpenFolder(const QString& path) override { openedFolders.append(path); }
+    bool OpenFolder(const QString& path) override {
+        openedFolders.append(path);
+        return folderOpens;
+    }
     std::optional<QString> BrowseOpenFile(QWidget*, const FileBrowseRequest& request) override {
         browseRequests.push_back(request);
         std::optional<QString> answer;
@@ -54,7 +60,10 @@ public:
     std::deque<bool> confirmAnswers; // none left: Cancel
     QStringList warnings;
     std::deque<bool> warningAnswers; // none left: No
+    // Runs while a warning is open, before its answer.
+    std::function<void(const QString&)> whileAsking;
     QStringList openedFolders;
+    bool folderOpens = true;                          // false: no program shows folders
     std::deque<std::optional<QString>> browseAnswers; // none left: cancelled
     std::vector<FileBrowseRequest> browseRequests;
     std::deque<std::optional<QString>> saveAnswers; // none left: cancelled

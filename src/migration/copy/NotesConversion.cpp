@@ -19,7 +19,7 @@ namespace migration {
 namespace {
 
 bool stopped(const NotesOptions& options) {
-    return options.stop && options.stop->load(std::memory_order_relaxed);
+    return options.stop && options.stop->stopped();
 }
 
 void report(const NotesOptions& options, std::int64_t done, std::int64_t total) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "migration/report/ImportSummary.h"
+#include "migration/report/StopSignal.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ struct NotesOptions {
     // The target's patients, when the run filled an empty target and so
     // knows them without counting.
     std::optional<std::int64_t> patientsInTarget;
-    const std::atomic<bool>* stop = nullptr;
+    const StopSignal* stop = nullptr;
     // Patients walked of all.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };

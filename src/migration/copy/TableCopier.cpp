@@ -186,7 +186,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     std::int64_t handed = 0;
 
     for (; !source_.eof(); source_.next()) {
-        if (options_.stop && options_.stop->load(std::memory_order_relaxed))
+        if (options_.stop && options_.stop->stopped())
             throw ImportStopped();
         for (std::size_t i = 0; i < sourceOnly.size(); ++i)
             if (!sourceOnly[i]->isNull())

@@ -4,9 +4,9 @@
 #include "migration/copy/ColumnPairs.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
+#include "migration/report/StopSignal.h"
 
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,7 +23,7 @@ class TableCorrection;
 
 struct CopyOptions {
     ProgressCallback progress;
-    const std::atomic<bool>* stop = nullptr;
+    const StopSignal* stop = nullptr;
     // Chart number of a patient, asked for each row under "immagini".
     std::function<std::int32_t(std::int64_t)> chartNumber;
     // Read beforehand for several tables at once, to spare the copy its own

@@ -58,8 +58,11 @@ void checkTargetEmpty(const QList<TargetTableRows>& counts) {
             throw GuardError::targetNotEmpty(counts);
 }
 
-QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target) {
-    checkNotSameDatabase(source, target);
+QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target,
+                                                bool notes) {
+    // A file that is not a target is refused as such, never first asked
+    // about as a target that holds rows.
+    checkPatientTarget(source, target, notes);
     db::Query count(
         target, QStringLiteral("select ") +
                     patientRowCountColumns(*db::catalogueNames(target)).join(QStringLiteral(", ")) +

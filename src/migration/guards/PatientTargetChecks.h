@@ -34,9 +34,11 @@ QList<TargetTableRows> patientRowCounts(db::Query& q, int first);
 void checkTargetEmpty(const QList<TargetTableRows>& counts);
 
 // The checks that come before an import's progress window: one database
-// given twice is refused (GuardError::sameDatabase()), and the rows the
-// target holds are returned, so that the operator can be asked before they
-// are written beside. The import makes every check again itself.
-QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target);
+// given twice, or a target that is not a target patient file, is refused
+// (checkPatientTarget), and only then are the rows the target holds
+// returned, so that the operator can be asked before they are written
+// beside. The import makes every check again itself.
+QList<TargetTableRows> checkBeforePatientImport(db::Connection& source, db::Connection& target,
+                                                bool notes);
 
 } // namespace migration

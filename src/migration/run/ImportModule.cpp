@@ -50,11 +50,13 @@ void ImportModule::startRun() {
     summary_ = ImportSummary();
     patientsInTarget_.reset();
     charts_ = ChartNumbers();
-    stop_.store(false);
+    stop_.reset();
 }
 
 void ImportModule::requestStop() {
-    stop_.store(true);
+    // A commit under way is left to end: cut, its outcome would be unknown.
+    if (!stop_.request())
+        return;
     for (db::Connection* c :
          {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
         c->cancelOperation();
@@ -71,7 +73,7 @@ ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run)
         clearCancels();
         throw;
     } catch (const db::DbError&) {
-        if (!stop_.load())
+        if (!stop_.requested())
             throw;
         // Whatever the cancelled statement said, the operator stopped the run.
         clearCancels();
@@ -264,6 +266,10 @@ ImportSummary ImportModule::importPatients() {
     try {
         copyPatientFile();
         if (dryRun) {
+            // Held here too while the operator is asked: a stop then ends
+            // the trial as a stop, not as a trial come to its end.
+            if (stop_.stopped())
+                throw ImportStopped();
             // Read inside the transaction: the values the real run would set.
             summary_.generators = generatorValues();
             run.rollback();
@@ -281,7 +287,7 @@ ImportSummary ImportModule::importPatients() {
     } catch (...) {
         if (run.active()) {
             // A cancel the stop left pending would cut the rollback short.
-            if (stop_.load())
+            if (stop_.requested())
                 clearCancels();
             run.rollback();
         }
@@ -312,6 +318,14 @@ ImportSummary ImportModule::importPatients() {
 }
 
 void ImportModule::commit(RunTransaction& run) {
+    // The last point at which a stop undoes the run; held while the
+    // operator is asked.
+    if (stop_.stoppedBeforeCommit())
+        throw ImportStopped();
+    struct Ended {
+        StopSignal& stop;
+        ~Ended() { stop.commitEnded(); }
+    } ended{stop_};
     if (beforeCommit)
         beforeCommit();
     try {
@@ -336,7 +350,7 @@ void ImportModule::Verifica() {
     try {
         summary_.verification = comparePatientFiles(IBDatabaseKD, IBDatabaseFile, options);
     } catch (const db::DbError& e) {
-        if (stop_.load()) {
+        if (stop_.requested()) {
             clearCancels();
             summary_.verificationError =
                 QCoreApplication::translate("ImportModule", "Verification stopped.");
@@ -444,6 +458,9 @@ void ImportModule::ImportaPrezziario(const QString& name) {
     IBImpConfKD.close();
     RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});
     CopiaTabella(IBImpConf, IBImpConfKD, QStringLiteral("codici"));
+    // Held while the operator is asked: a stop then leaves the table empty.
+    if (stop_.stopped())
+        throw ImportStopped();
     run.commit();
     summary_.priceListsLeftEmpty.removeAll(name);
 }

@@ -10,9 +10,9 @@
 #include "migration/copy/ChartNumbers.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
+#include "migration/report/StopSignal.h"
 
 #include <QString>
-#include <atomic>
 #include <functional>
 
 namespace migration {
@@ -23,8 +23,8 @@ class RunTransaction;
 // the operations that copy the patient file and the price lists. The window
 // owns one and runs it on a worker thread: nothing here touches a widget,
 // and the progress callback is called from the thread that runs the import.
-// One run at a time; of its members only requestStop() and stopRequested()
-// may be called from another thread while a run is on.
+// One run at a time; of its members only the stop's (requestStop() to
+// runHeld()) may be called from another thread while a run is on.
 class ImportModule {
 public:
     ImportModule();
@@ -77,7 +77,15 @@ public:
     // Asks the running import to stop (any thread): before its next row, and
     // a statement the engine is running now is cancelled.
     void requestStop();
-    bool stopRequested() const { return stop_.load(); }
+    bool stopRequested() const { return stop_.requested(); }
+    // While the operator is asked whether to stop: holds the run before its
+    // next row, and before its commit, until resumeRun() or requestStop().
+    // True when the patient import has begun its commit: a stop then skips
+    // only the comparison.
+    bool holdRun() { return stop_.hold(); }
+    void resumeRun() { stop_.resume(); }
+    // Whether the run is waiting, held, now.
+    bool runHeld() const { return stop_.waiting(); }
 
     // The patient-file import: the five tables, the notes and the generators
     // in one transaction committed at the end. Before writing
@@ -138,7 +146,7 @@ private:
     ChartNumbers charts_;
     // The target's patients once this run has filled an empty target.
     std::optional<std::int64_t> patientsInTarget_;
-    std::atomic<bool> stop_{false};
+    StopSignal stop_;
 };
 
 } // namespace migration

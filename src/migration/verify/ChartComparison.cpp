@@ -38,7 +38,7 @@ private:
 
 ChartComparison::ChartComparison(db::Connection& source, db::Connection& target, bool notes,
                                  const RefusalIndex& refusals, ProgressCallback progress,
-                                 const std::atomic<bool>* stop)
+                                 const StopSignal* stop)
     : source_(source), target_(target), notes_(notes), refusals_(refusals),
       progress_(std::move(progress)), stop_(stop) {}
 

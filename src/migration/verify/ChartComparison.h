@@ -2,9 +2,8 @@
 
 #include "migration/report/ComparisonResult.h"
 #include "migration/report/ImportProgress.h"
+#include "migration/report/StopSignal.h"
 #include "migration/verify/RefusalIndex.h"
-
-#include <atomic>
 
 namespace db {
 class Connection;
@@ -19,7 +18,7 @@ class ChartComparison {
 public:
     ChartComparison(db::Connection& source, db::Connection& target, bool notes,
                     const RefusalIndex& refusals, ProgressCallback progress = {},
-                    const std::atomic<bool>* stop = nullptr);
+                    const StopSignal* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences, DiaryComparison& diaries);
 
@@ -29,7 +28,7 @@ private:
     bool notes_;
     const RefusalIndex& refusals_;
     ProgressCallback progress_;
-    const std::atomic<bool>* stop_;
+    const StopSignal* stop_;
 };
 
 } // namespace migration

@@ -86,7 +86,7 @@ bool byWhole(const ImageRow* a, const ImageRow* b) {
 
 ImageComparison::ImageComparison(db::Connection& source, db::Connection& target,
                                  const RefusalIndex& refusals, ProgressCallback progress,
-                                 const std::atomic<bool>* stop)
+                                 const StopSignal* stop)
     : source_(source), target_(target), refusals_(refusals), progress_(std::move(progress)),
       stop_(stop) {}
 
@@ -126,7 +126,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     if (progress_)
         progress_({task, 0, 0});
     while (!source.eof() || !target.eof()) {
-        if (stop_ && stop_->load(std::memory_order_relaxed))
+        if (stop_ && stop_->stopped())
             throw ImportStopped();
         if (progress_ && count.carried - reported >= 4096) {
             reported = count.carried;

@@ -2,9 +2,8 @@
 
 #include "migration/report/ComparisonResult.h"
 #include "migration/report/ImportProgress.h"
+#include "migration/report/StopSignal.h"
 #include "migration/verify/RefusalIndex.h"
-
-#include <atomic>
 
 namespace db {
 class Connection;
@@ -20,7 +19,7 @@ namespace migration {
 class ImageComparison {
 public:
     ImageComparison(db::Connection& source, db::Connection& target, const RefusalIndex& refusals,
-                    ProgressCallback progress = {}, const std::atomic<bool>* stop = nullptr);
+                    ProgressCallback progress = {}, const StopSignal* stop = nullptr);
 
     TableComparison run(QList<RowDifference>& differences);
 
@@ -29,7 +28,7 @@ private:
     db::Connection& target_;
     const RefusalIndex& refusals_;
     ProgressCallback progress_;
-    const std::atomic<bool>* stop_;
+    const StopSignal* stop_;
 };
 
 } // namespace migration

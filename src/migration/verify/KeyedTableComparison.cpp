@@ -34,7 +34,7 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
         progress({task, 0, 0});
     for (KeyOrderedMerge::Step step = merge.next(); step != KeyOrderedMerge::Step::Done;
          step = merge.next()) {
-        if (stop && stop->load(std::memory_order_relaxed))
+        if (stop && stop->stopped())
             throw ImportStopped();
         if (progress && (++steps & 4095) == 0)
             progress({task, steps, 0});

@@ -2,11 +2,11 @@
 
 #include "migration/report/ComparisonResult.h"
 #include "migration/report/ImportProgress.h"
+#include "migration/report/StopSignal.h"
 #include "migration/verify/ExpectedRow.h"
 #include "migration/verify/KeyOrderedMerge.h"
 #include "migration/verify/RefusalIndex.h"
 
-#include <atomic>
 #include <functional>
 
 namespace db {
@@ -37,7 +37,7 @@ public:
     // Decides a column itself (see ExpectedRow::firstDifference).
     ExpectedRow::ColumnJudge judge;
     ProgressCallback progress;
-    const std::atomic<bool>* stop = nullptr;
+    const StopSignal* stop = nullptr;
 
     TableComparison run(QList<RowDifference>& differences);
 

@@ -3,8 +3,7 @@
 #include "migration/report/ComparisonResult.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
-
-#include <atomic>
+#include "migration/report/StopSignal.h"
 
 namespace db {
 class Connection;
@@ -20,7 +19,7 @@ struct ComparisonOptions {
     // Told the table being compared ("verifica TABLE") and the rows so far.
     ProgressCallback progress;
     // When set, the comparison ends with ImportStopped between two rows.
-    const std::atomic<bool>* stop = nullptr;
+    const StopSignal* stop = nullptr;
 };
 
 // Reads a source and a target patient file and tells how the target differs

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace migration {
+
+// The operator's stop, as a run sees it between two rows. While the operator
+// is being asked whether to stop, the run is held at its next check, so that
+// nothing moves on (least of all a commit) until the answer comes. The run
+// checks from its own thread; the window holds, resumes and stops from its.
+class StopSignal {
+public:
+    // A run's check between two rows: waits while held; true once a stop
+    // was asked.
+    bool stopped() const;
+    // Whether a stop was asked; never waits.
+    bool requested() const { return stop_.load(); }
+
+    // Asks the run to stop and lets a held run go on to see it. False when
+    // the run has passed the point of no return (stoppedBeforeCommit()): nothing
+    // it runs then may be cancelled.
+    bool request();
+    // Holds the run at its next check until resume() or request(). True when
+    // the run has passed the point of no return, so that the operator can be
+    // told what a stop would still do.
+    bool hold();
+    void resume();
+    // Whether a run is waiting in a check now.
+    bool waiting() const;
+
+    // A run's check right before its commit: waits while held; true when a
+    // stop was asked, else the commit may begin and request() leaves it
+    // alone from now on.
+    bool stoppedBeforeCommit();
+    // The commit is over, whatever its end: statements may be cancelled again.
+    void commitEnded();
+    // Whether this run has begun its commit.
+    bool commitBegun() const;
+
+    // For a new run.
+    void reset();
+
+private:
+    void waitWhileHeld(std::unique_lock<std::mutex>& lock) const;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
+    mutable int waiting_ = 0;
+    bool committing_ = false;
+    bool commitBegun_ = false;
+};
+
+} // namespace migration

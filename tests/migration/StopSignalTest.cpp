@@ -1,0 +1,71 @@
+#include "migration/report/StopSignal.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <future>
+#include <gtest/gtest.h>
+
+using migration::StopSignal;
+
+namespace {
+// Waits until a check of the run is waiting in the signal.
+bool WaitingSoon(const StopSignal& signal) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!signal.waiting() && waited.elapsed() < 10000)
+        QThread::msleep(1);
+    return signal.waiting();
+}
+} // namespace
+
+// A held run waits at its next check; the answer lets it go on, or stop.
+TEST(StopSignal, AHeldCheckWaitsForTheAnswer) {
+    struct Case {
+        const char* answer;
+        bool stop;
+    };
+    for (const Case& c : {Case{"resume", false}, Case{"stop", true}}) {
+        SCOPED_TRACE(c.answer);
+        StopSignal signal;
+        EXPECT_FALSE(signal.stopped());
+        EXPECT_FALSE(signal.hold());
+        std::atomic<bool> passed{false};
+        auto check = std::async(std::launch::async, [&] {
+            const bool stopped = signal.stopped();
+            passed = true;
+            return stopped;
+        });
+        ASSERT_TRUE(WaitingSoon(signal));
+        EXPECT_FALSE(passed);
+        if (c.stop)
+            EXPECT_TRUE(signal.request()) << "nothing to spare from a cancel yet";
+        else
+            signal.resume();
+        EXPECT_EQ(check.get(), c.stop);
+        EXPECT_FALSE(signal.waiting());
+    }
+}
+
+// The commit waits while held, is refused once a stop was asked, and once
+// begun is no longer for a stop to cancel.
+TEST(StopSignal, TheCommitWaitsThenIsLeftAlone) {
+    StopSignal signal;
+    signal.hold();
+    auto commit = std::async(std::launch::async, [&] { return signal.stoppedBeforeCommit(); });
+    ASSERT_TRUE(WaitingSoon(signal));
+    EXPECT_FALSE(signal.commitBegun());
+    signal.resume();
+    EXPECT_FALSE(commit.get());
+    EXPECT_TRUE(signal.commitBegun());
+    EXPECT_TRUE(signal.hold()) << "a hold now tells the data is being saved";
+    EXPECT_FALSE(signal.request()) << "the commit under way is not cancelled";
+    signal.commitEnded();
+    EXPECT_TRUE(signal.stopped());
+
+    signal.reset();
+    EXPECT_FALSE(signal.commitBegun());
+    EXPECT_TRUE(signal.request());
+    EXPECT_TRUE(signal.stoppedBeforeCommit());
+    EXPECT_FALSE(signal.commitBegun());
+}
