@@ -247,6 +247,8 @@ QString CommandLine::helpText(const QString& description, const QString& closing
         options.append(
             {withValue(names.join(QStringLiteral(", ")), e.option), e.option.description()});
     }
+    // --help, added first, is listed last.
+    options.move(0, options.size() - 1);
     text += QLatin1Char('\n') + tr("Options:") + QLatin1Char('\n') + table(options);
     if (!closing.isEmpty())
         text += QLatin1Char('\n') + paragraphs(closing);

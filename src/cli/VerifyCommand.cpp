@@ -42,9 +42,6 @@ QString usage() {
 
 const QString Prefix = QStringLiteral("qvimp verifica: ");
 
-// Paths cannot tell one database given twice (a hard link, two names of one
-// server, ".." in a server's path): the engine's word can. A file compared
-// with itself would pass whatever it holds.
 void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
                             QTextStream& out) {
     QList<QPair<QString, std::int64_t>> sourceOnly;
@@ -74,6 +71,9 @@ QJsonArray ColumnsNotCarriedJson(const QList<migration::TableColumnsNotCarried>&
     return out;
 }
 
+// Paths cannot tell one database given twice (a hard link, two names of one
+// server, ".." in a server's path): the engine's word can. A file compared
+// with itself would pass whatever it holds.
 bool notOneDatabase(db::Connection& source, db::Connection& target, int* status, QString* error) {
     try {
         migration::checkNotSameDatabase(source, target);
