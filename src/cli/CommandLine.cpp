@@ -222,16 +222,19 @@ QString CommandLine::helpText(const QString& description, const QString& closing
             pieces << (e.need == Need::Required ? piece
                                                 : QLatin1Char('[') + piece + QLatin1Char(']'));
         }
+    // Continued lines start under the first option.
     QString text;
     QString line = usage;
     for (const QString& piece : pieces) {
         if (line.size() > usage.size() && line.size() + piece.size() > LineWidth) {
-            text += line.trimmed() + QLatin1Char('\n');
+            line.chop(1);
+            text += line + QLatin1Char('\n');
             line = QString(usage.size(), QLatin1Char(' '));
         }
         line += piece + QLatin1Char(' ');
     }
-    text += line.trimmed() + QLatin1Char('\n');
+    line.chop(1);
+    text += line + QLatin1Char('\n');
 
     if (!description.isEmpty())
         text += QLatin1Char('\n') + paragraphs(description);
