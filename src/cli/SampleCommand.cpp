@@ -87,15 +87,14 @@ std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args
 
 int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line = sampleCommandLine();
-    QString error;
-    std::optional<sample::SampleSettings> settings;
-    if (const std::optional<UsageError> wrong = line.parse(args))
-        error = wrong->text();
-    else if (line.helpWanted()) {
+    const std::optional<UsageError> wrong = line.parse(args);
+    if (line.helpWanted()) {
         out << usage();
         return 0;
-    } else
-        settings = settingsOf(line, &error);
+    }
+    QString error = wrong ? wrong->text() : QString();
+    const std::optional<sample::SampleSettings> settings =
+        wrong ? std::nullopt : settingsOf(line, &error);
     if (!settings) {
         err << "qvimp esempio: " << error << "\n\n" << usage();
         return 2;
