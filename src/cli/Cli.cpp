@@ -1,35 +1,52 @@
 #include "cli/Cli.h"
 
 #include "addressing/ConfigFile.h"
+#include "cli/CommandLine.h"
 #include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
 #include "cli/VerifyCommand.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-const char* const Usage =
-    "Usage: qvimp COMMAND [OPTIONS]\n"
-    "\n"
-    "Moves a dental practice's data from Kardelo databases into Quelvar ones.\n"
-    "\n"
-    "Commands:\n"
-    "  pazienti     import a patient file (qvimp pazienti --help)\n"
-    "  prezzi       import the price lists (qvimp prezzi --help)\n"
-    "  verifica     compare an imported patient file with its source (qvimp verifica --help)\n"
-    "  esempio      make sample databases (also \"sample\"; qvimp esempio --help)\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n";
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
 
-QString problemText(ConfigFileProblem problem, const QString& detail) {
+CommandLine topCommandLine() {
+    CommandLine line{QString()};
+    line.addCommand(QStringLiteral("pazienti"),
+                    Text::tr("import a patient file (qvimp pazienti --help)"));
+    line.addCommand(QStringLiteral("prezzi"),
+                    Text::tr("import the price lists (qvimp prezzi --help)"));
+    line.addCommand(QStringLiteral("verifica"),
+                    Text::tr("compare an imported patient file with its source (qvimp verifica "
+                             "--help)"));
+    line.addCommand(QStringLiteral("esempio"),
+                    Text::tr("make sample databases (also \"sample\"; qvimp esempio --help)"));
+    line.add(QCommandLineOption(QStringLiteral("version"), Text::tr("show the version")));
+    return line;
+}
+
+QString usage() {
+    return topCommandLine().helpText(
+        Text::tr("Moves a dental practice's data from Kardelo databases into Quelvar ones."));
+}
+
+QString problemText(const QString& fileName, ConfigFileProblem problem, const QString& detail) {
     switch (problem) {
     case ConfigFileProblem::NotRegular:
-        return QStringLiteral("is not a regular file");
+        return Text::tr("\"%1\" is not a regular file; its settings are not used").arg(fileName);
     case ConfigFileProblem::Unreadable:
-        return QStringLiteral("cannot be read (%1)").arg(detail);
+        return Text::tr("\"%1\" cannot be read (%2); its settings are not used")
+            .arg(fileName, detail);
     case ConfigFileProblem::NotText:
-        return QStringLiteral("is not a text file");
+        return Text::tr("\"%1\" is not a text file; its settings are not used").arg(fileName);
     case ConfigFileProblem::TooLarge:
-        return QStringLiteral("is larger than %1 MiB, too large for a settings file")
+        return Text::tr("\"%1\" is larger than %2 MiB, too large for a settings file; its "
+                        "settings are not used")
+            .arg(fileName)
             .arg(ConfigFile::kMaxFileSize / (1024 * 1024));
     }
     return {};
@@ -40,12 +57,12 @@ QString problemText(ConfigFileProblem problem, const QString& detail) {
 class ConfigWarnings {
 public:
     explicit ConfigWarnings(QTextStream& err) {
-        ConfigFile::SetWarningHandler(
-            [&err](const QString& fileName, ConfigFileProblem problem, const QString& detail) {
-                err << "qvimp: warning: \"" << fileName << "\" " << problemText(problem, detail)
-                    << "; its settings are not used\n";
-                err.flush();
-            });
+        ConfigFile::SetWarningHandler([&err](const QString& fileName, ConfigFileProblem problem,
+                                             const QString& detail) {
+            err << "qvimp: " << Text::tr("warning: %1").arg(problemText(fileName, problem, detail))
+                << '\n';
+            err.flush();
+        });
     }
     ~ConfigWarnings() { ConfigFile::SetWarningHandler({}); }
     ConfigWarnings(const ConfigWarnings&) = delete;
@@ -56,28 +73,35 @@ public:
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const ConfigWarnings configWarnings(err);
-    if (args.isEmpty()) {
-        err << Usage;
-        return 2;
-    }
-    const QString& command = args.first();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
-        command == QLatin1String("help")) {
-        out << Usage;
+    CommandLine line = topCommandLine();
+    const std::optional<UsageError> wrong = line.parse(args);
+    if (line.helpWanted() || (!wrong && line.words().value(0) == QLatin1String("help"))) {
+        out << usage();
         return 0;
     }
-    if (command == QLatin1String("--version")) {
+    if (wrong) {
+        err << "qvimp: " << wrong->text() << "\n\n" << usage();
+        return 2;
+    }
+    if (line.isSet(QStringLiteral("version"))) {
         out << "qvimp " << QV_VERSION << "\n";
         return 0;
     }
+    if (line.words().isEmpty()) {
+        err << usage();
+        return 2;
+    }
+    const QString& command = line.words().first();
+    const QStringList rest = line.words().mid(1);
     if (command == QLatin1String("pazienti"))
-        return RunImportCommand(ImportOptions::Kind::PatientFile, args.mid(1), out, err);
+        return RunImportCommand(ImportOptions::Kind::PatientFile, rest, out, err);
     if (command == QLatin1String("prezzi"))
-        return RunImportCommand(ImportOptions::Kind::PriceLists, args.mid(1), out, err);
+        return RunImportCommand(ImportOptions::Kind::PriceLists, rest, out, err);
     if (command == QLatin1String("verifica"))
-        return RunVerifyCommand(args.mid(1), out, err);
+        return RunVerifyCommand(rest, out, err);
     if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
-        return RunSampleCommand(args.mid(1), out, err);
-    err << "qvimp: unknown command \"" << command << "\"\n\n" << Usage;
+        return RunSampleCommand(rest, out, err);
+    err << "qvimp: " << UsageError{UsageError::Kind::UnknownCommand, command}.text() << "\n\n"
+        << usage();
     return 2;
 }

@@ -18,45 +18,43 @@
 #include "migration/report/ReportFile.h"
 #include "migration/run/ImportModule.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-const char* const PatientUsage =
-    "Usage: qvimp pazienti --source FILE [--source-host HOST] --target FILE\n"
-    "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                      [--no-note] [--no-verify] [--report FILE]\n"
-    "                      [--allow-nonempty-target] [--dry-run]\n"
-    "\n"
-    "Copies the patient file (patients, charts, treatments, accounting entries,\n"
-    "images), turns the source's notes into the diary of each patient's latest\n"
-    "chart and realigns the target's generators. All of it is written in one\n"
-    "transaction: an error, Ctrl-C or a crash leaves the target as it was.\n"
-    "A FILE without a folder is looked for in the folder \"database\" beside\n"
-    "qvimp; with a HOST it names the file on that Firebird server. USER and the\n"
-    "password (first line of the password file) default to config.ini, section\n"
-    "Database. --no-note leaves the diaries alone; --report writes a JSON report\n"
-    "with every refused row. A target that already holds rows is refused unless\n"
-    "--allow-nonempty-target is given. --dry-run runs the whole import and then\n"
-    "undoes it: the summary is the real run's, nothing is written. After a\n"
-    "completed import the target is compared with the source as \"qvimp\n"
-    "verifica\" does; --no-verify skips that.\n"
-    "\n"
-    "Exit status: 0 every row stored, 3 rows refused, notes left unconverted or\n"
-    "the target found different, 1 stopped (an error, Ctrl-C, a refused target),\n"
-    "2 wrong usage or the source and the target are the same database.\n";
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ImportCommand)
+};
 
-const char* const PriceListUsage =
-    "Usage: qvimp prezzi --source FILE [--source-host HOST] --target FILE\n"
-    "                    [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                    [--report FILE]\n"
-    "\n"
-    "Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target\n"
-    "configuration database with those of the source, each table filled in one\n"
-    "transaction. Names, login, report and exit status as for \"qvimp pazienti\".\n";
+QString description(bool patientFile) {
+    if (patientFile)
+        return Text::tr(
+            "Copies the patient file (patients, charts, treatments, accounting entries, "
+            "images), turns the source's notes into the diary of each patient's latest chart "
+            "and realigns the target's generators. All of it is written in one transaction: an "
+            "error, Ctrl-C or a crash leaves the target as it was. A target that already holds "
+            "rows is refused unless --allow-nonempty-target is given. After a completed import "
+            "the target is compared with the source as \"qvimp verifica\" does.");
+    return Text::tr("Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target "
+                    "configuration database with those of the source: each table is dropped "
+                    "and created in one transaction and filled in a second one.");
+}
 
-// The database names an operator reads in messages.
+QString exitStatuses(bool patientFile) {
+    if (patientFile)
+        return Text::tr("Exit status: 0 every row stored, 3 rows refused, notes left "
+                        "unconverted or the target found different, 1 stopped (an error, "
+                        "Ctrl-C, a refused target), 2 wrong usage or the source and the target "
+                        "are the same database.");
+    return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
+                    "Ctrl-C), 2 wrong usage or the source and the target are the same "
+                    "database.");
+}
+
+// The database names an operator reads in messages; connectDatabase()
+// takes them untranslated.
 struct Roles {
     const char* source;
     const char* target;
@@ -64,8 +62,14 @@ struct Roles {
 
 Roles rolesOf(ImportOptions::Kind kind) {
     if (kind == ImportOptions::Kind::PatientFile)
-        return {"source patient file", "target patient file"};
-    return {"source configuration database", "target configuration database"};
+        return {QT_TRANSLATE_NOOP("DatabaseRole", "source patient file"),
+                QT_TRANSLATE_NOOP("DatabaseRole", "target patient file")};
+    return {QT_TRANSLATE_NOOP("DatabaseRole", "source configuration database"),
+            QT_TRANSLATE_NOOP("DatabaseRole", "target configuration database")};
+}
+
+QString role(const char* name) {
+    return QCoreApplication::translate("DatabaseRole", name);
 }
 
 // Which database lacks what, when the error tells.
@@ -89,43 +93,42 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
         else
             cut = t.table;
     }
-    QString text = diagnosis.isEmpty() ? QStringLiteral("importing from the %1 into the %2: ")
-                                             .arg(source.description, target.description)
-                                       : diagnosis + QStringLiteral(": ");
-    QStringList where;
+    const QString what = diagnosis.isEmpty() ? Text::tr("importing from the %1 into the %2")
+                                                   .arg(source.description, target.description)
+                                             : diagnosis;
+    const QString server = oneLine(serverText);
+    const QString copied = done.join(QStringLiteral(", "));
+    if (!done.isEmpty() && !cut.isEmpty())
+        return Text::tr("%1: stopped after copying %2, while copying %3: %4")
+            .arg(what, copied, cut, server);
     if (!done.isEmpty())
-        where << QStringLiteral("after copying %1").arg(done.join(QStringLiteral(", ")));
+        return Text::tr("%1: stopped after copying %2: %3").arg(what, copied, server);
     if (!cut.isEmpty())
-        where << QStringLiteral("while copying %1").arg(cut);
-    text += where.isEmpty() ? QStringLiteral("stopped before any table was copied: ")
-                            : QStringLiteral("stopped %1: ").arg(where.join(QStringLiteral(", ")));
-    return text + oneLine(serverText);
+        return Text::tr("%1: stopped while copying %2: %3").arg(what, cut, server);
+    return Text::tr("%1: stopped before any table was copied: %2").arg(what, server);
 }
 
 // A refusal before any write, with what the operator can do about it.
-QString guardMessage(const migration::GuardError& e, const char* target) {
+QString guardMessage(const migration::GuardError& e, const QString& target) {
     using Kind = migration::GuardError::Kind;
     switch (e.kind()) {
     case Kind::TargetNotEmpty: {
         QStringList tables;
         for (const migration::TargetTableRows& t : e.counts())
             tables << QStringLiteral("%1 %2").arg(t.table, groupedNumber(t.rows));
-        return QStringLiteral("the %1 already holds rows (%2); a run would refuse the rows "
-                              "with the same keys and add the images and the notes again. "
-                              "Nothing was written. Give --allow-nonempty-target to import "
-                              "into it all the same")
-            .arg(QLatin1String(target), tables.join(QStringLiteral(", ")));
+        return Text::tr("the %1 already holds rows (%2); a run would refuse the rows with the "
+                        "same keys and add the images and the notes again. Nothing was written. "
+                        "Give --allow-nonempty-target to import into it all the same")
+            .arg(target, tables.join(QStringLiteral(", ")));
     }
     case Kind::WrongTarget:
-        return QStringLiteral("the %1 is not a target patient file, it has no %2. Nothing was "
-                              "written")
-            .arg(QLatin1String(target), e.missing().join(QStringLiteral(", ")));
+        return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
+            .arg(target, e.missing().join(QStringLiteral(", ")));
     case Kind::TargetBusy:
-        return QStringLiteral("another program is writing into the %1 (another import, or the "
-                              "target product with a patient open): its changes are not "
-                              "committed yet, and nothing was written. Try again when it has "
-                              "ended or closed (%2)")
-            .arg(QLatin1String(target), oneLine(e.message()));
+        return Text::tr("another program is writing into the %1 (another import, or the target "
+                        "product with a patient open): its changes are not committed yet, and "
+                        "nothing was written. Try again when it has ended or closed (%2)")
+            .arg(target, oneLine(e.message()));
     case Kind::SameDatabase:
         break;
     }
@@ -133,17 +136,17 @@ QString guardMessage(const migration::GuardError& e, const char* target) {
 }
 
 // What the target holds after a run that did not finish.
-QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary, const char* target) {
+QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
+                   const QString& target) {
     if (patientFile)
-        return QStringLiteral("nothing was written: the %1 is as it was before the run")
-            .arg(QLatin1String(target));
-    QString left = QStringLiteral("the price lists listed as copied were replaced and filled, "
-                                  "the others are as they were in the %1")
-                       .arg(QLatin1String(target));
-    if (!summary.priceListsLeftEmpty.isEmpty())
-        left += QStringLiteral("; %1 created anew and left empty")
-                    .arg(summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
-    return left;
+        return Text::tr("nothing was written: the %1 is as it was before the run").arg(target);
+    if (summary.priceListsLeftEmpty.isEmpty())
+        return Text::tr("the price lists listed as copied were replaced and filled, the others "
+                        "are as they were in the %1")
+            .arg(target);
+    return Text::tr("the price lists listed as copied were replaced and filled, the others are "
+                    "as they were in the %1; %2 created anew and left empty")
+        .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -153,16 +156,17 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     const bool patientFile = kind == ImportOptions::Kind::PatientFile;
     const QString name = patientFile ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
     const QString prefix = QStringLiteral("qvimp ") + name + QStringLiteral(": ");
-    const char* usage = patientFile ? PatientUsage : PriceListUsage;
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out << usage;
-        return AllStored;
-    }
+    const QString usage =
+        ImportCommandLine(kind).helpText(description(patientFile), exitStatuses(patientFile));
     QString error;
     const std::optional<ImportOptions> options = ParseImportOptions(kind, args, &error);
     if (!options) {
         err << prefix << error << "\n\n" << usage;
         return WrongUsage;
+    }
+    if (options->help) {
+        out << usage;
+        return AllStored;
     }
     const std::optional<LoginSettings> login =
         ResolveLogin(options->user, options->passwordFile, &error);
@@ -171,8 +175,10 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         return WrongUsage;
     }
     if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
-        err << prefix << "the report file \"" << options->reportFile
-            << "\" is one of the databases of the run\n";
+        err << prefix
+            << Text::tr("the report file \"%1\" is one of the databases of the run")
+                   .arg(options->reportFile)
+            << '\n';
         return WrongUsage;
     }
 
@@ -181,6 +187,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
 
     const Roles roles = rolesOf(kind);
+    const QString targetRole = role(roles.target);
     migration::ImportModule module;
     module.convertNotes = options->convertNotes;
     module.allowNonEmptyTarget = options->allowNonEmptyTarget;
@@ -221,20 +228,25 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
+        // Worded before the run: the words are needed while the main thread waits.
+        const QString endedError =
+            Text::tr("stopped by the operator; ended at once while waiting for the database "
+                     "server");
+        const QByteArray endedText =
+            (QLatin1Char('\n') + prefix +
+             Text::tr("%1; the server undoes what the run had not committed").arg(endedError) +
+             QLatin1Char('\n'))
+                .toLocal8Bit();
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.
             migration::ReportRun ended = run;
             ended.status = Stopped;
-            ended.error = QStringLiteral("stopped by the operator; ended at once while waiting "
-                                         "for the database server");
+            ended.error = endedError;
             QString ignored;
             if (report)
                 report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
-            const QByteArray text =
-                (QStringLiteral("\n") + prefix + ended.error +
-                 QStringLiteral("; the server undoes what the run had not committed\n"))
-                    .toLocal8Bit();
+            const QByteArray& text = endedText;
             [[maybe_unused]] const ssize_t n =
                 ::write(STDERR_FILENO, text.constData(), text.size());
         });
@@ -242,7 +254,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const migration::GuardError& e) {
             summary = module.lastSummary();
-            error = guardMessage(e, roles.target);
+            error = guardMessage(e, targetRole);
             stoppedBeforeWriting = true;
             if (e.kind() == migration::GuardError::Kind::SameDatabase) {
                 printer.finish();
@@ -251,21 +263,21 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             }
         } catch (const migration::CommitUncertain& e) {
             summary = module.lastSummary();
-            error = oneLine(e.message()) +
-                    QStringLiteral(" Run \"qvimp verifica\" with the same source and target "
-                                   "to tell.");
+            error = Text::tr("%1 Run \"qvimp verifica\" with the same source and target to "
+                             "tell.")
+                        .arg(oneLine(e.message()));
             outcomeUnknown = true;
         } catch (const migration::ImportStopped&) {
             summary = module.lastSummary();
-            error = QStringLiteral("stopped by the operator");
+            error = Text::tr("stopped by the operator");
         } catch (const db::DbError& e) {
             summary = module.lastSummary();
             const NamedDatabase targetDb{
-                QStringLiteral("%1 %2").arg(QLatin1String(roles.target),
+                QStringLiteral("%1 %2").arg(targetRole,
                                             databaseName(options->targetHost, options->targetFile)),
                 &target};
             const NamedDatabase sourceDb{
-                QStringLiteral("%1 %2").arg(QLatin1String(roles.source),
+                QStringLiteral("%1 %2").arg(role(roles.source),
                                             databaseName(options->sourceHost, options->sourceFile)),
                 &source};
             error = failureMessage(e.message(), summary,
@@ -279,11 +291,13 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         if (!stoppedBeforeWriting)
             PrintSummary(summary, out);
         if (summary.verification) {
-            out << "\nThe target against the source:\n";
+            out << '\n' << Text::tr("The target against the source:") << '\n';
             PrintComparison(*summary.verification, out, false);
         } else if (!summary.verificationError.isEmpty()) {
-            out << "\nThe target could not be compared with the source: "
-                << oneLine(summary.verificationError) << '\n';
+            out << '\n'
+                << Text::tr("The target could not be compared with the source: %1")
+                       .arg(oneLine(summary.verificationError))
+                << '\n';
         }
     }
 
@@ -291,14 +305,16 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     if (summary.completed()) {
         out << '\n' << summary.finalMessage << '\n';
         if (summary.dryRun)
-            out << "Trial run (--dry-run): the import was undone, nothing was written to the "
-                << roles.target << ".\n";
+            out << Text::tr("Trial run (--dry-run): the import was undone, nothing was written "
+                            "to the %1.")
+                       .arg(targetRole)
+                << '\n';
     } else {
         run.error = error;
         out.flush();
         err << prefix << error << '\n';
         if (connected && !stoppedBeforeWriting && !outcomeUnknown)
-            err << prefix << whatIsLeft(patientFile, summary, roles.target) << '\n';
+            err << prefix << whatIsLeft(patientFile, summary, targetRole) << '\n';
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {

@@ -1,93 +1,142 @@
 #include "cli/ImportOptions.h"
 
-#include "cli/CommandLineOption.h"
+#include <QCoreApplication>
 
 namespace {
 
-bool takesValue(ImportOptions::Kind kind, const QString& option) {
-    static const QStringList common = {
-        QStringLiteral("--source"), QStringLiteral("--source-host"),
-        QStringLiteral("--target"), QStringLiteral("--target-host"),
-        QStringLiteral("--user"),   QStringLiteral("--password-file"),
-        QStringLiteral("--report"),
-    };
-    if (common.contains(option))
-        return true;
-    return kind == ImportOptions::Kind::Comparison && option == QLatin1String("--import-report");
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ImportOptions)
+};
+
+using Need = CommandLine::Need;
+using Kind = ImportOptions::Kind;
+
+QCommandLineOption option(const char* name, const QString& description,
+                          const QString& valueName = {}) {
+    return QCommandLineOption(QLatin1String(name), description, valueName);
+}
+
+QString commandName(Kind kind) {
+    switch (kind) {
+    case Kind::PatientFile:
+        return QStringLiteral("pazienti");
+    case Kind::PriceLists:
+        return QStringLiteral("prezzi");
+    case Kind::Comparison:
+        return QStringLiteral("verifica");
+    }
+    return {};
 }
 
 } // namespace
 
-std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const QStringList& args,
+CommandLine ImportCommandLine(Kind kind) {
+    const bool patientFile = kind == Kind::PatientFile;
+    const QString file = Text::tr("FILE");
+    const QString host = Text::tr("HOST");
+    CommandLine line(commandName(kind));
+    line.add(option("source",
+                    kind == Kind::PriceLists
+                        ? Text::tr("the Kardelo configuration database, only read. A FILE "
+                                   "without a folder is looked for in the folder \"database\" "
+                                   "beside qvimp; with --source-host, FILE is the file's name "
+                                   "on that server")
+                        : Text::tr("the Kardelo patient file, only read. A FILE without a "
+                                   "folder is looked for in the folder \"database\" beside "
+                                   "qvimp; with --source-host, FILE is the file's name on that "
+                                   "server"),
+                    file),
+             Need::Required);
+    line.add(option("source-host",
+                    Text::tr("the Firebird server that holds the source (host or host/port); "
+                             "without it the embedded engine opens the file"),
+                    host));
+    QString target;
+    switch (kind) {
+    case Kind::PatientFile:
+        target = Text::tr("the Quelvar patient file to import into, named as --source is");
+        break;
+    case Kind::PriceLists:
+        target = Text::tr("the Quelvar configuration database whose price lists are replaced, "
+                          "named as --source is");
+        break;
+    case Kind::Comparison:
+        target = Text::tr("the Quelvar patient file the import wrote into, only read; named as "
+                          "--source is");
+        break;
+    }
+    line.add(option("target", target, file), Need::Required);
+    line.add(option("target-host",
+                    Text::tr("the Firebird server that holds the target (host or host/port); "
+                             "without it the embedded engine opens the file"),
+                    host));
+    line.add(option("user",
+                    Text::tr("the login for both databases; default: config.ini beside qvimp, "
+                             "section Database, key User, else SYSDBA"),
+                    Text::tr("USER")),
+             Need::Value);
+    line.add(option("password-file",
+                    Text::tr("the password is the first line of FILE; default: config.ini, key "
+                             "pwd, else the built-in default"),
+                    file),
+             Need::Value);
+    if (patientFile)
+        line.add(option("no-note", Text::tr("leave the clinical diaries as they are: the "
+                                            "source's notes are not converted")));
+    if (kind == Kind::Comparison)
+        line.add(option("no-note", Text::tr("the import ran with --no-note: the diaries are "
+                                            "compared with the source's")));
+    if (patientFile)
+        line.add(option("no-verify",
+                        Text::tr("do not compare the target with the source after the import")));
+    if (kind == Kind::Comparison)
+        line.add(option("import-report",
+                        Text::tr("the report of \"qvimp pazienti --report\": its refused rows "
+                                 "then show as missing, with the database's message"),
+                        file),
+                 Need::Value);
+    line.add(option("report",
+                    kind == Kind::Comparison
+                        ? Text::tr("write every difference to FILE as JSON")
+                        : Text::tr("write the report of the run to FILE as JSON, with every "
+                                   "refused row; it is made before the import starts"),
+                    file),
+             Need::Value);
+    if (patientFile) {
+        line.add(option("allow-nonempty-target",
+                        Text::tr("import into a target that already holds rows: rows with keys "
+                                 "already there are refused, images and notes are added again")));
+        line.add(option("dry-run", Text::tr("run the whole import, then undo it: the summary is "
+                                            "the real run's, nothing is written")));
+    }
+    line.refusePassword();
+    return line;
+}
+
+std::optional<ImportOptions> ParseImportOptions(Kind kind, const QStringList& args,
                                                 QString* error) {
+    CommandLine line = ImportCommandLine(kind);
+    if (const std::optional<UsageError> wrong = line.parse(args)) {
+        *error = wrong->text();
+        return std::nullopt;
+    }
     ImportOptions options;
     options.kind = kind;
-    const bool patientFile = kind == ImportOptions::Kind::PatientFile;
-    const bool notes = patientFile || kind == ImportOptions::Kind::Comparison;
-    for (int i = 0; i < args.size(); ++i) {
-        const CommandLineOption parsed = CommandLineOption::split(args[i]);
-        const QString& option = parsed.name;
-        const bool inlineValue = parsed.inlineValue;
-        if (notes && option == QLatin1String("--no-note") && !inlineValue) {
-            options.convertNotes = false;
-            continue;
-        }
-        if (patientFile && option == QLatin1String("--allow-nonempty-target") && !inlineValue) {
-            options.allowNonEmptyTarget = true;
-            continue;
-        }
-        if (patientFile && option == QLatin1String("--dry-run") && !inlineValue) {
-            options.dryRun = true;
-            continue;
-        }
-        if (patientFile && option == QLatin1String("--no-verify") && !inlineValue) {
-            options.verifyAfterImport = false;
-            continue;
-        }
-        if (option == QLatin1String("--password") || option == QLatin1String("-p")) {
-            *error = QStringLiteral("no password on the command line: put it on the first line "
-                                    "of a file and name it with --password-file");
-            return std::nullopt;
-        }
-        if (!takesValue(kind, option)) {
-            // The value of an unknown --x=value may be a secret: name the option only.
-            *error = QStringLiteral("unknown option \"%1\"").arg(option);
-            return std::nullopt;
-        }
-        const std::optional<QString> taken = parsed.takeValue(args, i, error);
-        if (!taken)
-            return std::nullopt;
-        const QString& value = *taken;
-        if (option == QLatin1String("--source")) {
-            options.sourceFile = value;
-        } else if (option == QLatin1String("--source-host")) {
-            options.sourceHost = value;
-        } else if (option == QLatin1String("--target")) {
-            options.targetFile = value;
-        } else if (option == QLatin1String("--target-host")) {
-            options.targetHost = value;
-        } else if (option == QLatin1String("--user")) {
-            options.user = value;
-        } else if (option == QLatin1String("--password-file")) {
-            options.passwordFile = value;
-        } else if (option == QLatin1String("--report")) {
-            options.reportFile = value;
-        } else {
-            options.importReportFile = value;
-        }
-        if (value.isEmpty() && option != QLatin1String("--source-host") &&
-            option != QLatin1String("--target-host")) {
-            *error = QStringLiteral("%1 needs a value").arg(option);
-            return std::nullopt;
-        }
-    }
-    if (options.sourceFile.isEmpty()) {
-        *error = QStringLiteral("--source is required");
-        return std::nullopt;
-    }
-    if (options.targetFile.isEmpty()) {
-        *error = QStringLiteral("--target is required");
-        return std::nullopt;
-    }
+    options.help = line.helpWanted();
+    if (options.help)
+        return options;
+    options.sourceFile = line.value(QStringLiteral("source"));
+    options.sourceHost = line.value(QStringLiteral("source-host"));
+    options.targetFile = line.value(QStringLiteral("target"));
+    options.targetHost = line.value(QStringLiteral("target-host"));
+    if (line.isSet(QStringLiteral("user")))
+        options.user = line.value(QStringLiteral("user"));
+    options.passwordFile = line.value(QStringLiteral("password-file"));
+    options.convertNotes = !line.isSet(QStringLiteral("no-note"));
+    options.verifyAfterImport = !line.isSet(QStringLiteral("no-verify"));
+    options.importReportFile = line.value(QStringLiteral("import-report"));
+    options.reportFile = line.value(QStringLiteral("report"));
+    options.allowNonEmptyTarget = line.isSet(QStringLiteral("allow-nonempty-target"));
+    options.dryRun = line.isSet(QStringLiteral("dry-run"));
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +13,7 @@
 struct ImportOptions {
     enum class Kind { PatientFile, PriceLists, Comparison };
     Kind kind = Kind::PatientFile;
+    bool help = false; // --help: nothing else was read
     QString sourceFile;
     QString sourceHost;
     QString targetFile;
@@ -25,6 +28,10 @@ struct ImportOptions {
     bool dryRun = false;              // patient file only
 };
 
-// The options after the command word; nullopt with *error set on bad usage.
+// The options of the command after the command word; nullopt with *error
+// set on bad usage.
 std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const QStringList& args,
                                                 QString* error);
+
+// The command's options with what each does ("qvimp pazienti", ...).
+CommandLine ImportCommandLine(ImportOptions::Kind kind);

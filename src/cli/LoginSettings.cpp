@@ -5,7 +5,13 @@
 
 #include "common/RegularFile.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LoginSettings)
+};
 
 // Longer than any password; a longer first line is not a password file.
 constexpr qint64 kMaxPasswordLine = 4096;
@@ -14,7 +20,7 @@ constexpr qint64 kMaxPasswordLine = 4096;
 // wait for ever, a device such as /dev/zero would never end.
 std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) {
     const auto fail = [&](const QString& why) {
-        *error = QStringLiteral("cannot read the password file \"%1\": %2").arg(path, why);
+        *error = Text::tr("cannot read the password file \"%1\": %2").arg(path, why);
         return std::nullopt;
     };
     const RegularFileRead read = readRegularFile(path, kMaxPasswordLine + 2);
@@ -22,9 +28,9 @@ std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) 
     case RegularFileRead::Status::Read:
         break;
     case RegularFileRead::Status::Missing:
-        return fail(QStringLiteral("no such file"));
+        return fail(Text::tr("no such file"));
     case RegularFileRead::Status::NotRegular:
-        return fail(QStringLiteral("not a regular file"));
+        return fail(Text::tr("not a regular file"));
     case RegularFileRead::Status::Failed:
         return fail(read.reason);
     }
@@ -33,11 +39,11 @@ std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) 
     while (line.endsWith('\r'))
         line.chop(1);
     if (line.size() > kMaxPasswordLine || (newline < 0 && read.cut))
-        return fail(QStringLiteral("its first line is longer than %1 bytes").arg(kMaxPasswordLine));
+        return fail(Text::tr("its first line is longer than %1 bytes").arg(kMaxPasswordLine));
     // Sent as it is, an empty line would come back only as the server's
     // refusal of the login, which names no file.
     if (line.isEmpty())
-        return fail(QStringLiteral("its first line is empty; it must hold the password"));
+        return fail(Text::tr("its first line is empty; it must hold the password"));
     return line;
 }
 

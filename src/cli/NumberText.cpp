@@ -1,12 +1,13 @@
 #include "cli/NumberText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString groupedNumber(qint64 n) {
-    static const QLocale c = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::DefaultNumberOptions);
-        return l;
-    }();
-    return c.toString(n);
+    // Grouped as the language qvimp speaks writes numbers: the translation
+    // names its locale, so that "1,234" never reads as a decimal in Italian.
+    QLocale locale(QCoreApplication::translate("NumberText", "en_US",
+                                               "the locale whose digit grouping numbers follow"));
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale.toString(n);
 }

@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// 1234567 -> "1,234,567", whatever the user's locale.
+// 1234567 -> "1,234,567" in English, "1.234.567" in Italian: grouped as
+// the language qvimp speaks groups them.
 QString groupedNumber(qint64 n);

@@ -23,20 +23,18 @@ ProgressPrinter::Style ProgressPrinter::styleFor(QTextStream& err) {
 }
 
 QString ProgressPrinter::describe(const migration::ImportProgress& p) const {
-    QString text = groupedNumber(p.done);
-    if (p.total > 0)
-        text += QLatin1Char('/') + groupedNumber(p.total);
-    text += QStringLiteral(" rows");
+    QStringList parts{p.total > 0
+                          ? tr("%1/%2 rows").arg(groupedNumber(p.done), groupedNumber(p.total))
+                          : tr("%1 rows").arg(groupedNumber(p.done))};
     const migration::ProgressRate rate =
         migration::EstimateRate(p.done, p.total, tableClock_.elapsed());
     if (rate.rowsPerSecond > 0)
-        text += QStringLiteral(", %1 rows/s")
-                    .arg(groupedNumber(static_cast<qint64>(rate.rowsPerSecond)));
+        parts << tr("%1 rows/s").arg(groupedNumber(static_cast<qint64>(rate.rowsPerSecond)));
     if (rate.secondsLeft)
-        text += QStringLiteral(", %1 left").arg(formatDuration(*rate.secondsLeft));
+        parts << tr("%1 left").arg(formatDuration(*rate.secondsLeft));
     if (rate.finished)
-        text += QStringLiteral(", %1").arg(formatDuration(rate.secondsTaken));
-    return text;
+        parts << formatDuration(rate.secondsTaken);
+    return parts.join(QStringLiteral(", "));
 }
 
 void ProgressPrinter::drawBar(const migration::ImportProgress& p) {

@@ -3,6 +3,7 @@
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ProgressRate.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextStream>
@@ -11,6 +12,8 @@
 // terminal, plain lines every few seconds otherwise (a log file or a pipe
 // would fill up with redrawn bars).
 class ProgressPrinter {
+    Q_DECLARE_TR_FUNCTIONS(ProgressPrinter)
+
 public:
     enum class Style { Bar, Lines };
 

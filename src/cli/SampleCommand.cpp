@@ -1,93 +1,102 @@
 #include "cli/SampleCommand.h"
 
-#include "cli/CommandLineOption.h"
+#include "cli/CommandLine.h"
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <limits>
 #include <stdexcept>
 
 namespace {
 
-const char* const SampleUsage =
-    "Usage: qvimp esempio --dir DIR [--patients N] [--seed S] [--sql DIR] [--replace]\n"
-    "\n"
-    "Makes four sample Firebird databases in DIR on the embedded engine: a source\n"
-    "patient file with N patients (default 1000), an empty target patient file and\n"
-    "the two configuration databases with their price lists. The same seed\n"
-    "(default 1) gives the same data. --sql names a folder of schema scripts to use\n"
-    "instead of those built into the program;\n"
-    "--replace overwrites sample files already in DIR. \"qvimp sample\" is the same.\n";
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SampleCommand)
+};
 
-} // namespace
+using Need = CommandLine::Need;
 
-std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args, QString* error) {
+CommandLine sampleCommandLine() {
+    CommandLine line(QStringLiteral("esempio"));
+    line.add(QCommandLineOption(QStringLiteral("dir"),
+                                Text::tr("the folder the four databases are made in"),
+                                Text::tr("DIR")),
+             Need::Required);
+    line.add(QCommandLineOption(QStringLiteral("patients"),
+                                Text::tr("how many patients the source patient file holds "
+                                         "(default 1000)"),
+                                QStringLiteral("N")));
+    line.add(QCommandLineOption(QStringLiteral("seed"),
+                                Text::tr("the same seed (default 1) gives the same data"),
+                                QStringLiteral("S")));
+    line.add(QCommandLineOption(QStringLiteral("sql"),
+                                Text::tr("a folder of schema scripts to use instead of those "
+                                         "built into the program"),
+                                Text::tr("DIR")));
+    line.add(QCommandLineOption(QStringLiteral("replace"),
+                                Text::tr("overwrite sample files already in the folder")));
+    return line;
+}
+
+QString usage() {
+    return sampleCommandLine().helpText(
+        Text::tr("Makes four sample Firebird databases on the embedded engine: a source patient "
+                 "file, an empty target patient file and the two configuration databases with "
+                 "their price lists. \"qvimp sample\" is the same."));
+}
+
+// The settings the parsed options give; nullopt with *error set when a
+// number is not one.
+std::optional<sample::SampleSettings> settingsOf(const CommandLine& line, QString* error) {
     sample::SampleSettings settings;
-    bool haveDir = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const CommandLineOption parsed = CommandLineOption::split(args[i]);
-        const QString& option = parsed.name;
-        const bool inlineValue = parsed.inlineValue;
-        if (option == QLatin1String("--replace") && !inlineValue) {
-            settings.replace = true;
-            continue;
-        }
-        const bool takesValue =
-            option == QLatin1String("--dir") || option == QLatin1String("--patients") ||
-            option == QLatin1String("--seed") || option == QLatin1String("--sql");
-        if (!takesValue) {
-            *error = QStringLiteral("unknown option \"%1\"").arg(args[i]);
+    settings.folder = line.value(QStringLiteral("dir"));
+    settings.schemaFolder = line.value(QStringLiteral("sql"));
+    settings.replace = line.isSet(QStringLiteral("replace"));
+    if (line.isSet(QStringLiteral("patients"))) {
+        bool ok = false;
+        const int n = line.value(QStringLiteral("patients")).toInt(&ok);
+        if (!ok || n < 0) {
+            *error =
+                UsageError{UsageError::Kind::NotAWholeNumber, QStringLiteral("--patients")}.text();
             return std::nullopt;
         }
-        const std::optional<QString> taken = parsed.takeValue(args, i, error);
-        if (!taken)
-            return std::nullopt;
-        const QString& value = *taken;
-        if (option == QLatin1String("--dir")) {
-            if (value.isEmpty()) {
-                *error = QStringLiteral("--dir needs a folder");
-                return std::nullopt;
-            }
-            settings.folder = value;
-            haveDir = true;
-        } else if (option == QLatin1String("--sql")) {
-            settings.schemaFolder = value;
-        } else if (option == QLatin1String("--patients")) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < 0) {
-                *error =
-                    QStringLiteral("--patients wants a whole number from 0, not \"%1\"").arg(value);
-                return std::nullopt;
-            }
-            settings.patients = n;
-        } else {
-            bool ok = false;
-            const qulonglong seed = value.toULongLong(&ok);
-            if (!ok) {
-                *error =
-                    QStringLiteral("--seed wants a whole number from 0, not \"%1\"").arg(value);
-                return std::nullopt;
-            }
-            settings.seed = seed;
-        }
+        settings.patients = n;
     }
-    if (!haveDir) {
-        *error = QStringLiteral("--dir is required");
-        return std::nullopt;
+    if (line.isSet(QStringLiteral("seed"))) {
+        bool ok = false;
+        const qulonglong seed = line.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok) {
+            *error = UsageError{UsageError::Kind::NotAWholeNumber, QStringLiteral("--seed")}.text();
+            return std::nullopt;
+        }
+        settings.seed = seed;
     }
     return settings;
 }
 
+} // namespace
+
+std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args, QString* error) {
+    CommandLine line = sampleCommandLine();
+    if (const std::optional<UsageError> wrong = line.parse(args)) {
+        *error = wrong->text();
+        return std::nullopt;
+    }
+    return settingsOf(line, error);
+}
+
 int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out << SampleUsage;
+    CommandLine line = sampleCommandLine();
+    const std::optional<UsageError> wrong = line.parse(args);
+    if (line.helpWanted()) {
+        out << usage();
         return 0;
     }
-    QString error;
-    const std::optional<sample::SampleSettings> settings = ParseSampleOptions(args, &error);
+    QString error = wrong ? wrong->text() : QString();
+    const std::optional<sample::SampleSettings> settings =
+        wrong ? std::nullopt : settingsOf(line, &error);
     if (!settings) {
-        err << "qvimp esempio: " << error << "\n\n" << SampleUsage;
+        err << "qvimp esempio: " << error << "\n\n" << usage();
         return 2;
     }
     QElapsedTimer timer;
@@ -99,12 +108,11 @@ int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err
                 out.flush();
             });
         for (const sample::SampleSummary::Table& t : summary.tables)
-            out << QStringLiteral("  %1 %2 %3 rows\n")
-                       .arg(t.file, -22)
-                       .arg(t.table, -12)
-                       .arg(t.rows, 7);
-        out << QStringLiteral("Sample databases ready in %1 s:\n")
-                   .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+            out << "  "
+                << Text::tr("%1 %2 %3 rows").arg(t.file, -22).arg(t.table, -12).arg(t.rows, 7)
+                << '\n';
+        out << Text::tr("Sample databases ready in %1 s:").arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+            << '\n';
         for (const QString& f : summary.files)
             out << "  " << f << "\n";
         return 0;

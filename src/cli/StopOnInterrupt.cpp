@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -30,14 +29,19 @@ extern "C" void onInterrupt(int) {
     errno = saved;
 }
 
-void say(const char* text) {
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, std::strlen(text));
+void say(const QByteArray& text) {
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.constData(), text.size());
 }
 
 } // namespace
 
 StopOnInterrupt::StopOnInterrupt(migration::ImportModule& module, std::function<void()> endNow)
-    : module_(module), endNow_(std::move(endNow)) {
+    : module_(module), endNow_(std::move(endNow)),
+      waiting_((QStringLiteral("\nqvimp: ") +
+                tr("stopping: waiting for the database server to answer. Press Ctrl-C again to "
+                   "end at once.") +
+                QLatin1Char('\n'))
+                   .toLocal8Bit()) {
     if (::pipe2(pipe_, O_CLOEXEC) != 0) {
         pipe_[0] = pipe_[1] = -1;
         return;
@@ -75,8 +79,7 @@ void StopOnInterrupt::watch() {
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0) {
-            say("\nqvimp: stopping: waiting for the database server to answer. Press Ctrl-C "
-                "again to end at once.\n");
+            say(waiting_);
             told = true;
             continue;
         }

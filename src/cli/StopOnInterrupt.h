@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <functional>
 #include <thread>
 
@@ -13,6 +15,8 @@ class ImportModule;
 // second Ctrl-C ends at once; that one calls endNow (from another thread)
 // and ends the process with status 1.
 class StopOnInterrupt {
+    Q_DECLARE_TR_FUNCTIONS(StopOnInterrupt)
+
 public:
     StopOnInterrupt(migration::ImportModule& module, std::function<void()> endNow);
     ~StopOnInterrupt();
@@ -27,6 +31,7 @@ private:
 
     migration::ImportModule& module_;
     std::function<void()> endNow_;
+    const QByteArray waiting_; // worded before the wait, in the operator's language
     int pipe_[2] = {-1, -1};
     std::thread watcher_;
 };

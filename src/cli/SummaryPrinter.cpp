@@ -2,17 +2,22 @@
 
 #include "cli/NumberText.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SummaryPrinter)
+};
 
 QString codeList(const QList<std::int64_t>& codes, int shown) {
     QStringList parts;
     for (int i = 0; i < codes.size() && i < shown; ++i)
         parts << QString::number(codes[i]);
     if (codes.size() > shown)
-        parts << QStringLiteral("... (%1 in all)").arg(codes.size());
+        parts << Text::tr("... (%1 in all)").arg(groupedNumber(codes.size()));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -26,12 +31,16 @@ QString oneLine(const QString& message) {
 void PrintColumnsNotCarried(const QList<QPair<QString, std::int64_t>>& sourceOnly,
                             const QStringList& targetOnly, QTextStream& out) {
     if (!sourceOnly.isEmpty()) {
-        out << "\nSource columns the target lacks (their values do not arrive):\n";
+        out << '\n'
+            << Text::tr("Source columns the target lacks (their values do not arrive):") << '\n';
         for (const auto& [column, rows] : sourceOnly)
-            out << QStringLiteral("  %1: %2 rows hold a value\n").arg(column, groupedNumber(rows));
+            out << "  " << Text::tr("%1: %2 rows hold a value").arg(column, groupedNumber(rows))
+                << '\n';
     }
     if (!targetOnly.isEmpty()) {
-        out << "\nTarget columns the source lacks (they get the target's default, or null):\n";
+        out << '\n'
+            << Text::tr("Target columns the source lacks (they get the target's default, or null):")
+            << '\n';
         // One line a table: a new table has many.
         QStringList tables;
         QHash<QString, QStringList> columns;
@@ -59,10 +68,12 @@ void PrintUncarriedColumns(const migration::ImportSummary& summary, QTextStream&
 }
 
 void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
-    int width = 5;
+    const QString heading = Text::tr("Table");
+    const QString total = Text::tr("Total");
+    int width = qMax(heading.size(), total.size());
     // The table an error or a stop cut short shows what it had done by then.
     const auto name = [](const migration::TableCount& t) {
-        return t.complete ? t.table : t.table + QStringLiteral(" (stopped)");
+        return t.complete ? t.table : Text::tr("%1 (stopped)").arg(t.table);
     };
     for (const migration::TableCount& t : summary.tables)
         width = qMax(width, static_cast<int>(name(t).size()));
@@ -74,8 +85,7 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
                    .arg(stored, 10)
                    .arg(refused, 10);
     };
-    row(QStringLiteral("Table"), QStringLiteral("Read"), QStringLiteral("Stored"),
-        QStringLiteral("Refused"));
+    row(heading, Text::tr("Read"), Text::tr("Stored"), Text::tr("Refused"));
     std::int64_t read = 0, stored = 0, refused = 0;
     for (const migration::TableCount& t : summary.tables) {
         row(name(t), groupedNumber(t.read), groupedNumber(t.stored), groupedNumber(t.refused));
@@ -83,51 +93,50 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
         stored += t.stored;
         refused += t.refused;
     }
-    row(QStringLiteral("Total"), groupedNumber(read), groupedNumber(stored),
-        groupedNumber(refused));
+    row(total, groupedNumber(read), groupedNumber(stored), groupedNumber(refused));
     PrintUncarriedColumns(summary, out);
 
     // Shown whenever a source patient had notes, even if the target took none.
     if (!summary.notesConverted.isEmpty() || !summary.notesWithoutChart.isEmpty() ||
         !summary.notesAlreadyInDiary.isEmpty() || !summary.notesPatientNotInTarget.isEmpty()) {
-        out << QStringLiteral("\nNotes: converted for %1 patients")
-                   .arg(groupedNumber(summary.notesConverted.size()));
+        QStringList notes{Text::tr("Notes: converted for %1 patients")
+                              .arg(groupedNumber(summary.notesConverted.size()))};
         if (!summary.notesAlreadyInDiary.isEmpty())
-            out << QStringLiteral("; already in the diary, not added again, for %1 patients")
-                       .arg(groupedNumber(summary.notesAlreadyInDiary.size()));
+            notes << Text::tr("already in the diary, not added again, for %1 patients")
+                         .arg(groupedNumber(summary.notesAlreadyInDiary.size()));
         if (!summary.notesWithoutChart.isEmpty())
-            out << QStringLiteral("; left unconverted, no chart in the target, for %1 patients: %2")
-                       .arg(groupedNumber(summary.notesWithoutChart.size()))
-                       .arg(codeList(summary.notesWithoutChart, 10));
+            notes << Text::tr("left unconverted, no chart in the target, for %1 patients: %2")
+                         .arg(groupedNumber(summary.notesWithoutChart.size()),
+                              codeList(summary.notesWithoutChart, 10));
         if (!summary.notesPatientNotInTarget.isEmpty())
-            out << QStringLiteral("; left unconverted, patient not in the target, for %1 "
-                                  "patients: %2")
-                       .arg(groupedNumber(summary.notesPatientNotInTarget.size()))
-                       .arg(codeList(summary.notesPatientNotInTarget, 10));
-        out << '\n';
+            notes << Text::tr("left unconverted, patient not in the target, for %1 patients: %2")
+                         .arg(groupedNumber(summary.notesPatientNotInTarget.size()),
+                              codeList(summary.notesPatientNotInTarget, 10));
+        out << '\n' << notes.join(QStringLiteral("; ")) << '\n';
     }
 
     if (!summary.generators.isEmpty()) {
-        out << (summary.dryRun ? "\nGenerators (would be set):" : "\nGenerators:");
+        out << '\n'
+            << (summary.dryRun ? Text::tr("Generators (would be set):") : Text::tr("Generators:"));
         for (const migration::GeneratorValue& g : summary.generators)
             out << ' ' << g.generator << '=' << g.value;
         out << '\n';
     }
 
     if (!summary.refused.isEmpty()) {
-        out << QStringLiteral("\nRefused rows: %1").arg(groupedNumber(summary.refused.size()));
+        out << '\n';
         if (summary.refused.size() > RefusedRowsShown)
-            out << QStringLiteral(" (the first %1 here, all in the report file)")
+            out << Text::tr("Refused rows: %1 (the first %2 here, all in the report file)")
+                       .arg(groupedNumber(summary.refused.size()))
                        .arg(RefusedRowsShown);
+        else
+            out << Text::tr("Refused rows: %1").arg(groupedNumber(summary.refused.size()));
         out << '\n';
         for (int i = 0; i < summary.refused.size() && i < RefusedRowsShown; ++i) {
             const migration::RefusedRow& r = summary.refused[i];
             // The table is on the line already; the report keeps the whole message.
-            QString message = oneLine(r.message);
-            const QString lead = QStringLiteral("Cannot store the row in %1: / ").arg(r.table);
-            if (message.startsWith(lead))
-                message = message.mid(lead.size());
-            out << "  " << r.table << "  " << r.keyText() << "  " << message << '\n';
+            const QString cause = oneLine(r.cause.isEmpty() ? r.message : r.cause);
+            out << "  " << r.table << "  " << r.keyText() << "  " << cause << '\n';
         }
     }
 }

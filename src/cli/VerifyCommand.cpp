@@ -18,34 +18,30 @@
 #include "migration/report/ReportFile.h"
 #include "migration/verify/PatientFileComparison.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <memory>
 
 namespace {
 
-const char* const Usage =
-    "Usage: qvimp verifica --source FILE [--source-host HOST] --target FILE\n"
-    "                      [--target-host HOST] [--user USER] [--password-file FILE]\n"
-    "                      [--no-note] [--import-report FILE] [--report FILE]\n"
-    "\n"
-    "Reads a Kardelo patient file and the Quelvar patient file it was imported\n"
-    "into, and tells per table how many rows the import carries, how many the\n"
-    "target holds identical, different, missing, and extra; and whether each\n"
-    "patient's notes close the diary of the latest chart once. Neither file is\n"
-    "written. --no-note: the import ran with --no-note, the diaries are the\n"
-    "source's. --import-report: the report of \"qvimp pazienti --report\", whose\n"
-    "refused rows then show as missing with the database's message. --report\n"
-    "writes every difference as JSON. Names and login as for \"qvimp pazienti\".\n"
-    "\n"
-    "Exit status: 0 the target holds what the import carries (rows it reported\n"
-    "refused aside), 3 differences, 1 an error, 2 wrong usage.\n";
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(VerifyCommand)
+};
+
+QString usage() {
+    return ImportCommandLine(ImportOptions::Kind::Comparison)
+        .helpText(Text::tr("Reads a Kardelo patient file and the Quelvar patient file it was "
+                           "imported into, and tells per table how many rows the import carries, "
+                           "how many the target holds identical, different, missing, and extra; "
+                           "and whether each patient's notes close the diary of the latest chart "
+                           "once. Neither file is written."),
+                  Text::tr("Exit status: 0 the target holds what the import carries (rows it "
+                           "reported refused aside), 3 differences, 1 an error, 2 wrong usage."));
+}
 
 const QString Prefix = QStringLiteral("qvimp verifica: ");
 
-// Paths cannot tell one database given twice (a hard link, two names of one
-// server, ".." in a server's path): the engine's word can. A file compared
-// with itself would pass whatever it holds.
 void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
                             QTextStream& out) {
     QList<QPair<QString, std::int64_t>> sourceOnly;
@@ -75,13 +71,16 @@ QJsonArray ColumnsNotCarriedJson(const QList<migration::TableColumnsNotCarried>&
     return out;
 }
 
+// Paths cannot tell one database given twice (a hard link, two names of one
+// server, ".." in a server's path): the engine's word can. A file compared
+// with itself would pass whatever it holds.
 bool notOneDatabase(db::Connection& source, db::Connection& target, int* status, QString* error) {
     try {
         migration::checkNotSameDatabase(source, target);
         return true;
     } catch (const migration::GuardError&) {
         *status = WrongUsage;
-        *error = QStringLiteral("the source and the target are the same database");
+        *error = Text::tr("the source and the target are the same database");
     } catch (const db::DbError& e) {
         *error = oneLine(e.message());
     }
@@ -91,24 +90,26 @@ bool notOneDatabase(db::Connection& source, db::Connection& target, int* status,
 } // namespace
 
 int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out << Usage;
-        return AllStored;
-    }
     QString error;
     const std::optional<ImportOptions> options =
         ParseImportOptions(ImportOptions::Kind::Comparison, args, &error);
     if (!options) {
-        err << Prefix << error << "\n\n" << Usage;
+        err << Prefix << error << "\n\n" << usage();
         return WrongUsage;
     }
+    if (options->help) {
+        out << usage();
+        return AllStored;
+    }
     if (sameDatabase(*options)) {
-        err << Prefix << "the source and the target are the same database\n";
+        err << Prefix << Text::tr("the source and the target are the same database") << '\n';
         return WrongUsage;
     }
     if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
-        err << Prefix << "the report file \"" << options->reportFile
-            << "\" is one of the databases of the run\n";
+        err << Prefix
+            << Text::tr("the report file \"%1\" is one of the databases of the run")
+                   .arg(options->reportFile)
+            << '\n';
         return WrongUsage;
     }
     const std::optional<LoginSettings> login =
@@ -152,10 +153,10 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                                                {QStringLiteral("file"), options->targetFile}}},
     };
     int status = Stopped;
-    if (connectDatabase(source, "source patient file", options->sourceHost, options->sourceFile,
-                        &error) &&
-        connectDatabase(target, "target patient file", options->targetHost, options->targetFile,
-                        &error) &&
+    if (connectDatabase(source, QT_TRANSLATE_NOOP("DatabaseRole", "source patient file"),
+                        options->sourceHost, options->sourceFile, &error) &&
+        connectDatabase(target, QT_TRANSLATE_NOOP("DatabaseRole", "target patient file"),
+                        options->targetHost, options->targetFile, &error) &&
         notOneDatabase(source, target, &status, &error)) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
@@ -174,7 +175,7 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                 json.insert(it.key(), it.value());
         } catch (const db::DbError& e) {
             printer.finish();
-            error = QStringLiteral("comparing the patient files stopped: ") + oneLine(e.message());
+            error = Text::tr("comparing the patient files stopped: %1").arg(oneLine(e.message()));
         }
     }
     json.insert(QStringLiteral("status"), status);

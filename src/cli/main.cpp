@@ -1,14 +1,18 @@
 #include "cli/Cli.h"
 #include "common/LeakSuppressions.h"
+#include "common/Translations.h"
 #include "db/FileNameEncoding.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();
+    // Italian under an Italian locale, English otherwise.
+    const InstalledTranslations translations(QLocale::system());
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUuid>
@@ -30,6 +32,35 @@ inline CliRun runCli(const QStringList& args) {
     o.flush();
     e.flush();
     return r;
+}
+
+// The environment of a qvimp child: its language is the one the test asks
+// for, not the developer's. Qt reads LANGUAGE beside LC_ALL, so it goes;
+// settings ("NAME=value") come last.
+inline QProcessEnvironment childEnvironment(const QStringList& settings = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (const QString& setting : settings)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    return env;
+}
+
+// The built qvimp (or a copy of it) as a child, in English unless settings
+// say otherwise.
+inline CliRun runChild(const QStringList& args, const QStringList& settings = {},
+                       const QString& program = QStringLiteral(QV_QVIMP_PATH),
+                       int timeoutMs = 120000) {
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment(settings));
+    process.start(program, args);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, QStringLiteral("qvimp did not finish")};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // The four sample databases of a small practice, made once per test

@@ -50,6 +50,7 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
                  qvtest::serverSetting("QV_TEST_FB_PASSWORD")));
     ASSERT_TRUE(QFile::copy(p.sourcePatients(), p.path("kardelo_copia.fdb")));
     QProcess first;
+    first.setProcessEnvironment(qvtest::childEnvironment());
     first.start(QV_QVIMP_PATH, args);
     ASSERT_TRUE(first.waitForStarted());
     // The server says when the first run stores its treatments.

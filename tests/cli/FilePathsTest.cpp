@@ -22,10 +22,7 @@ struct ChildRun {
 // encoding of file names from the process's locale.
 ChildRun RunQvimp(const QStringList& args, const QStringList& environment) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& setting : environment)
-        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(qvtest::childEnvironment(environment));
     process.start(QV_QVIMP_PATH, args);
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -91,9 +88,10 @@ TEST(PatientImportCommand, ImportsFromAnyFolderInAnyLocale) {
     } cases[] = {
         {"a path over 300 bytes", DeepFolder, {}},
         {"an accented folder under LANG=C", "Archivio à è", {"LANG=C", "LC_ALL=C"}},
+        // LANGUAGE keeps the messages English: the locale is for the file names.
         {"an accented folder under a locale that is not installed",
          "Archivio à è",
-         {"LANG=it_IT.ISO-8859-15", "LC_ALL=it_IT.ISO-8859-15"}},
+         {"LANG=it_IT.ISO-8859-15", "LC_ALL=it_IT.ISO-8859-15", "LANGUAGE=en"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

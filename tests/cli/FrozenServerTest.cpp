@@ -49,6 +49,7 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
 
     QProcess qvimp;
     qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.setProcessEnvironment(qvtest::childEnvironment());
     qvimp.start(QV_QVIMP_PATH,
                 {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
                  "--target", target, "--target-host",

@@ -22,8 +22,7 @@ TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
         // Gone: the import commits once, at its end.
         {{"pazienti", "--source", a, "--target", b, "--commit-every", "7"},
          "unknown option \"--commit-every\""},
-        {{"pazienti", "--source", a, "--target", b, "--dry-run=yes"},
-         "unknown option \"--dry-run\""},
+        {{"pazienti", "--source", a, "--target", b, "--dry-run=yes"}, "--dry-run takes no value"},
         {{"prezzi", "--source", a, "--target", b, "--dry-run"}, "unknown option \"--dry-run\""},
         {{"prezzi", "--source", a, "--target", b, "--allow-nonempty-target"},
          "unknown option \"--allow-nonempty-target\""},
@@ -54,11 +53,88 @@ TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
     EXPECT_FALSE(QFile::exists(b));
 }
 
+// Every command reads its options the same way: a fault is named without
+// the value that came with it, and nothing runs.
+TEST(ImportCommand, OptionFaultsNameTheOptionNeverItsValue) {
+    Practice p;
+    const QString a = p.path("a.fdb"), b = p.path("b.fdb");
+    const QString secret = "Zq9-segreto";
+    const QStringList both = {"--source", a, "--target", b};
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {QStringList{"pazienti"} + both + QStringList{"--password"},
+         "no password on the command line"},
+        {QStringList{"prezzi", "-p", secret} + both, "no password on the command line"},
+        {QStringList{"verifica"} + both + QStringList{"-p" + secret},
+         "no password on the command line"},
+        {QStringList{"pazienti", "--password=" + secret, "--frob"} + both,
+         "no password on the command line"},
+        {QStringList{"pazienti"} + both + QStringList{"--pwd=" + secret},
+         "unknown option \"--pwd\""},
+        {QStringList{"pazienti"} + both + QStringList{"-P" + secret}, "unknown option \"-P\""},
+        {QStringList{"verifica"} + both + QStringList{"--no-note=" + secret},
+         "--no-note takes no value"},
+        {QStringList{"esempio", "--dir", a, "--secret=" + secret}, "unknown option \"--secret\""},
+        {{"pazienti", "--source", a, "--target"}, "--target needs a value"},
+        {{"verifica", "--source", a, "--target", b, "--import-report"},
+         "--import-report needs a value"},
+        {{"pazienti", "--source=", "--target", b}, "--source needs a value"},
+        {QStringList{"prezzi", "--user="} + both, "--user needs a value"},
+        {QStringList{"pazienti"} + both + QStringList{"--report", ""}, "--report needs a value"},
+        {QStringList{"pazienti"} + both + QStringList{"altro.fdb"},
+         "unexpected argument \"altro.fdb\""},
+        {{"verifica", "--source", a}, "--target is required"},
+        {{"esempio", "--dir", a, "--patients", "molti"}, "--patients wants a whole number"},
+        {{"--frob", "pazienti"}, "unknown option \"--frob\""},
+        {{"frob"}, "unknown command \"frob\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(secret)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+}
+
+// The help names every option its command reads, and only those; --help
+// wins over anything wrong beside it.
 TEST(ImportCommand, HelpOfEachCommand) {
-    for (const char* command : {"pazienti", "prezzi"}) {
-        const CliRun r = runCli({command, "--help"});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: qvimp ") + command));
+    const struct {
+        const char* command;
+        QStringList options;
+        QStringList notOptions;
+    } cases[] = {
+        {"pazienti",
+         {"--source FILE", "--source-host HOST", "--target FILE", "--target-host HOST",
+          "--user USER", "--password-file FILE", "--no-note", "--no-verify", "--report FILE",
+          "--allow-nonempty-target", "--dry-run", "-h, --help"},
+         {"--import-report"}},
+        {"prezzi",
+         {"--source FILE", "--target FILE", "--user USER", "--password-file FILE", "--report FILE"},
+         {"--no-note", "--dry-run", "--allow-nonempty-target", "--no-verify"}},
+        {"verifica",
+         {"--source FILE", "--target FILE", "--no-note", "--import-report FILE", "--report FILE"},
+         {"--dry-run", "--no-verify"}},
+        {"esempio",
+         {"--dir DIR", "--patients N", "--seed S", "--sql DIR", "--replace"},
+         {"--user"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun r = runCli({c.command, "--frob", "--help"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: qvimp ") + c.command))
+            << r.out.toStdString();
+        for (const QString& option : c.options)
+            EXPECT_TRUE(r.out.contains("  " + option)) << option.toStdString();
+        for (const QString& option : c.notOptions + QStringList{"--password ", "-p,"})
+            EXPECT_FALSE(r.out.contains(option)) << option.toStdString();
     }
 }
 
@@ -101,14 +177,10 @@ TEST(ImportCommand, LoginComesFromConfigIniBesideTheExecutable) {
     QFile::setPermissions(qvimp, QFile::permissions(QV_QVIMP_PATH));
     p.writeFile("config.ini", "[Database]\r\nUser=ALTRO\r\npwd=Segreto-ini\r\n");
     const auto run = [&](const QStringList& extra) {
-        QProcess process;
-        process.start(qvimp, QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
-                                         p.targetPatients()} +
-                                 extra);
-        process.waitForFinished(120000);
-        return qvtest::CliRun{process.exitCode(),
-                              QString::fromUtf8(process.readAllStandardOutput()),
-                              QString::fromUtf8(process.readAllStandardError())};
+        return qvtest::runChild(QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
+                                            p.targetPatients()} +
+                                    extra,
+                                {}, qvimp);
     };
     // The embedded engine takes the user at its word, and ALTRO, unlike
     // SYSDBA, may read nothing.

@@ -42,6 +42,7 @@ Finished import(const QString& target, int signal = 0, const QByteArray& when = 
     // Progress comes on standard error: waiting for it there wakes the test
     // at each line, not once a second.
     qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.setProcessEnvironment(qvtest::childEnvironment());
     qvimp.start(QV_QVIMP_PATH, args);
     EXPECT_TRUE(qvimp.waitForStarted());
     QByteArray err;

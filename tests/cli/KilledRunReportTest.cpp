@@ -27,6 +27,7 @@ TEST(ImportCommand, KilledRunLeavesAReportThatDidNotFinish) {
 
     QProcess qvimp;
     qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.setProcessEnvironment(qvtest::childEnvironment());
     qvimp.start(QV_QVIMP_PATH,
                 {"pazienti", "--source", source, "--target", target, "--report", report});
     ASSERT_TRUE(qvimp.waitForStarted());

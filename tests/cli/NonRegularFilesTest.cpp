@@ -14,15 +14,7 @@ namespace {
 // qvimp as its own process, so that a read that hangs fails the test instead
 // of hanging it.
 CliRun runQvimp(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, {}, QStringLiteral("qvimp did not finish")};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return qvtest::runChild(args, {}, program, 30000);
 }
 
 bool makeFifo(const QString& path) {

@@ -184,6 +184,7 @@ TEST(PatientImportCommand, NoNoteLeavesTheDiariesAsTheSourceHasThem) {
 TEST(PatientImportCommand, ExecutableKeepsSummaryAndProgressApart) {
     Practice p;
     QProcess qvimp;
+    qvimp.setProcessEnvironment(qvtest::childEnvironment());
     qvimp.start(QV_QVIMP_PATH,
                 {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()});
     ASSERT_TRUE(qvimp.waitForFinished(120000));
