@@ -3,7 +3,7 @@
 # the check sees the sources as they are, not the file as last updated.
 #   cmake -DLUPDATE=... -DSRC=<src> -DTS=<translations> -DWORK=<folder> -P TranslationsComplete.cmake
 set(files
-    "qvcore_it.ts|common,db,addressing,crypto,migration,pricing,cloud,sample"
+    "qvcore_it.ts|common,db,addressing,crypto,diagnosis,migration,pricing,cloud,sample"
     "qvimp_it.ts|cli")
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
