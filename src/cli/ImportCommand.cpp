@@ -126,6 +126,8 @@ QString guardMessage(const migration::GuardError& e, const char* target) {
                               "committed yet, and nothing was written. Try again when it has "
                               "ended or closed (%2)")
             .arg(QLatin1String(target), oneLine(e.message()));
+    case Kind::TargetReadOnly:
+        return readOnlyTargetText(e.file());
     case Kind::SameDatabase:
         break;
     }
@@ -192,6 +194,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                                         login->password));
     target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
                                         login->password));
+    source.setOrigin(db::DatabaseRole::Source, login->origin);
+    target.setOrigin(db::DatabaseRole::Target, login->origin);
 
     migration::ReportRun run;
     run.command = name;
@@ -271,6 +275,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             error = failureMessage(e.message(), summary,
                                    describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
                                    targetDb);
+            if (const QString explained = explainFailure(e); !explained.isEmpty())
+                error += QLatin1Char('\n') + explained;
         } catch (const std::exception& e) {
             summary = module.lastSummary();
             error = QString::fromLocal8Bit(e.what());
