@@ -9,6 +9,7 @@
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
 #include "gui/OperatorText.h"
+#include "gui/PasswordOrigin.h"
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
 #include "gui/RunReport.h"
@@ -307,11 +308,16 @@ void TForm1::OpenDatabase(db::Connection& connection, const QString& browseFolde
         connection.disconnect();
         connection.setParams(BuildDbLoginParams(dialog.EditHost->text(), dialog.EditFile->text(), 0,
                                                 dialog.EditUt->text(), dialog.EditPwd->text()));
+        connection.setOrigin(&connection == &IBDatabaseKD || &connection == &IBDatabaseCfgKD
+                                 ? db::DatabaseRole::Source
+                                 : db::DatabaseRole::Target,
+                             PasswordOrigin(*config, dialog.EditPwd->text()));
         ScopedWaitCursor wait(*prompts_);
         connection.connect();
     } catch (const db::DbError& e) {
         ActionAvviaUpdate();
-        prompts_->ShowMessage(this, OperatorText(e.message()), MessageKind::Error);
+        const OperatorMessage failure = OpeningFailureText(e);
+        prompts_->ShowDetailedMessage(this, failure.text, MessageKind::Error, failure.detail);
         return;
     } catch (const std::exception& e) {
         ActionAvviaUpdate();
@@ -445,6 +451,8 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             error = e.message();
             outcome.error = OperatorText(error);
+            if (const QString remedy = FailureRemedy(e); !remedy.isEmpty())
+                outcome.error += QStringLiteral("\n\n") + remedy;
         } catch (const std::exception& e) {
             summary = module_.lastSummary();
             error = QString::fromLocal8Bit(e.what());
