@@ -58,35 +58,48 @@ std::optional<CliRun> inOwnMounts(const QString& script) {
 
 } // namespace
 
-// The engine opens every database for writing: a source the system lets
-// it only read is refused, and the remedy says how to read it all the same.
-// Root may write any file, so the run is made as nobody.
-TEST(QvimpFailures, SourceTheEngineMayNotWrite) {
+// Files the system keeps from the engine's account: one it may only read
+// (the engine opens every database for writing, also a source it only
+// reads) and one it may not open at all. Root may do anything, so the runs
+// are made as nobody.
+TEST(QvimpFailures, SourceTheEngineMayNotWriteOrOpen) {
     const QString setpriv = QStandardPaths::findExecutable("setpriv");
     if (setpriv.isEmpty())
         GTEST_SKIP() << "no setpriv to run qvimp as another account";
-    Practice p;
-    const QString folder = QFileInfo(p.sourcePatients()).absolutePath();
-    openToAll(folder);
-    QDir(folder).mkdir("lock");
-    openToAll(QDir(folder).filePath("lock"));
-    for (const QString& f : {p.sourcePatients(), p.targetPatients()})
-        openToAll(f);
-    QFile::setPermissions(p.sourcePatients(),
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const CliRun r =
-        runWrapped(setpriv,
-                   {"--reuid=nobody", "--regid=nogroup", "--clear-groups", QV_QVIMP_PATH,
-                    "pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()},
-                   QDir(folder).filePath("lock"));
-    if (r.err.contains("setpriv:"))
-        GTEST_SKIP() << "setpriv cannot change the account here: " << r.err.toStdString();
-    EXPECT_EQ(r.status, 1) << r.err.toStdString();
-    for (const char* part :
-         {"cannot open the source patient file", "no permission for read-write access",
-          "may not write the file", "mode 0444", "Copy the file into a folder you may write",
-          "gfix -mode read_only"})
-        EXPECT_TRUE(r.err.contains(part)) << part << " in\n" << r.err.toStdString();
+    struct Case {
+        QFileDevice::Permissions mode;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         {"no permission for read-write access", "may not write the file", "mode 0444",
+          "Copy the file into a folder you may write", "gfix -mode read_only"}},
+        {{},
+         {"Permission denied", "refused the account nobody access", "belongs to root", "mode 0000",
+          "Give the account nobody read and write permission"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.first().toStdString());
+        Practice p;
+        const QString folder = QFileInfo(p.sourcePatients()).absolutePath();
+        openToAll(folder);
+        QDir(folder).mkdir("lock");
+        openToAll(QDir(folder).filePath("lock"));
+        openToAll(p.targetPatients());
+        QFile::setPermissions(p.sourcePatients(), c.mode);
+        const CliRun r =
+            runWrapped(setpriv,
+                       {"--reuid=nobody", "--regid=nogroup", "--clear-groups", QV_QVIMP_PATH,
+                        "pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()},
+                       QDir(folder).filePath("lock"));
+        if (r.err.contains("setpriv:"))
+            GTEST_SKIP() << "setpriv cannot change the account here: " << r.err.toStdString();
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("cannot open the source patient file")) << r.err.toStdString();
+        for (const QString& part : c.expected)
+            EXPECT_TRUE(r.err.contains(part)) << part.toStdString() << " in\n"
+                                              << r.err.toStdString();
+    }
 }
 
 // The same on a read-only medium, where not even root may write.
