@@ -2,14 +2,15 @@
 # layers never include higher ones, and the proof after the copy shares
 # nothing with the copy or the run. Run as cmake -DSRC=<src folder> -P.
 set(rules
-    "common|db,addressing,crypto,migration,cloud,pricing,sample,gui,cli"
-    "db|migration,cloud,pricing,sample,gui,cli"
-    "addressing|migration,cloud,pricing,sample,gui,cli"
-    "crypto|db,addressing,migration,cloud,pricing,sample,gui,cli"
+    "common|db,addressing,crypto,diagnosis,migration,cloud,pricing,sample,gui,cli"
+    "db|diagnosis,migration,cloud,pricing,sample,gui,cli"
+    "addressing|diagnosis,migration,cloud,pricing,sample,gui,cli"
+    "crypto|db,addressing,diagnosis,migration,cloud,pricing,sample,gui,cli"
+    "diagnosis|crypto,migration,cloud,pricing,sample,gui,cli"
     "migration|gui,cli,cloud,pricing,sample"
-    "cloud|migration,pricing,sample,gui,cli"
-    "pricing|migration,cloud,sample,gui,cli"
-    "sample|migration,cloud,pricing,gui,cli"
+    "cloud|diagnosis,migration,pricing,sample,gui,cli"
+    "pricing|diagnosis,migration,cloud,sample,gui,cli"
+    "sample|diagnosis,migration,cloud,pricing,gui,cli"
     "migration/report|migration/guards,migration/copy,migration/verify,migration/run"
     "migration/guards|migration/report,migration/copy,migration/verify,migration/run"
     "migration/copy|migration/verify,migration/run"

@@ -3,7 +3,7 @@
 # the check sees the sources as they are, not the file as last updated.
 #   cmake -DLUPDATE=... -DSRC=<src> -DTS=<translations> -DWORK=<folder> -P TranslationsComplete.cmake
 set(files
-    "qvcore_it.ts|common,db,addressing,crypto,migration,pricing,cloud,sample"
+    "qvcore_it.ts|common,db,addressing,crypto,diagnosis,migration,pricing,cloud,sample"
     "qvimp_it.ts|cli")
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -22,6 +22,10 @@ foreach(entry IN LISTS files)
     message(FATAL_ERROR "lupdate failed on ${ts}: ${err}")
   endif()
   file(READ ${WORK}/${ts} content)
+  # Entities end in ';', which would split the list of matches below.
+  string(REPLACE "&quot;" "\"" content "${content}")
+  string(REPLACE "&apos;" "'" content "${content}")
+  string(REPLACE "&amp;" "&" content "${content}")
   # One message per match: its source and the translation's opening tag.
   string(REGEX MATCHALL "<source>[^<]*</source>[^<]*(<comment>[^<]*</comment>[^<]*)?<translation type=\"unfinished\""
          missing "${content}")

@@ -5,22 +5,20 @@
 #include "common/SameFile.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "diagnosis/DiagnosisText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString databaseName(const QString& host, const QString& file) {
-    return host.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
-                          : QStringLiteral("\"%1\" on %2").arg(file, host);
+    return host.isEmpty()
+               ? QStringLiteral("\"%1\"").arg(file)
+               : QCoreApplication::translate("DatabaseOpening", "\"%1\" on %2").arg(file, host);
 }
 
 namespace {
 
-// Hosts whose database paths are paths of this machine.
-bool isThisMachine(const QString& host) {
-    const QString name = host.section(QLatin1Char('/'), 0, 0).toLower();
-    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
-           name == QLatin1String("::1");
-}
+using diagnosis::isThisMachine;
 
 // The database file as a path of this machine; empty when it lies on another.
 QString localDatabasePath(const QString& host, const QString& file) {
@@ -58,8 +56,28 @@ bool connectDatabase(db::Connection& connection, const char* role, const QString
         connection.connect();
         return true;
     } catch (const db::DbError& e) {
-        *error = QStringLiteral("cannot open the %1 %2: %3")
+        *error = QCoreApplication::translate("DatabaseOpening", "cannot open the %1 %2: %3")
                      .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
+        // The engine's text stays on the error line; what it means and what
+        // to do follow it.
+        const QString explained =
+            diagnosis::DiagnosisText::explain(e, diagnosis::Door::CommandLine);
+        if (!explained.isEmpty())
+            *error += QLatin1Char('\n') + explained;
         return false;
     }
+}
+
+QString explainFailure(const db::DbError& error) {
+    return diagnosis::DiagnosisText::explain(error, diagnosis::Door::CommandLine);
+}
+
+QString readOnlyTargetText(const QString& file) {
+    diagnosis::Diagnosis d;
+    d.situation = diagnosis::Situation::TargetReadOnly;
+    d.role = db::DatabaseRole::Target;
+    d.file = file;
+    const diagnosis::Explanation e =
+        diagnosis::DiagnosisText::explain(d, diagnosis::Door::CommandLine);
+    return e.what + QLatin1Char('\n') + e.remedy;
 }

@@ -4,22 +4,33 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
-#include <QRegularExpression>
+#include <QCoreApplication>
+#include <ibase.h>
 #include <optional>
 
 namespace {
 
-// A missing object as the error names it; table is set for a column.
+// A missing object as the error names it.
 struct MissingObject {
-    QString kind; // "table", "column", "generator", "domain"
+    enum class Kind { Table, Column, Generator, Domain } kind;
     QString name;
-    QString table;
 };
 
-QString captured(const QString& text, const char* pattern, int group = 1) {
-    const QRegularExpression re(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(text);
-    return m.hasMatch() ? m.captured(group) : QString();
+// The name an entry's code is about: its own first argument, or the one the
+// engine puts in the entry that follows it.
+QString nameFor(const db::DbError& error, std::int64_t code) {
+    const std::vector<db::StatusEntry>& status = error.status();
+    for (std::size_t i = 0; i < status.size(); ++i) {
+        if (status[i].code != code)
+            continue;
+        if (!status[i].texts.isEmpty())
+            return status[i].texts.first();
+        if (i + 1 < status.size() && status[i + 1].code == isc_random &&
+            !status[i + 1].texts.isEmpty())
+            return status[i + 1].texts.first();
+        return {};
+    }
+    return {};
 }
 
 QString unquoted(QString name) {
@@ -28,28 +39,23 @@ QString unquoted(QString name) {
     return name;
 }
 
-std::optional<MissingObject> missingObjectOf(const QString& message) {
-    QString name = captured(message, R"re(Table unknown\s*-?\s*("[^"]+"|[\w$]+))re");
-    if (!name.isEmpty())
-        return MissingObject{QStringLiteral("table"), unquoted(name), {}};
-    // The data layer's: Column "X" not found in "select * from T".
-    name = captured(message, R"re(Column "([^"]+)" not found in)re");
-    if (!name.isEmpty())
-        return MissingObject{
-            QStringLiteral("column"), name,
-            captured(message, R"re(not found in "[^"]*?\bfrom\s+("[^"]+"|[\w$]+))re")};
-    name = captured(message, R"re(Column unknown\s*-?\s*(?:[\w$]+\.)?("[^"]+"|[\w$]+))re");
-    if (!name.isEmpty())
-        return MissingObject{
-            QStringLiteral("column"), unquoted(name),
-            captured(message, R"re(Cannot prepare "[^"]*?\bfrom\s+("[^"]+"|[\w$]+))re")};
-    name = captured(message,
-                    R"re((?:Generator|Sequence)\s+([\w$]+)\s+(?:is not defined|not found))re");
-    if (!name.isEmpty())
-        return MissingObject{QStringLiteral("generator"), name, {}};
-    name = captured(message, R"re(domain or source column\s+([\w$]+)\s+does not exist)re");
-    if (!name.isEmpty())
-        return MissingObject{QStringLiteral("domain"), name, {}};
+std::optional<MissingObject> missingObjectOf(const db::DbError& error) {
+    using Kind = MissingObject::Kind;
+    if (const QString table = nameFor(error, isc_dsql_relation_err); !table.isEmpty())
+        return MissingObject{Kind::Table, unquoted(table)};
+    if (QString column = nameFor(error, isc_dsql_field_err); !column.isEmpty()) {
+        // The engine names it as the statement did, with its table's alias.
+        const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            column = column.mid(dot + 1);
+        return MissingObject{Kind::Column, unquoted(column)};
+    }
+    for (const std::int64_t code :
+         {std::int64_t(isc_gennotdef), std::int64_t(isc_dyn_gen_not_found)})
+        if (const QString generator = nameFor(error, code); !generator.isEmpty())
+            return MissingObject{Kind::Generator, generator};
+    if (const QString domain = nameFor(error, isc_dsql_domain_not_found); !domain.isEmpty())
+        return MissingObject{Kind::Domain, domain};
     return std::nullopt;
 }
 
@@ -61,16 +67,14 @@ QString stored(const QString& name) {
 // Whether the database holds the object; nullopt when it cannot be asked.
 std::optional<bool> holds(db::Connection& connection, const MissingObject& object) {
     QString sql;
-    if (object.kind == QLatin1String("table"))
+    using Kind = MissingObject::Kind;
+    if (object.kind == Kind::Table)
         sql = QStringLiteral("select count(*) from rdb$relations where "
                              "upper(trim(rdb$relation_name)) = upper(:name)");
-    else if (object.kind == QLatin1String("column"))
+    else if (object.kind == Kind::Column)
         sql = QStringLiteral("select count(*) from rdb$relation_fields where "
-                             "upper(trim(rdb$field_name)) = upper(:name)") +
-              (object.table.isEmpty() ? QString()
-                                      : QStringLiteral(" and upper(trim(rdb$relation_name)) = "
-                                                       "upper(:tab)"));
-    else if (object.kind == QLatin1String("generator"))
+                             "upper(trim(rdb$field_name)) = upper(:name)");
+    else if (object.kind == Kind::Generator)
         sql = QStringLiteral("select count(*) from rdb$generators where "
                              "upper(trim(rdb$generator_name)) = upper(:name)");
     else
@@ -80,8 +84,6 @@ std::optional<bool> holds(db::Connection& connection, const MissingObject& objec
         connection.connect();
         db::Query q(connection, sql);
         q.setParam(QStringLiteral("name"), db::Value::fromText(stored(object.name)));
-        if (!object.table.isEmpty())
-            q.setParam(QStringLiteral("tab"), db::Value::fromText(unquoted(object.table)));
         return q.firstInt() > 0;
     } catch (const db::DbError&) {
         return std::nullopt;
@@ -92,15 +94,26 @@ std::optional<bool> holds(db::Connection& connection, const MissingObject& objec
 
 QString diagnoseMissingObject(const db::DbError& error,
                               const std::vector<NamedDatabase>& databases) {
-    const std::optional<MissingObject> object = missingObjectOf(error.message());
+    const std::optional<MissingObject> object = missingObjectOf(error);
     if (!object)
         return {};
-    QString what = object->kind + QLatin1Char(' ') + object->name;
-    if (!object->table.isEmpty())
-        what += QStringLiteral(" in table ") + unquoted(object->table);
     for (const NamedDatabase& d : databases) {
-        if (holds(*d.connection, *object) == false)
-            return QStringLiteral("the %1 has no %2").arg(d.description, what);
+        if (holds(*d.connection, *object) != false)
+            continue;
+        switch (object->kind) {
+        case MissingObject::Kind::Table:
+            return QCoreApplication::translate("FailureDiagnosis", "the %1 has no table %2")
+                .arg(d.description, object->name);
+        case MissingObject::Kind::Column:
+            return QCoreApplication::translate("FailureDiagnosis", "the %1 has no column %2")
+                .arg(d.description, object->name);
+        case MissingObject::Kind::Generator:
+            return QCoreApplication::translate("FailureDiagnosis", "the %1 has no generator %2")
+                .arg(d.description, object->name);
+        case MissingObject::Kind::Domain:
+            return QCoreApplication::translate("FailureDiagnosis", "the %1 has no domain %2")
+                .arg(d.description, object->name);
+        }
     }
     return {};
 }
@@ -108,13 +121,20 @@ QString diagnoseMissingObject(const db::DbError& error,
 QString diagnoseUndroppedTable(const db::DbError& error, const QString& targetDescription) {
     // The drop's refusal comes when its transaction commits; a create in a
     // transaction of its own met the table still there.
-    QString table = captured(error.message(), R"re(object TABLE\s+("[^"]+"|[\w$]+)\s+is in use)re");
-    if (table.isEmpty())
-        table = captured(error.message(),
-                         R"re(CREATE TABLE\s+("[^"]+"|[\w$]+)\s+failed[\s\S]*already exists)re");
+    QString table;
+    if (const db::StatusEntry* inUse = error.entry(isc_obj_in_use);
+        inUse && !inUse->texts.isEmpty()) {
+        // The engine names it with its kind: TABLE "CODICI2".
+        table = inUse->texts.last();
+        if (inUse->texts.size() == 1 && table.startsWith(QLatin1String("TABLE ")))
+            table = table.mid(6).trimmed();
+    } else if (error.hasCode(isc_dyn_dup_table)) {
+        table = nameFor(error, isc_dyn_dup_table);
+    }
     if (table.isEmpty())
         return {};
-    return QStringLiteral("the table %1 of the %2 could not be dropped: another connection is "
-                          "probably using it")
+    return QCoreApplication::translate("FailureDiagnosis",
+                                       "the table %1 of the %2 could not be dropped: another "
+                                       "connection is probably using it")
         .arg(unquoted(table), targetDescription);
 }

@@ -129,6 +129,8 @@ QString guardMessage(const migration::GuardError& e, const QString& target) {
                         "product with a patient open): its changes are not committed yet, and "
                         "nothing was written. Try again when it has ended or closed (%2)")
             .arg(target, oneLine(e.message()));
+    case Kind::TargetReadOnly:
+        return readOnlyTargetText(e.file());
     case Kind::SameDatabase:
         break;
     }
@@ -199,6 +201,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                                         login->password));
     target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
                                         login->password));
+    source.setOrigin(db::DatabaseRole::Source, login->origin);
+    target.setOrigin(db::DatabaseRole::Target, login->origin);
 
     migration::ReportRun run;
     run.command = name;
@@ -283,6 +287,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             error = failureMessage(e.message(), summary,
                                    describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
                                    targetDb);
+            if (const QString explained = explainFailure(e); !explained.isEmpty())
+                error += QLatin1Char('\n') + explained;
         } catch (const std::exception& e) {
             summary = module.lastSummary();
             error = QString::fromLocal8Bit(e.what());

@@ -6,6 +6,7 @@
 #include "common/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -58,13 +59,21 @@ std::optional<LoginSettings> ResolveLogin(const std::optional<QString>& user,
         user ? *user
              : config->ReadString(section, QStringLiteral("User"), QStringLiteral("SYSDBA"));
     if (passwordFile.isEmpty()) {
-        login.password =
-            config->ReadString(section, QStringLiteral("pwd"), migration::adminPassword());
+        // No line of an ini file holds a line break: it marks a missing key.
+        const QString absent = QStringLiteral("\n");
+        const QString fromFile = config->ReadString(section, QStringLiteral("pwd"), absent);
+        const bool set = fromFile != absent;
+        login.password = set ? fromFile : migration::adminPassword();
+        login.origin = {set ? db::LoginOrigin::Kind::ConfigIni
+                            : db::LoginOrigin::Kind::BuiltInDefault,
+                        config->FileName()};
         return login;
     }
     const std::optional<QByteArray> line = ReadPasswordLine(passwordFile, error);
     if (!line)
         return std::nullopt;
     login.password = QString::fromUtf8(*line);
+    login.origin = {db::LoginOrigin::Kind::PasswordFile,
+                    QFileInfo(passwordFile).absoluteFilePath()};
     return login;
 }

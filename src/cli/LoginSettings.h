@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/LoginOrigin.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,6 +9,7 @@
 struct LoginSettings {
     QString user;
     QString password;
+    db::LoginOrigin origin; // where the password came from
 };
 
 // The user given on the command line, else config.ini (section Database,

@@ -145,6 +145,8 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                                              login->user, login->password));
     db::Connection target(BuildDbLoginParams(options->targetHost, options->targetFile, 0,
                                              login->user, login->password));
+    source.setOrigin(db::DatabaseRole::Source, login->origin);
+    target.setOrigin(db::DatabaseRole::Target, login->origin);
     QJsonObject json{
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},

@@ -49,19 +49,35 @@ void Connection::checkParams() const {
                           "(Database)"));
 }
 
+void Connection::setOrigin(DatabaseRole role, LoginOrigin login) {
+    role_ = role;
+    login_ = std::move(login);
+}
+
+std::unique_ptr<FbSession> Connection::openSession(bool create, const QString& defaultCharSet) {
+    checkParams();
+    try {
+        return std::make_unique<FbSession>(params_, create, defaultCharSet);
+    } catch (DbError& e) {
+        if (e.opening()) {
+            e.opening()->role = role_;
+            e.opening()->login = login_;
+        }
+        throw;
+    }
+}
+
 void Connection::connect() {
     if (session_)
         return;
-    checkParams();
-    auto session = std::make_unique<FbSession>(params_, false, QString());
+    auto session = openSession(false, QString());
     const std::lock_guard lock(sessionMutex_);
     session_ = std::move(session);
 }
 
 void Connection::createDatabase(const QString& defaultCharSet) {
     disconnect();
-    checkParams();
-    auto session = std::make_unique<FbSession>(params_, true, defaultCharSet);
+    auto session = openSession(true, defaultCharSet);
     const std::lock_guard lock(sessionMutex_);
     session_ = std::move(session);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectionParams.h"
+#include "db/OpeningFacts.h"
 #include "db/TransactionOptions.h"
 #include "db/Value.h"
 
@@ -31,6 +32,10 @@ public:
     void setParams(const QString& text);
     QString params() const;
     QString param(const QString& key) const;
+
+    // Facts a failed opening carries (DbError::opening()) beside the file and
+    // host: which side of the run this is and where its password came from.
+    void setOrigin(DatabaseRole role, LoginOrigin login);
 
     // Does nothing when already connected. Disconnecting closes every query
     // on the connection.
@@ -87,10 +92,13 @@ public:
 private:
     friend class Query;
     void checkParams() const;
+    std::unique_ptr<FbSession> openSession(bool create, const QString& defaultCharSet);
     void closeQueries() noexcept;
     std::vector<Query*> queries_;
     ConnectionParams params_;
     QString paramsText_;
+    DatabaseRole role_ = DatabaseRole::Unknown;
+    LoginOrigin login_;
     std::unique_ptr<FbSession> session_;
     // Guards session_ against a cancel from another thread while it changes.
     mutable std::mutex sessionMutex_;

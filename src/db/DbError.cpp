@@ -13,8 +13,24 @@ bool DbError::hasCode(std::int64_t code) const {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
+const StatusEntry* DbError::entry(std::int64_t code) const {
+    for (const StatusEntry& e : status_)
+        if (e.code == code)
+            return &e;
+    return nullptr;
+}
+
+void DbError::setStatus(std::vector<StatusEntry> status, QString engineText) {
+    status_ = std::move(status);
+    engineText_ = std::move(engineText);
+}
+
 DbError DbError::withContext(const QString& context) const {
-    return DbError(context + QStringLiteral(":\n") + message_, codes_, sqlState_);
+    DbError e(context + QStringLiteral(":\n") + message_, codes_, sqlState_);
+    e.status_ = status_;
+    e.engineText_ = engineText_;
+    e.opening_ = opening_;
+    return e;
 }
 
 bool DbError::isObjectNotFound() const {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "db/OpeningFacts.h"
+#include "db/StatusEntry.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace db {
 
 // The one error the data-access layer raises. It keeps the server's own text
-// and codes so that callers can show them and classify them.
+// and codes so that callers can show them, and the facts behind them (the
+// status vector's arguments, what was being opened) so that callers can
+// tell what happened without reading the text.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, std::vector<std::int64_t> codes = {},
@@ -18,6 +24,18 @@ public:
     const std::vector<std::int64_t>& codes() const { return codes_; }
     QString sqlState() const { return sqlState_; }
     bool hasCode(std::int64_t code) const;
+    // The engine's status vector, code by code with its arguments; empty for
+    // an error of our own.
+    const std::vector<StatusEntry>& status() const { return status_; }
+    // The first entry with the code, or null.
+    const StatusEntry* entry(std::int64_t code) const;
+    // The engine's own text alone, without what we were doing; empty for an
+    // error of our own.
+    QString engineText() const { return engineText_; }
+    void setStatus(std::vector<StatusEntry> status, QString engineText);
+    // Set when an attachment or a creation failed.
+    const std::optional<OpeningFacts>& opening() const { return opening_; }
+    std::optional<OpeningFacts>& opening() { return opening_; }
     // The same error, its text led by what was being done.
     DbError withContext(const QString& context) const;
     // A table, view, generator or similar object that the statement names
@@ -33,6 +51,9 @@ private:
     QString message_;
     std::vector<std::int64_t> codes_;
     QString sqlState_;
+    std::vector<StatusEntry> status_;
+    QString engineText_;
+    std::optional<OpeningFacts> opening_;
 };
 
 } // namespace db

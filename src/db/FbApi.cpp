@@ -49,27 +49,76 @@ bool Status::failed() const {
             Firebird::IStatus::STATE_ERRORS) != 0;
 }
 
+namespace {
+
+// The vector as entries: each code with the arguments that follow it.
+std::vector<StatusEntry> entriesOf(const intptr_t* v) {
+    std::vector<StatusEntry> entries;
+    const auto text = [](const char* p, qsizetype n = -1) { return QString::fromUtf8(p, n); };
+    for (const intptr_t* p = v; *p != isc_arg_end;) {
+        const intptr_t arg = *p++;
+        if (arg == isc_arg_gds) {
+            entries.push_back(StatusEntry{static_cast<std::int64_t>(*p++), {}, {}, {}, {}});
+            continue;
+        }
+        StatusEntry* current = entries.empty() ? nullptr : &entries.back();
+        switch (arg) {
+        case isc_arg_cstring: {
+            const qsizetype n = static_cast<qsizetype>(*p++);
+            const char* s = reinterpret_cast<const char*>(*p++);
+            if (current)
+                current->texts << text(s, n);
+            break;
+        }
+        case isc_arg_string:
+            if (current)
+                current->texts << text(reinterpret_cast<const char*>(*p));
+            ++p;
+            break;
+        case isc_arg_number:
+            if (current)
+                current->numbers.push_back(static_cast<std::int64_t>(*p));
+            ++p;
+            break;
+        case isc_arg_unix:
+        case isc_arg_win32:
+            if (current)
+                current->systemError = static_cast<int>(*p);
+            ++p;
+            break;
+        case isc_arg_interpreted:
+            // A server sends the system's error as its own words.
+            if (current)
+                current->systemText = text(reinterpret_cast<const char*>(*p));
+            ++p;
+            break;
+        default:
+            ++p;
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
 DbError Status::error(const QString& context) const {
     auto* status = const_cast<Firebird::CheckStatusWrapper*>(&wrapper_);
     char text[4096] = {};
     util()->formatStatus(text, sizeof text - 1, status);
     const intptr_t* v = status->getErrors();
+    std::vector<StatusEntry> entries = entriesOf(v);
     std::vector<std::int64_t> codes;
-    for (const intptr_t* p = v; *p != isc_arg_end;) {
-        const intptr_t arg = *p++;
-        if (arg == isc_arg_gds)
-            codes.push_back(static_cast<std::int64_t>(*p++));
-        else if (arg == isc_arg_cstring)
-            p += 2;
-        else
-            ++p;
-    }
+    for (const StatusEntry& e : entries)
+        codes.push_back(e.code);
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, v);
-    QString message = QString::fromLocal8Bit(text).trimmed();
+    const QString engineText = QString::fromLocal8Bit(text).trimmed();
+    QString message = engineText;
     if (!context.isEmpty())
         message = context + QStringLiteral(":\n") + message;
-    return DbError(message, std::move(codes), QString::fromLatin1(state));
+    DbError error(message, std::move(codes), QString::fromLatin1(state));
+    error.setStatus(std::move(entries), engineText);
+    return error;
 }
 
 } // namespace db::fb

@@ -71,9 +71,16 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
             st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     if (st.failed()) {
         attachment_ = nullptr;
-        throw st.error((create ? QStringLiteral("Cannot create database \"%1\"")
-                               : QStringLiteral("Cannot open database \"%1\""))
-                           .arg(target));
+        DbError error = st.error((create ? QStringLiteral("Cannot create database \"%1\"")
+                                         : QStringLiteral("Cannot open database \"%1\""))
+                                     .arg(target));
+        OpeningFacts& facts = error.opening().emplace();
+        facts.file = database_;
+        facts.host = host;
+        facts.port = params.port();
+        facts.creating = create;
+        facts.user = params.value(QStringLiteral("user_name"));
+        throw error;
     }
 }
 

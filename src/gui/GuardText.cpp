@@ -1,5 +1,6 @@
 #include "gui/GuardText.h"
 
+#include "diagnosis/DiagnosisText.h"
 #include "gui/OperatorText.h"
 
 #include <QLocale>
@@ -59,17 +60,23 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
                    .arg(Missing(error.missing())) +
                NotStarted;
     case migration::GuardError::Kind::TargetBusy: {
-        // The server's refusal follows our first line.
-        const QString message = error.message();
-        const qsizetype end = message.indexOf(QLatin1Char('\n'));
         QString text = QStringLiteral("Un altro programma sta scrivendo nel file di Quelvar "
                                       "(un'altra importazione, o Quelvar stesso con un paziente "
                                       "aperto) e non ha ancora confermato le modifiche: "
                                       "riprovare quando ha terminato o è stato chiuso.\n") +
                        NotStarted;
-        if (end > 0)
-            text += QStringLiteral("\n\n") + OperatorText(message.mid(end + 1));
+        if (!error.engineText().isEmpty())
+            text += QStringLiteral("\n\n") + error.engineText();
         return text;
+    }
+    case migration::GuardError::Kind::TargetReadOnly: {
+        diagnosis::Diagnosis d;
+        d.situation = diagnosis::Situation::TargetReadOnly;
+        d.role = db::DatabaseRole::Target;
+        d.file = error.file();
+        const diagnosis::Explanation e =
+            diagnosis::DiagnosisText::explain(d, diagnosis::Door::Window);
+        return e.what + QStringLiteral("\n\n") + e.remedy + QLatin1Char('\n') + NotStarted;
     }
     }
     return OperatorText(error.message());

@@ -10,6 +10,7 @@
 #include "gui/OpenDatabaseDlg.h"
 #include "gui/OperatorText.h"
 #include "gui/OutcomeText.h"
+#include "gui/PasswordOrigin.h"
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
 #include "gui/RunReport.h"
@@ -350,10 +351,17 @@ void TForm1::OpenDatabase(OpenedFile which) {
         connection.disconnect();
         connection.setParams(BuildDbLoginParams(dialog.EditHost->text(), dialog.EditFile->text(), 0,
                                                 dialog.EditUt->text(), dialog.EditPwd->text()));
+        connection.setOrigin(&connection == &IBDatabaseKD || &connection == &IBDatabaseCfgKD
+                                 ? db::DatabaseRole::Source
+                                 : db::DatabaseRole::Target,
+                             PasswordOrigin(*config, dialog.EditPwd->text()));
         ScopedWaitCursor wait(*prompts_);
         connection.connect();
     } catch (const db::DbError& e) {
-        failure = OperatorText(e.message());
+        ActionAvviaUpdate();
+        const OperatorMessage told = OpeningFailureText(e);
+        prompts_->ShowDetailedMessage(this, told.text, MessageKind::Error, told.detail);
+        return;
     } catch (const std::exception& e) {
         failure = OperatorText(QString::fromLocal8Bit(e.what()));
     }
@@ -585,6 +593,8 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             error = e.message();
             outcome.error = OperatorText(error);
+            if (const QString remedy = FailureRemedy(e); !remedy.isEmpty())
+                outcome.error += QStringLiteral("\n\n") + remedy;
         } catch (const std::exception& e) {
             summary = module_.lastSummary();
             error = QString::fromLocal8Bit(e.what());

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class DbError;
+}
+
 // The operator reads Italian: our own messages, which the data layer and the
 // imports word in English for the log and qvimp, are worded again here line
 // by line. The server's own text passes as the server gave it.
@@ -11,3 +15,18 @@ QString OperatorText(const QString& message);
 
 // Why the target refused a row: the server's text alone, on one line.
 QString RefusalCause(const migration::RefusedRow& row);
+
+// A message box's text and what its detail pane keeps.
+struct OperatorMessage {
+    QString text;
+    QString detail;
+};
+
+// A database that could not be opened: which, and when the failure is a
+// known one, what it means and what to do; the engine's own text goes to
+// the detail pane.
+OperatorMessage OpeningFailureText(const db::DbError& error);
+
+// What a database error that stopped a run means and what to do, in
+// paragraphs to follow the message; empty when it is none of those known.
+QString FailureRemedy(const db::DbError& error);

@@ -48,6 +48,16 @@ void QtUiPrompts::ShowMessage(QWidget* parent, const QString& text, MessageKind 
     }
 }
 
+void QtUiPrompts::ShowDetailedMessage(QWidget* parent, const QString& text, MessageKind kind,
+                                      const QString& detail) {
+    QMessageBox box(kind == MessageKind::Error     ? QMessageBox::Critical
+                    : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                   : QMessageBox::Information,
+                    Caption(), text, QMessageBox::Ok, parent);
+    box.setDetailedText(detail);
+    box.exec();
+}
+
 bool QtUiPrompts::Confirm(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, Caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;

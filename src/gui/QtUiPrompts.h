@@ -8,6 +8,8 @@ public:
     ~QtUiPrompts() override;
 
     void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) override;
+    void ShowDetailedMessage(QWidget* parent, const QString& text, MessageKind kind,
+                             const QString& detail) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     bool AskWarning(QWidget* parent, const QString& text) override;
     bool OpenFolder(const QString& path) override;

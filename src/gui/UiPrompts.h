@@ -23,6 +23,12 @@ public:
 
     // A plain message box with an OK button and the icon of its kind.
     virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) = 0;
+    // The same with text kept out of sight until asked for (the engine's own
+    // words beside ours); without a detail pane it follows the text.
+    virtual void ShowDetailedMessage(QWidget* parent, const QString& text, MessageKind kind,
+                                     const QString& detail) {
+        ShowMessage(parent, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, kind);
+    }
     // A confirmation with OK and Cancel; true for OK.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
     // A warning that asks Yes or No, with No as the default; true for Yes.

@@ -44,8 +44,9 @@ db::DbError asRunFault(const db::DbError& error, const QString& table) {
     QString message = error.message();
     if (message.startsWith(rowLead))
         message.remove(0, rowLead.size());
-    return db::DbError(message, error.codes(), error.sqlState())
-        .withContext(QStringLiteral("Cannot write into %1").arg(table));
+    db::DbError fault(message, error.codes(), error.sqlState());
+    fault.setStatus(error.status(), error.engineText());
+    return fault.withContext(QStringLiteral("Cannot write into %1").arg(table));
 }
 
 } // namespace migration

@@ -35,13 +35,24 @@ GuardError GuardError::wrongTarget(QStringList missing) {
 }
 
 GuardError GuardError::targetBusy(const db::DbError& cause) {
-    return GuardError(Kind::TargetBusy,
-                      QCoreApplication::translate(
-                          "GuardError", "another program holds uncommitted writes on the target's "
-                                        "tables (another import, or the target product itself); "
-                                        "try again when it has ended:\n") +
-                          cause.message(),
-                      cause.codes(), cause.sqlState());
+    GuardError e(Kind::TargetBusy,
+                 QCoreApplication::translate(
+                     "GuardError", "another program holds uncommitted writes on the target's "
+                                   "tables (another import, or the target product itself); "
+                                   "try again when it has ended:\n") +
+                     cause.message(),
+                 cause.codes(), cause.sqlState());
+    e.setStatus(cause.status(), cause.engineText());
+    return e;
+}
+
+GuardError GuardError::targetReadOnly(QString file) {
+    GuardError e(
+        Kind::TargetReadOnly,
+        QCoreApplication::translate("GuardError", "the target \"%1\" is a read-only database")
+            .arg(file));
+    e.file_ = std::move(file);
+    return e;
 }
 
 } // namespace migration

@@ -12,17 +12,21 @@ namespace migration {
 // door that speaks another language words it from kind() and the data.
 class GuardError : public db::DbError {
 public:
-    enum class Kind { SameDatabase, TargetNotEmpty, WrongTarget, TargetBusy };
+    enum class Kind { SameDatabase, TargetNotEmpty, WrongTarget, TargetBusy, TargetReadOnly };
 
     static GuardError sameDatabase();
     static GuardError targetNotEmpty(QList<TargetTableRows> counts);
     static GuardError wrongTarget(QStringList missing);
     // cause: the server's refusal of the table reservation, codes kept.
     static GuardError targetBusy(const db::DbError& cause);
+    // The engine opens a read-only database but refuses every write to it.
+    static GuardError targetReadOnly(QString file);
 
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
+    // The target's file, for TargetReadOnly.
+    const QString& file() const { return file_; }
 
 private:
     GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes = {},
@@ -31,6 +35,7 @@ private:
     Kind kind_;
     QList<TargetTableRows> counts_;
     QStringList missing_;
+    QString file_;
 };
 
 } // namespace migration

@@ -1,5 +1,6 @@
 #include "migration/guards/RunTransaction.h"
 
+#include "db/ActiveTransactions.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "migration/guards/GuardError.h"
@@ -18,6 +19,10 @@ bool isLockConflict(const db::DbError& e) {
 
 RunTransaction::RunTransaction(db::Connection& target, const QStringList& reservedTables)
     : target_(target) {
+    // The engine starts a writing transaction on a read-only database and
+    // refuses only its first write: asked first, nothing is begun.
+    if (db::IsReadOnlyDatabase(target_))
+        throw GuardError::targetReadOnly(target_.param(QStringLiteral("Database")));
     db::TransactionOptions options;
     options.snapshot = true;
     options.noAutoUndo = true;

@@ -1,0 +1,148 @@
+#include "diagnosis/Diagnosis.h"
+
+#include "db/DbError.h"
+
+#include <cerrno>
+#include <ibase.h>
+
+namespace diagnosis {
+
+namespace {
+
+// Below this the disk counts as full: the engine writes whole pages, and a
+// server's answer carries no system error number to tell.
+constexpr qint64 nearlyFull = 1024 * 1024;
+
+QString textAt(const db::StatusEntry* e, int i) {
+    return e && i < e->texts.size() ? e->texts[i] : QString();
+}
+
+// The operation an isc_io_error names ("open", "lock", "write"...), a token
+// of the engine's, not a worded text.
+bool ioOperation(const db::DbError& error, const char* prefix) {
+    const db::StatusEntry* io = error.entry(isc_io_error);
+    return io && textAt(io, 0).startsWith(QLatin1String(prefix));
+}
+
+// The system error number the engine attached to any entry.
+std::optional<int> systemError(const db::DbError& error) {
+    for (const db::StatusEntry& e : error.status())
+        if (e.systemError)
+            return e.systemError;
+    return std::nullopt;
+}
+
+bool through(const Diagnosis& d) {
+    return !d.host.isEmpty();
+}
+
+bool localFile(const Diagnosis& d) {
+    return !through(d) || isThisMachine(d.host);
+}
+
+Diagnosis base(const db::DbError& error) {
+    Diagnosis d;
+    if (const std::optional<db::OpeningFacts>& o = error.opening()) {
+        d.role = o->role;
+        d.file = o->file;
+        d.host = o->host;
+        d.port = o->port;
+        d.user = o->user;
+        d.login = o->login;
+    }
+    if (d.file.isEmpty()) {
+        if (const db::StatusEntry* io = error.entry(isc_io_error))
+            d.file = textAt(io, 1);
+        else if (const db::StatusEntry* ods = error.entry(isc_wrong_ods))
+            d.file = textAt(ods, 0);
+        else if (const db::StatusEntry* priv = error.entry(isc_no_priv))
+            d.file = textAt(priv, 2);
+    }
+    if (d.host.isEmpty())
+        if (const db::StatusEntry* net = error.entry(isc_network_error))
+            d.host = textAt(net, 0);
+    return d;
+}
+
+std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
+    if (error.hasCode(isc_already_opened))
+        return Situation::HeldByServer;
+    if (const db::StatusEntry* ods = error.entry(isc_wrong_ods); ods && ods->numbers.size() >= 4) {
+        d.found = {int(ods->numbers[0]), int(ods->numbers[1])};
+        d.supported = {int(ods->numbers[2]), int(ods->numbers[3])};
+        const bool older =
+            d.found.major < d.supported.major ||
+            (d.found.major == d.supported.major && d.found.minor < d.supported.minor);
+        return older ? Situation::OlderStructure : Situation::NewerStructure;
+    }
+    if (error.hasCode(isc_login))
+        return Situation::LoginRefused;
+    if (error.hasCode(isc_network_error)) {
+        if (error.hasCode(isc_net_connect_err))
+            return Situation::NoServer;
+        if (error.hasCode(isc_net_lookup_err) || error.hasCode(isc_host_unknown))
+            return Situation::HostUnknown;
+        return std::nullopt;
+    }
+    if (error.hasCode(isc_read_only_database))
+        return Situation::TargetReadOnly;
+    if (error.hasCode(isc_sys_request) && error.hasCode(isc_random) &&
+        systemError(error) == EACCES) {
+        d.lockFolder = textAt(error.entry(isc_random), 0);
+        d.account = processAccount();
+        return Situation::LockFolder;
+    }
+    const std::optional<int> errnum = systemError(error);
+    if (const db::StatusEntry* priv = error.entry(isc_no_priv);
+        priv && textAt(priv, 0) == QLatin1String("read-write"))
+        return Situation::NotWritable;
+    if (errnum == EROFS)
+        return Situation::NotWritable;
+    if (ioOperation(error, "write") || error.hasCode(isc_io_write_err)) {
+        if (errnum == ENOSPC)
+            return Situation::DiskFull;
+        if (!errnum && d.fileFacts && d.fileFacts->bytesAvailable >= 0 &&
+            d.fileFacts->bytesAvailable < nearlyFull)
+            return Situation::DiskFull;
+        return std::nullopt;
+    }
+    if (ioOperation(error, "open") && error.hasCode(isc_io_open_err)) {
+        if (errnum == EACCES || errnum == EPERM) {
+            d.account = through(d) ? QString() : processAccount();
+            return Situation::AccountRefused;
+        }
+        if (errnum == ENOENT)
+            return Situation::FileMissing;
+        if (errnum)
+            return std::nullopt;
+        // A server sends only its words for the system's error; what this
+        // machine sees of the file tells the rest.
+        if (localFile(d) && d.fileFacts)
+            return d.fileFacts->exists ? Situation::AccountRefused : Situation::FileMissing;
+        return Situation::ServerCannotOpen;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(QLatin1Char('/'), 0, 0).trimmed().toLower();
+    return name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
+           name == QLatin1String("::1");
+}
+
+std::optional<Diagnosis> diagnose(const db::DbError& error) {
+    if (error.status().empty())
+        return std::nullopt;
+    Diagnosis d = base(error);
+    if (localFile(d))
+        d.fileFacts = localFileFacts(d.file);
+    const std::optional<Situation> situation = situationOf(error, d);
+    if (!situation)
+        return std::nullopt;
+    d.situation = *situation;
+    return d;
+}
+
+} // namespace diagnosis

@@ -1,0 +1,178 @@
+#include "diagnosis/DiagnosisText.h"
+
+#include "db/DbError.h"
+
+#include <QLocale>
+
+namespace diagnosis {
+
+namespace {
+
+using Role = db::DatabaseRole;
+using Origin = db::LoginOrigin::Kind;
+
+QString hostOption(Role role) {
+    switch (role) {
+    case Role::Source:
+        return QStringLiteral("--source-host");
+    case Role::Target:
+        return QStringLiteral("--target-host");
+    case Role::Unknown:
+        break;
+    }
+    return QStringLiteral("--source-host / --target-host");
+}
+
+QString server(const Diagnosis& d) {
+    return d.port > 0 ? QStringLiteral("%1/%2").arg(d.host).arg(d.port) : d.host;
+}
+
+} // namespace
+
+Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
+    const bool window = door == Door::Window;
+    const QString option = hostOption(d.role);
+    // Who owns the file and how it may be used, when it is on this machine.
+    QString facts;
+    if (d.fileFacts && d.fileFacts->readOnlyMedium)
+        facts =
+            tr("It lies on a file system mounted read-only (%1).").arg(d.fileFacts->storageRoot);
+    else if (d.fileFacts && d.fileFacts->exists)
+        facts = tr("The file belongs to %1 (group %2) and has mode %3.")
+                    .arg(d.fileFacts->owner, d.fileFacts->group, modeText(d.fileFacts->mode));
+    const auto withFacts = [&](const QString& what) {
+        return facts.isEmpty() ? what : what + QLatin1Char(' ') + facts;
+    };
+    const QString found = QStringLiteral("%1.%2").arg(d.found.major).arg(d.found.minor);
+    const QString supported = QStringLiteral("%1.%2").arg(d.supported.major).arg(d.supported.minor);
+
+    switch (d.situation) {
+    case Situation::HeldByServer:
+        return {tr("The file \"%1\" is held by a Firebird server running on this machine: the "
+                   "engine inside this program cannot open it at the same time.")
+                    .arg(d.file),
+                window ? tr("Open it through that server: choose \"Remoto\" with the server "
+                            "localhost.")
+                       : tr("Open it through that server: give %1 localhost.").arg(option)};
+    case Situation::OlderStructure:
+        return {tr("The file \"%1\" was made by an older Firebird version (on-disk structure %2; "
+                   "this engine reads %3).")
+                    .arg(d.file, found, supported),
+                window ? tr("Convert a copy: back it up with the gbak of the version that made it "
+                            "(gbak -b FILE copy.fbk), restore the backup with this machine's gbak "
+                            "(gbak -c copy.fbk new.fdb) and open the new file. Or read it through "
+                            "the practice's own server, which runs that version: choose "
+                            "\"Remoto\" with that server's host.")
+                       : tr("Convert a copy: back it up with the gbak of the version that made it "
+                            "(gbak -b FILE copy.fbk), restore the backup with this machine's gbak "
+                            "(gbak -c copy.fbk new.fdb) and open the new file. Or read it through "
+                            "the practice's own server, which runs that version: give %1 HOST.")
+                             .arg(option)};
+    case Situation::NewerStructure:
+        return {tr("The file \"%1\" was made by a newer Firebird version (on-disk structure %2; "
+                   "this engine reads up to %3).")
+                    .arg(d.file, found, supported),
+                window ? tr("Read it through the server that made it: choose \"Remoto\" with "
+                            "that server's host.")
+                       : tr("Read it through the server that made it: give %1 HOST.").arg(option)};
+    case Situation::NotWritable:
+        return {withFacts(tr("The engine may not write the file \"%1\": it opens every database "
+                             "for writing, also one it only reads.")
+                              .arg(d.file)),
+                tr("Copy the file into a folder you may write and open the copy. A copy made a "
+                   "read-only database (gfix -mode read_only COPY) opens without being written, "
+                   "also from a read-only medium.")};
+    case Situation::AccountRefused:
+        if (!d.account.isEmpty())
+            return {withFacts(tr("The system refused the account %1 access to the file \"%2\".")
+                                  .arg(d.account, d.file)),
+                    tr("Give the account %1 read and write permission on the file and access to "
+                       "its folders, or open a copy of the file in a folder of that account.")
+                        .arg(d.account)};
+        return {withFacts(tr("The system refused the account the Firebird server runs as access "
+                             "to the file \"%1\".")
+                              .arg(d.file)),
+                tr("Give that account (often \"firebird\") read and write permission on the file "
+                   "and access to its folders, or put a copy in a folder of the server's.")};
+    case Situation::ServerCannotOpen:
+        return {tr("The server %1 could not open the file \"%2\".").arg(server(d), d.file),
+                tr("Check that the path is the file's path on the server's machine, and that the "
+                   "account the server runs as may read and write the file.")};
+    case Situation::FileMissing:
+        return {tr("There is no file \"%1\".").arg(d.file),
+                window ? tr("Check the folder and the name; a name without a folder is looked "
+                            "for in the folder \"database\" beside the program.")
+                       : tr("Check the folder and the name; a name without a folder is looked "
+                            "for in the folder \"database\" beside qvimp.")};
+    case Situation::LockFolder:
+        return {tr("The engine may not use its lock folder \"%1\".").arg(d.lockFolder),
+                tr("Give the account %1 write permission on that folder, or name a folder it may "
+                   "write in the environment variable FIREBIRD_LOCK.")
+                    .arg(d.account)};
+    case Situation::LoginRefused: {
+        const QString what = tr("The server refused the user %1 with the password given.")
+                                 .arg(d.user.isEmpty() ? QStringLiteral("SYSDBA") : d.user);
+        switch (d.login.kind) {
+        case Origin::ConfigIni:
+            return {what, tr("The password came from %1 (section Database, key pwd): correct it "
+                             "there.")
+                              .arg(d.login.path)};
+        case Origin::PasswordFile:
+            return {what, tr("The password came from the first line of %1 (--password-file): "
+                             "correct it there.")
+                              .arg(d.login.path)};
+        case Origin::BuiltInDefault:
+            return {what, window ? tr("No password is set, so the built-in default was used: "
+                                      "type the server's password, or set it in %1 (section "
+                                      "Database, key pwd).")
+                                       .arg(d.login.path)
+                                 : tr("No password is set, so the built-in default was used: set "
+                                      "the server's password in %1 (section Database, key pwd) "
+                                      "or give --password-file.")
+                                       .arg(d.login.path)};
+        case Origin::Typed:
+            return {what, tr("The password was typed in the window: check it and the user.")};
+        case Origin::Unknown:
+            break;
+        }
+        return {what, tr("Check the user and the password.")};
+    }
+    case Situation::NoServer:
+        return {d.port > 0
+                    ? tr("No Firebird server answers at %1, port %2.").arg(d.host).arg(d.port)
+                    : tr("No Firebird server answers at %1 on the usual port %2.")
+                          .arg(d.host)
+                          .arg(usualPort),
+                tr("Check that the server runs on that machine and listens on that port, and that "
+                   "no firewall blocks it. A server on another port than the usual %1 is written "
+                   "host/port.")
+                    .arg(usualPort)};
+    case Situation::HostUnknown:
+        return {tr("The host name %1 is not known on this network.").arg(d.host),
+                tr("Check its spelling, or give the server's address instead.")};
+    case Situation::TargetReadOnly:
+        return {tr("The target \"%1\" is a read-only database: nothing was written.").arg(d.file),
+                tr("Open a writable target, or make this one writable: gfix -mode read_write "
+                   "\"%1\".")
+                    .arg(d.file)};
+    case Situation::DiskFull: {
+        const bool known = d.fileFacts && d.fileFacts->bytesAvailable >= 0;
+        return {known ? tr("The disk that holds \"%1\" is full: %2 left.")
+                            .arg(d.file, QLocale().formattedDataSize(d.fileFacts->bytesAvailable))
+                      : tr("The disk that holds \"%1\" is full.").arg(d.file),
+                tr("Free space on that disk, or move the file to a disk with more room, and run "
+                   "again.")};
+    }
+    }
+    return {};
+}
+
+QString DiagnosisText::explain(const db::DbError& error, Door door) {
+    const std::optional<Diagnosis> d = diagnose(error);
+    if (!d)
+        return {};
+    const Explanation e = explain(*d, door);
+    return e.what + QLatin1Char('\n') + e.remedy;
+}
+
+} // namespace diagnosis

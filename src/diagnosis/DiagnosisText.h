@@ -1,0 +1,34 @@
+#pragma once
+
+#include "diagnosis/Diagnosis.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace db {
+class DbError;
+}
+
+namespace diagnosis {
+
+// Which front door speaks: its remedies name its own choices and options.
+enum class Door { Window, CommandLine };
+
+struct Explanation {
+    QString what;   // what happened, with its facts
+    QString remedy; // what to do about it
+};
+
+// A diagnosis in the words of the installed translation. Never holds a
+// password: only where it came from.
+class DiagnosisText {
+    Q_DECLARE_TR_FUNCTIONS(DiagnosisText)
+
+public:
+    static Explanation explain(const Diagnosis& diagnosis, Door door);
+    // What and remedy on two lines; empty when the error is none of the
+    // situations known.
+    static QString explain(const db::DbError& error, Door door);
+};
+
+} // namespace diagnosis
