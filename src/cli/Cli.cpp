@@ -4,6 +4,9 @@
 #include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
 #include "cli/VerifyCommand.h"
+#include "common/AppLocations.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -18,7 +21,7 @@ const char* const Usage =
     "  verifica     compare an imported patient file with its source (qvimp verifica --help)\n"
     "  esempio      make sample databases (also \"sample\"; qvimp esempio --help)\n"
     "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  --version    show the version and where the settings are read from\n";
 
 QString problemText(ConfigFileProblem problem, const QString& detail) {
     switch (problem) {
@@ -33,6 +36,15 @@ QString problemText(ConfigFileProblem problem, const QString& detail) {
             .arg(ConfigFile::kMaxFileSize / (1024 * 1024));
     }
     return {};
+}
+
+// Where this copy reads its settings and looks for bare database names:
+// beside qvimp in a portable copy, else in the user's own folders.
+QString WhereFilesAre() {
+    const AppLocations where = AppLocations::Current();
+    return QCoreApplication::translate("Cli",
+                                       "Settings: %1\nDatabases named without a folder: %2\n")
+        .arg(where.ConfigIni(), where.DatabaseFolder());
 }
 
 // A config.ini that cannot be used is said once on standard error for as
@@ -63,11 +75,11 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QString& command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-        out << Usage;
+        out << Usage << "\n" << WhereFilesAre();
         return 0;
     }
     if (command == QLatin1String("--version")) {
-        out << "qvimp " << QV_VERSION << "\n";
+        out << "qvimp " << QV_VERSION << "\n" << WhereFilesAre();
         return 0;
     }
     if (command == QLatin1String("pazienti"))

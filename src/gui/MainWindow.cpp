@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "addressing/DbParams.h"
+#include "common/AppLocations.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "gui/ActionBinding.h"
@@ -117,6 +118,11 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     CreatePatientFilePage();
     CreatePriceListPage();
     CreateAgendaPage();
+    // Where the settings come from: beside the program, or the user's own.
+    SettingsLabel =
+        Named(new TPathLabel(tr("Impostazioni: %1").arg(AppLocations::Current().ConfigIni())),
+              "SettingsLabel");
+    PageControl1->setCornerWidget(SettingsLabel);
     FormCreate();
 }
 
@@ -492,7 +498,7 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     run.error = error;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
-    outcome.reportFile = WriteRunReport(ReportFolderBeside(ConfigIni()->FileName()),
+    outcome.reportFile = WriteRunReport(ReportFolderFor(ConfigIni()->FileName()),
                                         QDateTime::currentDateTime(), name, run, summary, &failure);
     if (outcome.reportFile.isEmpty())
         outcome.reportError = OperatorText(failure);

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString ReportFolderBeside(const QString& configIni) {
+QString ReportFolderFor(const QString& configIni, const AppLocations& where) {
+    if (!where.IsPortable() && QFileInfo(configIni) == QFileInfo(where.ConfigIni()))
+        return where.ReportFolder();
     return QDir(QFileInfo(configIni).absolutePath()).filePath(QStringLiteral("rapporti"));
 }
 
