@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -118,10 +119,15 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     CreatePatientFilePage();
     CreatePriceListPage();
     CreateAgendaPage();
-    // Where the settings come from: beside the program, or the user's own.
-    SettingsLabel =
-        Named(new TPathLabel(tr("Impostazioni: %1").arg(AppLocations::Current().ConfigIni())),
-              "SettingsLabel");
+    // Where the settings come from: beside the program, or the user's own. The
+    // tabs keep their room, the path gives way in the middle.
+    const QString settings = AppLocations::Current().ConfigIni();
+    SettingsLabel = Named(new QLabel(PageControl1), "SettingsLabel");
+    SettingsLabel->setText(SettingsLabel->fontMetrics().elidedText(
+        tr("Impostazioni: %1").arg(settings), Qt::ElideMiddle,
+        width() - PageControl1->tabBar()->sizeHint().width() - 22));
+    SettingsLabel->setToolTip(tr("Impostazioni lette da %1").arg(settings));
+    SettingsLabel->setContentsMargins(0, 0, 6, 0);
     PageControl1->setCornerWidget(SettingsLabel);
     FormCreate();
 }
