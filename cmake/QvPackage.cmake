@@ -40,6 +40,9 @@ foreach(file qvimp.1 QVImpKardelo.1 changelog.Debian)
 endforeach()
 add_custom_target(qv_packaging_files ALL DEPENDS ${compressed})
 
+# Installing and packaging never build: scripts/package builds first, and the
+# test Package must not rebuild the tree the other tests are running from.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS QVImpKardelo qvimp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
