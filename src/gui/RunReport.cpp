@@ -6,7 +6,11 @@
 #include <QFileInfo>
 
 QString ReportFolderFor(const QString& configIni, const AppLocations& where) {
-    if (!where.IsPortable() && QFileInfo(configIni) == QFileInfo(where.ConfigIni()))
+    // By path: QFileInfo takes two files that do not exist yet for one.
+    const auto path = [](const QString& file) {
+        return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    };
+    if (!where.IsPortable() && path(configIni) == path(where.ConfigIni()))
         return where.ReportFolder();
     return QDir(QFileInfo(configIni).absolutePath()).filePath(QStringLiteral("rapporti"));
 }
