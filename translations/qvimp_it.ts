@@ -20,10 +20,6 @@
         <translation>crea database di esempio (anche &quot;sample&quot;; qvimp esempio --help)</translation>
     </message>
     <message>
-        <source>show the version</source>
-        <translation>mostra la versione</translation>
-    </message>
-    <message>
         <source>Moves a dental practice&apos;s data from Kardelo databases into Quelvar ones.</source>
         <translation>Trasferisce i dati di uno studio dentistico dai database di Kardelo a quelli di Quelvar.</translation>
     </message>
@@ -46,6 +42,18 @@
     <message>
         <source>warning: %1</source>
         <translation>attenzione: %1</translation>
+    </message>
+    <message>
+        <source>Settings: %1
+Databases named without a folder: %2
+</source>
+        <translation>Impostazioni: %1
+Database indicati senza cartella: %2
+</translation>
+    </message>
+    <message>
+        <source>show the version and where the settings are read from</source>
+        <translation>mostra la versione e da dove sono lette le impostazioni</translation>
     </message>
 </context>
 <context>
@@ -313,14 +321,6 @@
         <translation>HOST</translation>
     </message>
     <message>
-        <source>the Kardelo configuration database, only read. A FILE without a folder is looked for in the folder &quot;database&quot; beside qvimp; with --source-host, FILE is the file&apos;s name on that server</source>
-        <translation>il database di configurazione di Kardelo, solo letto. Un FILE senza cartella viene cercato nella cartella &quot;database&quot; accanto a qvimp; con --source-host, FILE è il nome del file su quel server</translation>
-    </message>
-    <message>
-        <source>the Kardelo patient file, only read. A FILE without a folder is looked for in the folder &quot;database&quot; beside qvimp; with --source-host, FILE is the file&apos;s name on that server</source>
-        <translation>il file pazienti di Kardelo, solo letto. Un FILE senza cartella viene cercato nella cartella &quot;database&quot; accanto a qvimp; con --source-host, FILE è il nome del file su quel server</translation>
-    </message>
-    <message>
         <source>the Firebird server that holds the source (host or host/port); without it the embedded engine opens the file</source>
         <translation>il server Firebird che contiene l&apos;origine (host o host/porta); senza, il file viene aperto dal motore incorporato</translation>
     </message>
@@ -339,10 +339,6 @@
     <message>
         <source>the Firebird server that holds the target (host or host/port); without it the embedded engine opens the file</source>
         <translation>il server Firebird che contiene la destinazione (host o host/porta); senza, il file viene aperto dal motore incorporato</translation>
-    </message>
-    <message>
-        <source>the login for both databases; default: config.ini beside qvimp, section Database, key User, else SYSDBA</source>
-        <translation>l&apos;utente per entrambi i database; predefinito: config.ini accanto a qvimp, sezione Database, chiave User, altrimenti SYSDBA</translation>
     </message>
     <message>
         <source>USER</source>
@@ -383,6 +379,18 @@
     <message>
         <source>run the whole import, then undo it: the summary is the real run&apos;s, nothing is written</source>
         <translation>esegue tutta l&apos;importazione e poi la annulla: il riepilogo è quello di un&apos;importazione vera, non viene scritto nulla</translation>
+    </message>
+    <message>
+        <source>the Kardelo configuration database, only read. A FILE without a folder is looked for in the database folder (qvimp --version says which); with --source-host, FILE is the file&apos;s name on that server</source>
+        <translation>il database di configurazione di Kardelo, solo letto. Un FILE senza cartella è cercato nella cartella dei database (qvimp --version dice quale); con --source-host, FILE è il nome del file su quel server</translation>
+    </message>
+    <message>
+        <source>the Kardelo patient file, only read. A FILE without a folder is looked for in the database folder (qvimp --version says which); with --source-host, FILE is the file&apos;s name on that server</source>
+        <translation>il file pazienti di Kardelo, solo letto. Un FILE senza cartella è cercato nella cartella dei database (qvimp --version dice quale); con --source-host, FILE è il nome del file su quel server</translation>
+    </message>
+    <message>
+        <source>the login for both databases; default: config.ini (qvimp --version says where), section Database, key User, else SYSDBA</source>
+        <translation>l&apos;utente per entrambi i database; predefinito: config.ini (qvimp --version dice dove), sezione Database, chiave User, altrimenti SYSDBA</translation>
     </message>
 </context>
 <context>

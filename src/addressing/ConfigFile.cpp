@@ -2,11 +2,13 @@
 
 #include "addressing/IntegerText.h"
 #include "addressing/ProfileText.h"
-#include "common/ExecutableFolder.h"
+#include "common/AppLocations.h"
 #include "common/RegularFile.h"
 #include "common/Windows1252.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -192,5 +194,10 @@ void ConfigFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 std::unique_ptr<ConfigFile> GetConfigIni() {
-    return std::make_unique<ConfigFile>(ExecutableFolder() + QStringLiteral("config.ini"));
+    const AppLocations where = AppLocations::Current();
+    // A write into the user's own folder, before anything was ever written
+    // there, must find the folder.
+    if (!where.IsPortable())
+        QDir().mkpath(QFileInfo(where.ConfigIni()).absolutePath());
+    return std::make_unique<ConfigFile>(where.ConfigIni());
 }

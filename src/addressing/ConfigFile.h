@@ -61,6 +61,7 @@ private:
     QString fileName_;
 };
 
-// The configuration file beside the executable: ExecutableFolder() + "config.ini".
-// Nothing is read until the first call on the object.
+// The program's config.ini, beside the executable or in the user's
+// configuration folder (AppLocations). Nothing is read until the first call
+// on the object.
 std::unique_ptr<ConfigFile> GetConfigIni();

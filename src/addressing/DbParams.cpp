@@ -1,5 +1,6 @@
 #include "addressing/DbParams.h"
 
+#include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
 
 namespace {
@@ -40,7 +41,7 @@ QString MySqlParams(const QString& host, const QString& file, int dbKind, int fi
 } // namespace
 
 QString DefaultDatabaseFolder() {
-    return ExecutableFolder() + QStringLiteral("database") + PathSeparator();
+    return AppLocations::Current().DatabaseFolder() + PathSeparator();
 }
 
 QString BuildDbParams(const QString& host, const QString& file, int dbKind, int fileKind,

@@ -17,5 +17,6 @@ QString BuildDbLoginParams(const QString& host, const QString& file, int dbKind,
 // file kind: 0 "_p_", 1 "_c_", 2 "_a_", 3 "_m_"; empty for any other kind.
 QString SchemaSuffix(int fileKind);
 
-// Folder where a Firebird file named without any folder is looked for.
+// Folder where a Firebird file named without any folder is looked for
+// (AppLocations), with a trailing separator.
 QString DefaultDatabaseFolder();

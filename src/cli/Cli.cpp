@@ -5,6 +5,9 @@
 #include "cli/ImportCommand.h"
 #include "cli/SampleCommand.h"
 #include "cli/VerifyCommand.h"
+#include "common/AppLocations.h"
+
+#include <QCoreApplication>
 
 #include <QCoreApplication>
 
@@ -25,7 +28,8 @@ CommandLine topCommandLine() {
                              "--help)"));
     line.addCommand(QStringLiteral("esempio"),
                     Text::tr("make sample databases (also \"sample\"; qvimp esempio --help)"));
-    line.add(QCommandLineOption(QStringLiteral("version"), Text::tr("show the version")));
+    line.add(QCommandLineOption(QStringLiteral("version"),
+                                Text::tr("show the version and where the settings are read from")));
     return line;
 }
 
@@ -52,6 +56,15 @@ QString problemText(const QString& fileName, ConfigFileProblem problem, const QS
     return {};
 }
 
+// Where this copy reads its settings and looks for bare database names:
+// beside qvimp in a portable copy, else in the user's own folders.
+QString WhereFilesAre() {
+    const AppLocations where = AppLocations::Current();
+    return QCoreApplication::translate("Cli",
+                                       "Settings: %1\nDatabases named without a folder: %2\n")
+        .arg(where.ConfigIni(), where.DatabaseFolder());
+}
+
 // A config.ini that cannot be used is said once on standard error for as
 // long as the command runs; its settings then take their defaults.
 class ConfigWarnings {
@@ -76,7 +89,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line = topCommandLine();
     const std::optional<UsageError> wrong = line.parse(args);
     if (line.helpWanted() || (!wrong && line.words().value(0) == QLatin1String("help"))) {
-        out << usage();
+        out << usage() << "\n" << WhereFilesAre();
         return 0;
     }
     if (wrong) {
@@ -84,7 +97,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     }
     if (line.isSet(QStringLiteral("version"))) {
-        out << "qvimp " << QV_VERSION << "\n";
+        out << "qvimp " << QV_VERSION << "\n" << WhereFilesAre();
         return 0;
     }
     if (line.words().isEmpty()) {

@@ -38,13 +38,13 @@ CommandLine ImportCommandLine(Kind kind) {
     line.add(option("source",
                     kind == Kind::PriceLists
                         ? Text::tr("the Kardelo configuration database, only read. A FILE "
-                                   "without a folder is looked for in the folder \"database\" "
-                                   "beside qvimp; with --source-host, FILE is the file's name "
-                                   "on that server")
+                                   "without a folder is looked for in the database folder "
+                                   "(qvimp --version says which); with --source-host, FILE is "
+                                   "the file's name on that server")
                         : Text::tr("the Kardelo patient file, only read. A FILE without a "
-                                   "folder is looked for in the folder \"database\" beside "
-                                   "qvimp; with --source-host, FILE is the file's name on that "
-                                   "server"),
+                                   "folder is looked for in the database folder (qvimp "
+                                   "--version says which); with --source-host, FILE is the "
+                                   "file's name on that server"),
                     file),
              Need::Required);
     line.add(option("source-host",
@@ -71,8 +71,8 @@ CommandLine ImportCommandLine(Kind kind) {
                              "without it the embedded engine opens the file"),
                     host));
     line.add(option("user",
-                    Text::tr("the login for both databases; default: config.ini beside qvimp, "
-                             "section Database, key User, else SYSDBA"),
+                    Text::tr("the login for both databases; default: config.ini (qvimp --version "
+                             "says where), section Database, key User, else SYSDBA"),
                     Text::tr("USER")),
              Need::Value);
     line.add(option("password-file",

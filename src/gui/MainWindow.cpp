@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "addressing/DbParams.h"
+#include "common/AppLocations.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "gui/ActionBinding.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -149,6 +151,16 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     CreatePatientFilePage();
     CreatePriceListPage();
     CreateAgendaPage();
+    // Where the settings come from: beside the program, or the user's own. The
+    // tabs keep their room, the path gives way in the middle.
+    const QString settings = AppLocations::Current().ConfigIni();
+    SettingsLabel = Named(new QLabel(PageControl1), "SettingsLabel");
+    SettingsLabel->setText(SettingsLabel->fontMetrics().elidedText(
+        tr("Impostazioni: %1").arg(settings), Qt::ElideMiddle,
+        width() - PageControl1->tabBar()->sizeHint().width() - 22));
+    SettingsLabel->setToolTip(tr("Impostazioni lette da %1").arg(settings));
+    SettingsLabel->setContentsMargins(0, 0, 6, 0);
+    PageControl1->setCornerWidget(SettingsLabel);
     FormCreate();
 }
 
@@ -655,7 +667,7 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     run.error = error;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
-    outcome.reportFile = WriteRunReport(ReportFolderBeside(ConfigIni()->FileName()),
+    outcome.reportFile = WriteRunReport(ReportFolderFor(ConfigIni()->FileName()),
                                         QDateTime::currentDateTime(), name, run, summary, &failure);
     if (outcome.reportFile.isEmpty())
         outcome.reportError = OperatorText(failure);

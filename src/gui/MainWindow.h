@@ -64,6 +64,7 @@ public:
     QFrame* ToolButton5;
     TPathLabel* LabelFile;
     TPathLabel* LabelGdb;
+    QLabel* SettingsLabel; // where config.ini is read from
     QPushButton* Button1;
     QPushButton* ButtonProva; // the trial run, beside Button1
     QCheckBox* CBNote;

@@ -1,5 +1,6 @@
 #include "gui/OpenDatabaseDlg.h"
 
+#include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
 #include "gui/NetworkDatabasePath.h"
 #include "gui/QtUiPrompts.h"
@@ -157,7 +158,7 @@ void TOpenDatabaseDlg::FormShow() {
     const QString file = EditFile->text();
     if (EditHost->text().isEmpty() && !file.isEmpty() && !file.contains(QLatin1Char('\\')) &&
         !file.contains(QLatin1Char('/')))
-        EditFile->setText(ExecutableFolder() + QStringLiteral("database") + PathSeparator() + file);
+        EditFile->setText(AppLocations::Current().DatabaseFolder() + PathSeparator() + file);
     if (!EditHost->text().isEmpty())
         SetRadioGroup1ItemIndex(Remoto);
     EditFile->setFocus();
@@ -170,7 +171,7 @@ void TOpenDatabaseDlg::RadioGroup1Click() {
 
 void TOpenDatabaseDlg::SpeedButton1Click() {
     if (OpenDialog1.initialFolder.isEmpty())
-        OpenDialog1.initialFolder = ExecutableFolder() + QStringLiteral("database");
+        OpenDialog1.initialFolder = AppLocations::Current().DatabaseFolder();
     const std::optional<QString> chosen = prompts_->BrowseOpenFile(this, OpenDialog1);
     if (!chosen)
         return;

@@ -1,6 +1,6 @@
 #include "gui/QtUiPrompts.h"
 
-#include "common/ExecutableFolder.h"
+#include "common/AppLocations.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -95,7 +95,7 @@ void QtUiPrompts::SetWaitCursor(bool on) {
 QString QtUiPrompts::StartFolder(const QString& requested) {
     if (!requested.isEmpty() && QFileInfo(requested).isDir())
         return requested;
-    const QString databaseFolder = ExecutableFolder() + QStringLiteral("database");
+    const QString databaseFolder = AppLocations::Current().DatabaseFolder();
     if (QFileInfo(databaseFolder).isDir())
         return databaseFolder;
     return QDir::homePath();

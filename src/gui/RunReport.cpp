@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString ReportFolderBeside(const QString& configIni) {
+QString ReportFolderFor(const QString& configIni, const AppLocations& where) {
+    // By path: QFileInfo takes two files that do not exist yet for one.
+    const auto path = [](const QString& file) {
+        return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    };
+    if (!where.IsPortable() && path(configIni) == path(where.ConfigIni()))
+        return where.ReportFolder();
     return QDir(QFileInfo(configIni).absolutePath()).filePath(QStringLiteral("rapporti"));
 }
 

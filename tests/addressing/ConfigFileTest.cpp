@@ -1,5 +1,5 @@
 #include "addressing/ConfigFile.h"
-#include "common/ExecutableFolder.h"
+#include "common/AppLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,8 +343,8 @@ TEST_F(ConfigFileTest, ReadsOnlyARegularTextFileAndWarnsOnce) {
     EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
-TEST(GetConfigIni, IsConfigIniBesideTheExecutable) {
+TEST(GetConfigIni, IsTheProgramsConfigIni) {
     const std::unique_ptr<ConfigFile> ini = GetConfigIni();
     ASSERT_NE(ini, nullptr);
-    EXPECT_EQ(ini->FileName(), ExecutableFolder() + QStringLiteral("config.ini"));
+    EXPECT_EQ(ini->FileName(), AppLocations::Current().ConfigIni());
 }

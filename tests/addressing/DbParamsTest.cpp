@@ -1,4 +1,5 @@
 #include "addressing/DbParams.h"
+#include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Case {
 } // namespace
 
 TEST(DbParams, BuildsTheExactText) {
-    const QString db = ExecutableFolder() + QStringLiteral("database") + PathSeparator();
+    const QString db = AppLocations::Current().DatabaseFolder() + PathSeparator();
     const QString winFile = QStringLiteral("C:\\Dati\\ARCHIVIO.FDB");
     const QString fb = QStringLiteral("\r\nDriverID=FB\r\n");
     const QString my = QStringLiteral("\r\nDriverID=MySQL\r\n");
@@ -85,6 +86,6 @@ TEST(DbParams, BuildsTheExactText) {
     }
 }
 
-TEST(DbParams, DefaultDatabaseFolderIsBesideTheExecutable) {
-    EXPECT_EQ(DefaultDatabaseFolder(), ExecutableFolder() + QStringLiteral("database/"));
+TEST(DbParams, DefaultDatabaseFolderIsTheProgramsDatabaseFolder) {
+    EXPECT_EQ(DefaultDatabaseFolder(), AppLocations::Current().DatabaseFolder() + "/");
 }

@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 #include "ModalDriver.h"
 #include "ScriptedUiPrompts.h"
+#include "common/AppLocations.h"
 #include "db/DateTimeFormat.h"
 #include "db/Value.h"
 #include "gui/OpenDatabaseDlg.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -358,4 +360,18 @@ TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
     }
     // The long lines did wrap: the check above looked at real breaks.
     EXPECT_GT(lines, 12 + 4);
+}
+
+// The window says where it reads config.ini from, beside its tabs and
+// without taking their room; the whole path is in the tooltip.
+TEST_F(WindowFixture, SaysWhereItReadsItsSettingsFrom) {
+    auto* tabs = Find<QTabWidget>("PageControl1");
+    auto* label = Find<QLabel>("SettingsLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(tabs->cornerWidget(), label);
+    const QString settings = AppLocations::Current().ConfigIni();
+    EXPECT_EQ(label->toolTip(), "Impostazioni lette da " + settings);
+    EXPECT_TRUE(label->text().startsWith("Impostazioni: ")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith("config.ini")) << label->text().toStdString();
+    EXPECT_LE(tabs->tabBar()->sizeHint().width() + label->sizeHint().width(), form.width());
 }

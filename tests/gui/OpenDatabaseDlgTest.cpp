@@ -1,5 +1,6 @@
 #include "gui/OpenDatabaseDlg.h"
 #include "ScriptedUiPrompts.h"
+#include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
 
 #include <QComboBox>
@@ -38,7 +39,7 @@ struct DialogFixture : ::testing::Test {
 };
 
 QString DatabaseFolder() {
-    return ExecutableFolder() + QStringLiteral("database");
+    return AppLocations::Current().DatabaseFolder();
 }
 } // namespace
 

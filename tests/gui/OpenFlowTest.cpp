@@ -114,7 +114,7 @@ TEST_F(OpenFlows, AFileThatCannotBeOpenedLeavesTheConnectionClosedAndTheLabelAsk
     ASSERT_TRUE(form.ActionAvvia->isEnabled());
     prompts->messages.clear();
 
-    // A bare name is looked for in the database folder beside the executable.
+    // A bare name is looked for in the program's database folder.
     const QString bare = "manca-" + QFileInfo(folder.path()).fileName() + ".fdb";
     const QString missing = DefaultDatabaseFolder() + bare;
     ASSERT_FALSE(QFile::exists(missing));

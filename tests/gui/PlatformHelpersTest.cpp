@@ -1,5 +1,5 @@
 #include "ScriptedUiPrompts.h"
-#include "common/ExecutableFolder.h"
+#include "common/AppLocations.h"
 #include "gui/NetworkNames.h"
 #include "gui/QtUiPrompts.h"
 
@@ -29,7 +29,7 @@ TEST(BrowserStartFolder, MissingFoldersFallBackToTheDatabaseFolderThenHome) {
     ASSERT_TRUE(existing.isValid());
     EXPECT_EQ(QtUiPrompts::StartFolder(existing.path()), existing.path());
 
-    const QString databaseFolder = ExecutableFolder() + "database";
+    const QString databaseFolder = AppLocations::Current().DatabaseFolder();
     const bool hadDatabaseFolder = QDir(databaseFolder).exists();
     if (hadDatabaseFolder) {
         EXPECT_EQ(QtUiPrompts::StartFolder("c:\\kardelo\\database"), databaseFolder);
