@@ -1,6 +1,7 @@
 #include "cli/SummaryPrinter.h"
 
 #include "cli/NumberText.h"
+#include "migration/report/RefusalWording.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -122,12 +123,9 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
         out << '\n';
         for (int i = 0; i < summary.refused.size() && i < RefusedRowsShown; ++i) {
             const migration::RefusedRow& r = summary.refused[i];
-            // The table is on the line already; the report keeps the whole message.
-            QString message = oneLine(r.message);
-            const QString lead = QStringLiteral("Cannot store the row in %1: / ").arg(r.table);
-            if (message.startsWith(lead))
-                message = message.mid(lead.size());
-            out << "  " << r.table << "  " << r.keyText() << "  " << message << '\n';
+            // The report keeps the database's own message.
+            out << "  " << r.table << "  " << r.keyText() << "  "
+                << migration::RefusalWording::reason(r) << '\n';
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "gui/ComparisonDifferences.h"
 #include "gui/ImportSteps.h"
 #include "gui/OperatorText.h"
+#include "gui/RefusalText.h"
 #include "gui/RefusedRowsFile.h"
 
 #include <QDir>
@@ -242,7 +243,7 @@ void TImportSummaryDlg::FillRefused() {
         GridRefused->setItem(r, 0, Text(row.table));
         GridRefused->setItem(r, 1, Text(row.keyText()));
         GridRefused->setItem(r, 2, Text(RefusalCause(row)));
-        details_ << OperatorText(row.message);
+        details_ << RefusalDetail(row);
         ++r;
     }
     for (const NotesLeft& left : notesLeft) {

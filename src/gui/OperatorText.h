@@ -1,13 +1,8 @@
 #pragma once
 
-#include "migration/report/ImportSummary.h"
-
 #include <QString>
 
 // The operator reads Italian: our own messages, which the data layer and the
 // imports word in English for the log and qvimp, are worded again here line
 // by line. The server's own text passes as the server gave it.
 QString OperatorText(const QString& message);
-
-// Why the target refused a row: the server's text alone, on one line.
-QString RefusalCause(const migration::RefusedRow& row);
