@@ -4,6 +4,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/report/ExitStatus.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/RefusalWording.h"
 #include "migration/run/ImportModule.h"
 #include "migration/verify/GeneratorCheck.h"
 #include "support/TempFirebird.h"
@@ -160,7 +161,7 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     EXPECT_EQ(v.identical(), v.carried() - 1);
     ASSERT_EQ(v.differences.size(), 1);
     EXPECT_EQ(v.differences[0].keyText(), "CODICE_CLIENTE=6");
-    EXPECT_EQ(v.differences[0].refusal, s.refused[0].message);
+    EXPECT_EQ(v.differences[0].refusal, migration::RefusalWording::reason(s.refused[0]));
     EXPECT_EQ(v.diaries.converted, 3);
     EXPECT_EQ(v.diaries.withoutChart, 1);
 }
@@ -329,7 +330,7 @@ TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
         for (const migration::TableCount& t : s.tables)
             d << QString("%1 %2 %3 %4").arg(t.table).arg(t.read).arg(t.stored).arg(t.refused);
         for (const migration::RefusedRow& r : s.refused)
-            d << r.table + " " + r.keyText() + " " + r.message;
+            d << r.table + " " + r.keyText() + " " + r.cause;
         for (const migration::GeneratorValue& g : s.generators)
             d << QString("%1=%2").arg(g.generator).arg(g.value);
         d << QString("notes %1 / %2 / %3")
