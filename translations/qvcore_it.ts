@@ -71,5 +71,9 @@
         <source>refused by the database</source>
         <translation>rifiutata dal database</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; does not meet the CHECK of domain %3: %4</source>
+        <translation>%1: &quot;%2&quot; non rispetta il CHECK del dominio %3: %4</translation>
+    </message>
 </context>
 </TS>

@@ -14,7 +14,8 @@ TableRules tableRules(Connection& connection, const QString& table) {
                                  "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0), "
                                  "iif(rf.rdb$default_source is null and f.rdb$default_source is "
                                  "null and f.rdb$computed_blr is null and rf.rdb$identity_type "
-                                 "is null, 0, 1), f.rdb$field_type "
+                                 "is null, 0, 1), f.rdb$field_type, rf.rdb$field_source, "
+                                 "f.rdb$validation_source "
                                  "from rdb$relation_fields rf "
                                  "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                                  "where rf.rdb$relation_name = :t"));
@@ -26,6 +27,10 @@ TableRules tableRules(Connection& connection, const QString& table) {
             c.characters = static_cast<int>(columns.field(1).asInt());
         c.notNull = columns.field(2).asInt() != 0;
         c.hasDefault = columns.field(3).asInt() != 0;
+        if (!columns.field(6).isNull()) {
+            c.domain = columns.field(5).asText().trimmed();
+            c.domainCheck = columns.field(6).asText().simplified();
+        }
         rules.columns.insert(columns.field(0).asText().trimmed().toUpper(), c);
     }
 

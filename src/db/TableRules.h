@@ -16,6 +16,8 @@ struct TableRules {
         int characters = 0; // of a CHAR or VARCHAR column; 0 for any other
         bool notNull = false;
         bool hasDefault = false; // of the column or its domain
+        QString domain;          // a domain with a CHECK of its own, and
+        QString domainCheck;     // that check: "check (value in ('0', '1'))"
     };
     // A primary key, a unique constraint or a unique index.
     struct Key {

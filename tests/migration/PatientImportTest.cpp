@@ -180,6 +180,32 @@ TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
     EXPECT_EQ(generator("img_id_gen"), "2");
 }
 
+// Notes the diary's character set cannot hold refuse that chart alone,
+// named by its column and the character, and the other diaries get theirs.
+TEST_F(PatientImport, NotesADiaryCannotHoldRefuseItsChartInPlainWords) {
+    run(source.connection(),
+        {"drop table note",
+         "create table note (id integer, codice_cliente integer, data date,"
+         " testo varchar(200) character set utf8)",
+         "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
+         QString("insert into note values (2, 3, '2023-06-01', x'%1')")
+             .arg(QString::fromLatin1(QStringLiteral("Čapek").toUtf8().toHex()))});
+    const migration::ImportSummary s = module.ImportaPazienti();
+
+    EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1}));
+    ASSERT_EQ(s.refused.size(), 2); // the long surname, then the chart
+    const migration::RefusedRow& r = s.refused[1];
+    EXPECT_EQ(r.table, "CARTELLE");
+    EXPECT_EQ(r.keyText(), "CODICE_CLIENTE=3, NUMERO_CARTELLA=30");
+    EXPECT_EQ(r.refusal.kind, migration::RefusalKind::MissingCharacter);
+    EXPECT_EQ(migration::RefusalWording::reason(r),
+              "NOTE_CLINICHE: the character \"Č\" (U+010c) has no place in the column's "
+              "character set NONE");
+    EXPECT_EQ(one(target.connection(), "select note_cliniche from cartelle where "
+                                       "numero_cartella = 30"),
+              "Solo diario");
+}
+
 // The target as the run found it: every table's rows and every generator.
 QStringList snapshot(db::Connection& c) {
     QStringList all;

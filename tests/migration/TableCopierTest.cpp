@@ -494,7 +494,8 @@ TEST_F(TableCopier, ReadAheadStoresAndRefusesAsReadingInPlace) {
                    .arg(count.refused)
                    .arg(count.complete);
         for (const migration::RefusedRow& r : refused)
-            out << r.table + " " + r.keyText() + " " + r.message;
+            out << r.table + " " + r.keyText() + " " + migration::RefusalWording::reason(r) + " " +
+                       r.cause;
         out << rows(target.connection(), "select id, codice, n, octet_length(lungo),"
                                          " hash(lungo) from referti order by id");
         EXPECT_EQ(count.read, 800);

@@ -262,6 +262,35 @@ Refusal checkFailed(const db::TableRules& rules, const QString& named) {
     return r;
 }
 
+// A value its column's domain does not allow: the column whose domain has a
+// CHECK, when only one such column got a value.
+Refusal domainCheckFailed(db::Query& target, const HandedRow& row, const db::TableRules& rules,
+                          const QString& named) {
+    Refusal r;
+    r.kind = RefusalKind::CheckFailed;
+    int found = -1;
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        const QString column = columnName(target.field(i).info());
+        const db::TableRules::Column rule = rules.columns.value(column.toUpper());
+        if (rule.domainCheck.isEmpty() || !row.assigned[static_cast<std::size_t>(i)] ||
+            row.values[static_cast<std::size_t>(i)].isNull() ||
+            (!named.isEmpty() && column.compare(named, Qt::CaseInsensitive) != 0))
+            continue;
+        r.candidates << QStringLiteral("%1 (%2)").arg(column, rule.domain);
+        found = i;
+    }
+    if (r.candidates.size() != 1)
+        return r;
+    r.candidates.clear();
+    const db::Field& f = target.field(found);
+    const db::TableRules::Column rule = rules.columns.value(columnName(f.info()).toUpper());
+    r.column = columnName(f.info());
+    r.value = valueText(row.values[static_cast<std::size_t>(found)], f);
+    r.constraint = rule.domain;
+    r.condition = rule.domainCheck;
+    return r;
+}
+
 } // namespace
 
 void HandedRow::take(db::Query& target) {
@@ -284,7 +313,7 @@ Refusal refusalOf(const db::DbError& error, db::Query& target, const HandedRow& 
         Refusal r = noValue(target, row, rules, named.column);
         // Not a null: a domain's own CHECK refused the value.
         if (r.column.isEmpty() && r.candidates.isEmpty())
-            return Refusal{};
+            return domainCheckFailed(target, row, rules, named.column);
         return r;
     }
     if (error.hasCode(uniqueKey) || error.hasCode(noDup))

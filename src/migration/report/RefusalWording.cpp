@@ -47,6 +47,10 @@ QString RefusalWording::reason(const RefusedRow& row) {
                 .arg(listed(r.candidates));
         return tr("a key already in the table");
     case RefusalKind::CheckFailed:
+        // A domain's CHECK names the column it refused a value of.
+        if (!r.column.isEmpty())
+            return tr("%1: \"%2\" does not meet the CHECK of domain %3: %4")
+                .arg(r.column, r.value, r.constraint, r.condition);
         if (!r.constraint.isEmpty() && !r.condition.isEmpty())
             return tr("CHECK constraint %1 not met: %2").arg(r.constraint, r.condition);
         if (!r.constraint.isEmpty())
