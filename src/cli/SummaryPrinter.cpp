@@ -125,7 +125,7 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
             const migration::RefusedRow& r = summary.refused[i];
             // The report keeps the database's own message.
             out << "  " << r.table << "  " << r.keyText() << "  "
-                << migration::RefusalWording::reason(r) << '\n';
+                << oneLine(migration::RefusalWording::reason(r)) << '\n';
         }
     }
 }

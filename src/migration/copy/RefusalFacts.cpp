@@ -27,10 +27,11 @@ constexpr std::int64_t transliteration = 335544565; // isc_transliteration_faile
 constexpr std::int64_t outOfRange = 335544916;      // isc_numeric_out_of_range
 
 // What the engine names in its status vector's arguments: the column of a
-// NOT NULL or a truncation, the constraint of a key or a CHECK. DbError
-// keeps the codes but not their arguments, so this names nothing yet and
-// the rules below find what they can from the row; the engine's names, once
-// kept, go here and settle what the rules leave open.
+// NOT NULL or a domain's CHECK, the constraint of a key or a table's CHECK
+// (a truncation names no column). DbError keeps the codes but not their
+// arguments, so this names nothing yet and the rules below find what they
+// can from the row; the engine's names, once kept, go here and settle what
+// the rules leave open.
 struct EngineNames {
     QString column;
     QString constraint;
@@ -137,10 +138,11 @@ Refusal tooLong(db::Query& target, const HandedRow& row, const db::TableRules& r
         while (kept > 0 && text[kept - 1] == QLatin1Char(' '))
             --kept;
         if (limit > 0 && characters(text.left(kept)) > limit) {
-            r.column = columnName(f.info());
-            r.limit = limit;
-            r.length = characters(text);
-            return r;
+            Refusal& one = r.column.isEmpty() ? r : r.further.emplace_back();
+            one.kind = RefusalKind::TooLong;
+            one.column = columnName(f.info());
+            one.limit = limit;
+            one.length = characters(text);
         }
     }
     return r;

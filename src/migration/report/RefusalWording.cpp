@@ -22,13 +22,22 @@ QString listed(const QStringList& names) {
 QString RefusalWording::reason(const RefusedRow& row) {
     const Refusal& r = row.refusal;
     switch (r.kind) {
-    case RefusalKind::TooLong:
-        if (!r.column.isEmpty())
+    case RefusalKind::TooLong: {
+        if (r.column.isEmpty())
+            return tr("a text longer than its column holds");
+        // Every column the row's texts are too long for: the engine names
+        // only the first it met.
+        const auto words = [](const Refusal& one) {
             return tr("%1: %2 characters, the column holds %3")
-                .arg(r.column)
-                .arg(r.length)
-                .arg(r.limit);
-        return tr("a text longer than its column holds");
+                .arg(one.column)
+                .arg(one.length)
+                .arg(one.limit);
+        };
+        QStringList parts{words(r)};
+        for (const Refusal& one : r.further)
+            parts << words(one);
+        return parts.join(QStringLiteral("; "));
+    }
     case RefusalKind::NoValue:
         if (!r.column.isEmpty())
             return tr("%1: no value, and the column requires one").arg(r.column);

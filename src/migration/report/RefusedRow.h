@@ -40,6 +40,9 @@ struct Refusal {
     // The columns (NoValue) or constraints (DuplicateKey, CheckFailed) the
     // refusal may be about, when it cannot be told which.
     QStringList candidates;
+    // TooLong: the row's other texts too long for their columns, each with
+    // its column, limit and length.
+    std::vector<Refusal> further;
 };
 
 // A source row that the target would not store.

@@ -59,6 +59,15 @@ QJsonObject refusedRowJson(const RefusedRow& row) {
         o.insert(QStringLiteral("limit"), static_cast<qint64>(r.limit));
         o.insert(QStringLiteral("length"), static_cast<qint64>(r.length));
     }
+    if (!r.further.empty()) {
+        QJsonArray further;
+        for (const Refusal& one : r.further)
+            further.append(
+                QJsonObject{{QStringLiteral("column"), one.column},
+                            {QStringLiteral("limit"), static_cast<qint64>(one.limit)},
+                            {QStringLiteral("length"), static_cast<qint64>(one.length)}});
+        o.insert(QStringLiteral("further"), further);
+    }
     text("value", r.value);
     text("columnType", r.columnType);
     text("character", r.character);
@@ -100,6 +109,13 @@ RefusedRow refusedRowFromJson(const QJsonObject& o) {
     r.condition = text("condition");
     for (const QJsonValue& c : o.value(QStringLiteral("candidates")).toArray())
         r.candidates << c.toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("further")).toArray()) {
+        Refusal& one = r.further.emplace_back();
+        one.kind = r.kind;
+        one.column = v[QStringLiteral("column")].toString();
+        one.limit = v[QStringLiteral("limit")].toInteger();
+        one.length = v[QStringLiteral("length")].toInteger();
+    }
     return row;
 }
 
