@@ -1,6 +1,7 @@
 #include "cli/SummaryPrinter.h"
 
 #include "cli/NumberText.h"
+#include "migration/report/RefusalWording.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -134,9 +135,9 @@ void PrintSummary(const migration::ImportSummary& summary, QTextStream& out) {
         out << '\n';
         for (int i = 0; i < summary.refused.size() && i < RefusedRowsShown; ++i) {
             const migration::RefusedRow& r = summary.refused[i];
-            // The table is on the line already; the report keeps the whole message.
-            const QString cause = oneLine(r.cause.isEmpty() ? r.message : r.cause);
-            out << "  " << r.table << "  " << r.keyText() << "  " << cause << '\n';
+            // The report keeps the database's own message.
+            out << "  " << r.table << "  " << r.keyText() << "  "
+                << oneLine(migration::RefusalWording::reason(r)) << '\n';
         }
     }
 }

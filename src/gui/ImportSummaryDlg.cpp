@@ -4,6 +4,7 @@
 #include "gui/ImportSteps.h"
 #include "gui/OperatorText.h"
 #include "gui/OutcomeText.h"
+#include "gui/RefusalText.h"
 #include "gui/RefusedRowsFile.h"
 
 #include <QDir>
@@ -281,7 +282,7 @@ void TImportSummaryDlg::FillRefused() {
         GridRefused->setItem(r, 0, Text(row.table));
         GridRefused->setItem(r, 1, Text(row.keyText()));
         GridRefused->setItem(r, 2, Text(RefusalCause(row)));
-        details_ << OperatorText(row.message);
+        details_ << RefusalDetail(row);
         ++r;
     }
     for (const NotesLeft& left : notesLeft) {

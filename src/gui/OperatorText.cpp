@@ -89,10 +89,6 @@ QString Line(const QString& line) {
     return line;
 }
 
-const QRegularExpression& StoreContext() {
-    static const QRegularExpression re(QStringLiteral("^Cannot store the row in .*:$"));
-    return re;
-}
 } // namespace
 
 QString OperatorText(const QString& message) {
@@ -124,31 +120,4 @@ QString FailureRemedy(const db::DbError& error) {
         return {};
     const diagnosis::Explanation e = diagnosis::DiagnosisText::explain(*d, diagnosis::Door::Window);
     return e.what + QStringLiteral("\n\n") + e.remedy;
-}
-
-QString RefusalCause(const migration::RefusedRow& row) {
-    QString text = row.cause;
-    if (text.isEmpty()) {
-        // A row that carries only the whole message: ours leads it.
-        text = row.message;
-        const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        if (end > 0 && StoreContext().match(text.left(end)).hasMatch())
-            text = text.mid(end + 1);
-    }
-    // The server heads its reason with lines that say only what kind of error
-    // it is; in one line they would hide the reason itself.
-    static const QRegularExpression heading(
-        QStringLiteral("^(Dynamic SQL Error|SQL error code = -?\\d+|arithmetic exception, "
-                       "numeric overflow, or string truncation)$"));
-    QStringList parts;
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i].trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line.remove(0, 1);
-        if (line.isEmpty() || (i + 1 < lines.size() && heading.match(line).hasMatch()))
-            continue;
-        parts << line.simplified();
-    }
-    return parts.join(QStringLiteral("; "));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "migration/report/ImportSummary.h"
-
 #include <QString>
 
 namespace db {
@@ -12,9 +10,6 @@ class DbError;
 // imports word in English for the log and qvimp, are worded again here line
 // by line. The server's own text passes as the server gave it.
 QString OperatorText(const QString& message);
-
-// Why the target refused a row: the server's text alone, on one line.
-QString RefusalCause(const migration::RefusedRow& row);
 
 // A message box's text and what its detail pane keeps.
 struct OperatorMessage {

@@ -1,7 +1,9 @@
 #include "gui/RefusedRowsFile.h"
 
 #include "gui/ComparisonDifferences.h"
+#include "gui/RefusalText.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -27,7 +29,8 @@ QString Line(const QStringList& cells) {
 } // namespace
 
 QString NotesWithoutChartMessage() {
-    return QStringLiteral("Il paziente non ha cartelle: note non convertite");
+    return QCoreApplication::translate("RefusedRowsFile",
+                                       "Il paziente non ha cartelle: note non convertite");
 }
 
 QList<NotesLeft> NotesLeftBehind(const migration::ImportSummary& summary) {
@@ -35,22 +38,25 @@ QList<NotesLeft> NotesLeftBehind(const migration::ImportSummary& summary) {
     for (std::int64_t patient : summary.notesWithoutChart)
         out.append({patient, NotesWithoutChartMessage()});
     for (std::int64_t patient : summary.notesPatientNotInTarget)
-        out.append({patient, QStringLiteral("Il paziente non è nel file di Quelvar: note non "
-                                            "convertite")});
+        out.append({patient, QCoreApplication::translate(
+                                 "RefusedRowsFile",
+                                 "Il paziente non è nel file di Quelvar: note non convertite")});
     return out;
 }
 
 QByteArray RefusedRowsCsv(const migration::ImportSummary& summary) {
-    QString text = Line({QStringLiteral("Tabella"), QStringLiteral("Chiave"),
-                         QStringLiteral("Messaggio del database")});
+    QString text = Line({QCoreApplication::translate("RefusedRowsFile", "Tabella"),
+                         QCoreApplication::translate("RefusedRowsFile", "Chiave"),
+                         QCoreApplication::translate("RefusedRowsFile", "Causa"),
+                         QCoreApplication::translate("RefusedRowsFile", "Messaggio del database")});
     for (const migration::RefusedRow& row : summary.refused)
-        text += Line({row.table, row.keyText(), row.message});
+        text += Line({row.table, row.keyText(), RefusalCause(row), row.cause});
     for (const NotesLeft& left : NotesLeftBehind(summary))
-        text +=
-            Line({QStringLiteral("note"),
-                  QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient), left.reason});
+        text += Line({QStringLiteral("note"),
+                      QStringLiteral("CODICE_CLIENTE=") + QString::number(left.patient),
+                      left.reason, QString()});
     for (const DifferenceRow& difference : UnexplainedDifferences(summary))
-        text += Line({difference.table, difference.place, difference.what});
+        text += Line({difference.table, difference.place, difference.what, QString()});
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

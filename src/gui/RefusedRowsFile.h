@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// What an import left behind, one line each: the refused rows, the patients
-// whose notes found no chart and the differences the comparison found.
+// What an import left behind, one line each: the refused rows (our words for
+// the cause, then the database's message), the patients whose notes found no
+// chart and the differences the comparison found.
 // Semicolon-separated text with a header, quoted where needed, UTF-8 with a
 // byte-order mark so spreadsheets read accents.
 QByteArray RefusedRowsCsv(const migration::ImportSummary& summary);

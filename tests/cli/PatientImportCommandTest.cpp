@@ -71,7 +71,10 @@ TEST(PatientImportCommand, SamplePracticeArrivesWithItsRefusedRowsListed) {
         const QJsonObject row = v.toObject();
         refusedPerTable[row["table"].toString()]++;
         EXPECT_FALSE(row["key"].toArray().isEmpty());
-        EXPECT_TRUE(row["message"].toString().contains("Cannot store the row in"));
+        // Why, in our words from the refusal's facts, beside the server's message.
+        EXPECT_NE(row["kind"].toString(), "other") << row["message"].toString().toStdString();
+        EXPECT_FALSE(row["reason"].toString().isEmpty());
+        EXPECT_FALSE(row["message"].toString().isEmpty());
     }
     for (int i = 0; i < tables.size(); ++i) {
         const QJsonObject t = tables[i].toObject();

@@ -141,12 +141,15 @@ TEST_F(VerifyCommand, ImportedPracticeHoldsWhatTheSourceCarriesButTheRefusedRows
     EXPECT_TRUE(json["clean"].toBool());
     EXPECT_EQ(unexplained(json), QStringList());
 
-    // Every refused row, and nothing else, shows as missing with the import's message.
+    // Every refused row, and nothing else, shows as missing with the import's reason.
+    QStringList reasons;
+    for (const QJsonValue& v : import["refused"].toArray())
+        reasons << v["reason"].toString();
     qsizetype missing = 0;
     for (const QJsonValue& v : json["differences"].toArray()) {
         const QJsonObject d = v.toObject();
         EXPECT_EQ(d["kind"].toString(), "missing");
-        EXPECT_TRUE(d["refusal"].toString().contains("Cannot store the row in"))
+        EXPECT_TRUE(reasons.contains(d["refusal"].toString()))
             << d["refusal"].toString().toStdString();
         ++missing;
     }

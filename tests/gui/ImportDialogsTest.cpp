@@ -4,8 +4,10 @@
 #include "gui/BackgroundImport.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
+#include "gui/ItalianTranslation.h"
 #include "gui/RefusedRowsFile.h"
 #include "migration/MigrationTestSupport.h"
+#include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
 #include <QApplication>
@@ -142,7 +144,11 @@ ImportSummary LeftBehind() {
     migration::RefusedRow row;
     row.table = "ANAGRAFICA";
     row.key = {{"CODICE_CLIENTE", "4"}};
-    row.message = "arithmetic exception; \"string\" right truncation\n-expected length 20";
+    row.refusal.kind = migration::RefusalKind::TooLong;
+    row.refusal.column = "COGNOME";
+    row.refusal.limit = 20;
+    row.refusal.length = 24;
+    row.cause = "arithmetic exception; \"string\" right truncation\n-expected length 20";
     s.refused = {row};
     s.notesConverted = {1, 2};
     s.notesWithoutChart = {3};
@@ -162,13 +168,13 @@ QStringList GridRows(const QTableWidget* grid) {
 } // namespace
 
 TEST(ImportSummaryDialog, CountsPerTableAndEveryRowLeftBehind) {
+    const ItalianLanguage italian;
     TImportSummaryDlg d(LeftBehind(), RunOutcome(), std::make_shared<ScriptedUiPrompts>(), nullptr);
     EXPECT_EQ(GridRows(d.GridTables),
               QStringList({"ANAGRAFICA|4|3|1", "CARTELLE|2|2|0", "CLINICA (interrotta)|5|5|0"}));
     EXPECT_EQ(
         GridRows(d.GridRefused),
-        QStringList({"ANAGRAFICA|CODICE_CLIENTE=4|arithmetic exception; \"string\" right "
-                     "truncation; expected length 20",
+        QStringList({"ANAGRAFICA|CODICE_CLIENTE=4|COGNOME: 24 caratteri, la colonna ne accetta 20",
                      "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite"}));
     EXPECT_TRUE(d.LabelSummary->text().contains("Righe non importate: 1"));
     EXPECT_TRUE(d.LabelSummary->text().contains(
@@ -232,16 +238,17 @@ TEST(ImportSummaryDialog, DifferencesTheComparisonFoundNameTheImagesPatientAndCh
 }
 
 TEST(ImportSummaryDialog, SaveWritesTheRowsToTheChosenFile) {
+    const ItalianLanguage italian;
     QTemporaryDir folder;
     const QString good = folder.filePath("rifiutate.csv");
     const QString unwritable = folder.filePath("manca/rifiutate.csv");
     const QByteArray expected =
         "\xEF\xBB\xBF"
-        "Tabella;Chiave;Messaggio del database\r\n"
-        "ANAGRAFICA;CODICE_CLIENTE=4;\"arithmetic exception; \"\"string\"\" "
-        "right truncation\n-expected length 20\"\r\n"
+        "Tabella;Chiave;Causa;Messaggio del database\r\n"
+        "ANAGRAFICA;CODICE_CLIENTE=4;COGNOME: 24 caratteri, la colonna ne accetta 20;"
+        "\"arithmetic exception; \"\"string\"\" right truncation\n-expected length 20\"\r\n"
         "note;CODICE_CLIENTE=3;Il paziente non ha cartelle: note non "
-        "convertite\r\n";
+        "convertite;\r\n";
     struct Row {
         const char* what;
         std::optional<QString> answer;
@@ -282,46 +289,41 @@ TEST(ImportSummaryDialog, SaveWritesTheRowsToTheChosenFile) {
     }
 }
 
-TEST(ImportSummaryDialog, TheCauseColumnShowsTheServersReasonOnOneLine) {
-    qvtest::TempFirebird fdb;
-    qvtest::run(fdb.connection(),
+TEST(ImportSummaryDialog, TheCauseColumnSaysWhyInPlainWords) {
+    const ItalianLanguage italian;
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird target;
+    qvtest::run(source.connection(),
+                {"create table pazienti (id integer not null primary key, nome varchar(20),"
+                 " cognome varchar(20))",
+                 "insert into pazienti values (2, 'Massimiliano', 'Verdi')",
+                 "insert into pazienti values (3, 'Ugo', null)",
+                 "insert into pazienti values (1, 'Anna', 'Rossi')"});
+    qvtest::run(target.connection(),
                 {"create table pazienti (id integer not null primary key, nome varchar(5),"
                  " cognome varchar(10) not null)",
                  "insert into pazienti values (1, 'Anna', 'Rossi')"});
     struct Case {
         const char* what;
-        int id;
-        const char* nome;    // null: not given
-        const char* cognome; // null: not given
-        const char* cause;   // what the server's own text says
+        const char* words;  // ours, in the grid
+        const char* server; // what the server's own text says, in the details
     };
     const Case cases[] = {
-        {"too long", 2, "Massimiliano", "Verdi", "string right truncation"},
-        {"null in a NOT NULL column", 3, "Ugo", nullptr, "validation error for column"},
-        {"duplicate key", 1, "Anna", "Rossi", "violation of PRIMARY or UNIQUE KEY constraint"},
+        {"too long", "NOME: 12 caratteri, la colonna ne accetta 5", "string right truncation"},
+        {"null in a NOT NULL column", "COGNOME: nessun valore, ma la colonna lo richiede",
+         "validation error for column"},
+        {"duplicate key", "chiave primaria ID=1 già presente nella tabella",
+         "violation of PRIMARY or UNIQUE KEY constraint"},
     };
-    ImportSummary summary;
-    summary.tables = {{"PAZIENTI", 3, 0, 3}};
-    for (const Case& c : cases) {
-        db::Query q(fdb.connection(), "select * from pazienti");
-        q.open();
-        q.append();
-        q.fieldByName("id").setInt(c.id);
-        if (c.nome)
-            q.fieldByName("nome").setText(c.nome);
-        if (c.cognome)
-            q.fieldByName("cognome").setText(c.cognome);
-        try {
-            q.post();
-            ADD_FAILURE() << c.what << ": the row was stored";
-        } catch (const db::DbError& e) {
-            migration::RefusedRow row;
-            row.table = "PAZIENTI";
-            row.key = {{"ID", QString::number(c.id)}};
-            row.message = e.message();
-            summary.refused << row;
-        }
-    }
+    migration::ImportModule m;
+    m.IBDatabaseKD.setParams(source.params());
+    m.IBDatabaseFile.setParams(target.params());
+    m.IBDatabaseKD.connect();
+    m.IBDatabaseFile.connect();
+    db::Query to(m.IBDatabaseFile, "select * from pazienti");
+    db::Query from(m.IBDatabaseKD, "select * from pazienti");
+    m.CopiaTabella(to, from, QString());
+    const ImportSummary summary = m.lastSummary();
     ASSERT_EQ(summary.refused.size(), 3);
     auto prompts = std::make_shared<ScriptedUiPrompts>();
     TImportSummaryDlg d(summary, RunOutcome(), prompts, nullptr);
@@ -331,17 +333,14 @@ TEST(ImportSummaryDialog, TheCauseColumnShowsTheServersReasonOnOneLine) {
     for (int r = 0; r < 3; ++r) {
         const Case& c = cases[r];
         SCOPED_TRACE(c.what);
-        const QString cause = d.GridRefused->item(r, 2)->text();
-        // The reason itself comes first, not the kind of error it is.
-        EXPECT_TRUE(cause.startsWith(c.cause)) << cause.toStdString();
-        EXPECT_FALSE(cause.contains("Cannot store")) << cause.toStdString();
-        EXPECT_FALSE(cause.contains('\n')) << cause.toStdString();
-        // The whole message, our part in Italian, for the row picked.
+        EXPECT_EQ(d.GridRefused->item(r, 2)->text(), QString::fromUtf8(c.words));
+        // Our words, then the server's own message, for the row picked.
         d.GridRefused->setCurrentCell(r, 0);
         const QString details = d.MemoDetails->toPlainText();
-        EXPECT_TRUE(details.startsWith("Impossibile salvare la riga in PAZIENTI:\n"))
+        EXPECT_TRUE(
+            details.startsWith(QString::fromUtf8(c.words) + "\n\nMessaggio del database:\n"))
             << details.toStdString();
-        EXPECT_TRUE(details.contains(c.cause)) << details.toStdString();
+        EXPECT_TRUE(details.contains(c.server)) << details.toStdString();
     }
     // The cause column takes the room the table and the key leave.
     const QHeaderView* header = d.GridRefused->horizontalHeader();

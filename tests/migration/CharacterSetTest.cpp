@@ -93,9 +93,11 @@ TEST(CharacterSets, EveryPairCarriesTheSameCharactersOrRefusesTheRow) {
         if (windowsTarget && texts.size() == 3) {
             ASSERT_EQ(refused.size(), 1);
             EXPECT_EQ(refused[0].keyText(), "ID=3");
-            EXPECT_TRUE(refused[0].cause.contains("NOME")) << refused[0].cause.toStdString();
-            EXPECT_TRUE(refused[0].cause.contains("\"Č\"")) << refused[0].cause.toStdString();
-            EXPECT_TRUE(refused[0].cause.contains("WIN1252")) << refused[0].cause.toStdString();
+            const migration::Refusal& why = refused[0].refusal;
+            EXPECT_EQ(why.kind, migration::RefusalKind::MissingCharacter);
+            EXPECT_EQ(why.column, "NOME");
+            EXPECT_EQ(why.character, "Č");
+            EXPECT_EQ(why.charSet, "WIN1252");
         } else {
             EXPECT_TRUE(refused.isEmpty()) << refused.value(0).cause.toStdString();
         }

@@ -4,6 +4,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/report/ExitStatus.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/RefusalWording.h"
 #include "migration/run/ImportModule.h"
 #include "migration/verify/GeneratorCheck.h"
 #include "support/TempFirebird.h"
@@ -160,7 +161,7 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     EXPECT_EQ(v.identical(), v.carried() - 1);
     ASSERT_EQ(v.differences.size(), 1);
     EXPECT_EQ(v.differences[0].keyText(), "CODICE_CLIENTE=6");
-    EXPECT_EQ(v.differences[0].refusal, s.refused[0].message);
+    EXPECT_EQ(v.differences[0].refusal, migration::RefusalWording::reason(s.refused[0]));
     EXPECT_EQ(v.diaries.converted, 3);
     EXPECT_EQ(v.diaries.withoutChart, 1);
 }
@@ -177,6 +178,32 @@ TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
     EXPECT_TRUE(s.notesWithoutChart.isEmpty());
     EXPECT_EQ(generator("cod_an_gen"), "5");
     EXPECT_EQ(generator("img_id_gen"), "2");
+}
+
+// Notes the diary's character set cannot hold refuse that chart alone,
+// named by its column and the character, and the other diaries get theirs.
+TEST_F(PatientImport, NotesADiaryCannotHoldRefuseItsChartInPlainWords) {
+    run(source.connection(),
+        {"drop table note",
+         "create table note (id integer, codice_cliente integer, data date,"
+         " testo varchar(200) character set utf8)",
+         "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
+         QString("insert into note values (2, 3, '2023-06-01', x'%1')")
+             .arg(QString::fromLatin1(QStringLiteral("Čapek").toUtf8().toHex()))});
+    const migration::ImportSummary s = module.ImportaPazienti();
+
+    EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1}));
+    ASSERT_EQ(s.refused.size(), 2); // the long surname, then the chart
+    const migration::RefusedRow& r = s.refused[1];
+    EXPECT_EQ(r.table, "CARTELLE");
+    EXPECT_EQ(r.keyText(), "CODICE_CLIENTE=3, NUMERO_CARTELLA=30");
+    EXPECT_EQ(r.refusal.kind, migration::RefusalKind::MissingCharacter);
+    EXPECT_EQ(migration::RefusalWording::reason(r),
+              "NOTE_CLINICHE: the character \"Č\" (U+010c) has no place in the column's "
+              "character set NONE");
+    EXPECT_EQ(one(target.connection(), "select note_cliniche from cartelle where "
+                                       "numero_cartella = 30"),
+              "Solo diario");
 }
 
 // The target as the run found it: every table's rows and every generator.
@@ -329,7 +356,7 @@ TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
         for (const migration::TableCount& t : s.tables)
             d << QString("%1 %2 %3 %4").arg(t.table).arg(t.read).arg(t.stored).arg(t.refused);
         for (const migration::RefusedRow& r : s.refused)
-            d << r.table + " " + r.keyText() + " " + r.message;
+            d << r.table + " " + r.keyText() + " " + r.cause;
         for (const migration::GeneratorValue& g : s.generators)
             d << QString("%1=%2").arg(g.generator).arg(g.value);
         d << QString("notes %1 / %2 / %3")

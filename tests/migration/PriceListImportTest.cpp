@@ -1,5 +1,6 @@
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
+#include "migration/report/RefusalWording.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
@@ -93,10 +94,15 @@ TEST_F(PriceListImport, ReplacesTheThreeTablesWithTheAcceptedSourceRows) {
     EXPECT_EQ(s.tables[2].table, "CODICI_ORTO");
     ASSERT_EQ(s.refused.size(), 2);
     EXPECT_EQ(s.refused[0].keyText(), "TERAPIA=CON, PROGRESSIVO=0, ID_COD=3");
-    EXPECT_TRUE(s.refused[0].message.contains("truncation")) << s.refused[0].message.toStdString();
+    EXPECT_EQ(migration::RefusalWording::reason(s.refused[0]),
+              "DESCRIZIONE: 69 characters, the column holds 60");
     EXPECT_EQ(s.refused[1].keyText(), "TERAPIA=PAR, PROGRESSIVO=0, ID_COD=4");
-    EXPECT_TRUE(s.refused[1].message.contains("validation error"))
-        << s.refused[1].message.toStdString();
+    // The domain's CHECK, named with the column and the value it refused.
+    EXPECT_EQ(migration::RefusalWording::reason(s.refused[1]),
+              "CONVENZIONE: \"7\" does not meet the CHECK of domain BOOL: check (value in ('0', "
+              "'1'))");
+    EXPECT_TRUE(s.refused[1].cause.contains("validation error"))
+        << s.refused[1].cause.toStdString();
 
     EXPECT_FALSE(module.IBDatabaseCfgKD.connected());
     EXPECT_TRUE(module.IBDatabaseConfigQV.connected());

@@ -1,11 +1,18 @@
 #include "migration/copy/TableCopier.h"
 #include "MigrationTestSupport.h"
+#include "common/Translations.h"
 #include "db/DbError.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/RefusalWording.h"
+#include "migration/report/RefusedRowJson.h"
 #include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QUuid>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -192,83 +199,202 @@ TEST_F(TableCopier, EachTableGetsItsCorrection) {
     }
 }
 
+// A refused row as the report gives it: its key, the facts of its refusal
+// and our words for them in English and Italian.
+struct Refused {
+    const char* key;
+    migration::RefusalKind kind;
+    const char* column; // "" when the refusal names none
+    const char* english;
+    const char* italian;
+};
+
 struct RefusedCase {
     const char* name;
     QStringList source; // statements
     const char* target; // the table's creation
     QStringList stored; // the first column of the rows stored
-    // Each refused row: its key as the report gives it, and a word of the
-    // database's cause.
-    QList<QPair<QString, QString>> refused;
+    QList<Refused> refused;
 };
 
-// A row the target refuses for its own content is reported with its key and
-// the database's message, and the copy goes on with the next.
-TEST_F(TableCopier, RefusedRowsAreReportedAndTheOthersStored) {
-    const std::vector<RefusedCase> cases = {
-        {"too long and a key already stored, named by the source's primary key",
-         {"create table voci (id integer not null primary key, codice varchar(20))",
-          "insert into voci values (1, 'ok1')", "insert into voci values (2, 'troppolungo')",
-          "insert into voci values (3, 'ok3')", "insert into voci values (4, 'ok4')",
-          "insert into voci values (5, 'ok1')"},
-         "create table voci (id integer, codice varchar(5) not null primary key)",
-         {"1", "3", "4"},
-         {{"ID=2", "truncation"}, {"ID=5", "PRIMARY or UNIQUE KEY"}}},
-        {"a source without a key named by its first three columns",
+using Kind = migration::RefusalKind;
+
+// Non-ASCII text as a UTF-8 literal, whatever the connection's character set.
+QString utf8(const QString& text) {
+    return QString("x'%1'").arg(QString::fromLatin1(text.toUtf8().toHex()));
+}
+
+// Each kind of refusal, each from a real row against a real target.
+const std::vector<RefusedCase>& refusedCases() {
+    static const std::vector<RefusedCase> cases = {
+        {"texts too long, counted in characters, in whichever column",
+         {"create table voci (id integer not null primary key, codice varchar(20),"
+          " nome varchar(20) character set utf8)",
+          "insert into voci values (1, 'ok1', 'Anna')",
+          "insert into voci values (2, 'ok2', " + utf8("Nicolò Bianchi") + ")",
+          "insert into voci values (3, 'troppolungo', 'Ugo')",
+          "insert into voci values (4, 'ok4', " + utf8("Nicolò") + ")",
+          "insert into voci values (5, 'troppolungo', " + utf8("Nicolò Bianchi") + ")"},
+         "create table voci (id integer, codice varchar(5), nome varchar(10) character set utf8)",
+         {"1", "4"},
+         {{"ID=2", Kind::TooLong, "NOME", "NOME: 14 characters, the column holds 10",
+           "NOME: 14 caratteri, la colonna ne accetta 10"},
+          {"ID=3", Kind::TooLong, "CODICE", "CODICE: 11 characters, the column holds 5",
+           "CODICE: 11 caratteri, la colonna ne accetta 5"},
+          // The engine names one; both are said.
+          {"ID=5", Kind::TooLong, "CODICE",
+           "CODICE: 11 characters, the column holds 5; NOME: 14 characters, the column holds 10",
+           "CODICE: 11 caratteri, la colonna ne accetta 5; NOME: 14 caratteri, la colonna ne "
+           "accetta 10"}}},
+        {"no value for a NOT NULL column, named by the source's first three columns",
          {"create table voci (a integer, b varchar(10), c integer, d integer)",
-          "insert into voci values (1, 'x', 3, 4)", "insert into voci values (2, null, 3, 4)"},
-         "create table voci (a integer, b varchar(10) not null)",
+          "insert into voci values (1, 'x', 3, 4)", "insert into voci values (2, null, 3, 4)",
+          "insert into voci values (6, null, null, 4)"},
+         "create table voci (a integer, b varchar(10) not null, c integer not null)",
          {"1"},
-         {{"A=2, B=, C=3", "*** null ***"}}},
+         {{"A=2, B=, C=3", Kind::NoValue, "B", "B: no value, and the column requires one",
+           "B: nessun valore, ma la colonna lo richiede"},
+          // Two columns without a value: the engine's codes do not say which.
+          {"A=6, B=, C=", Kind::NoValue, "",
+           "no value for a column that requires one (one of B, C)",
+           "nessun valore per una colonna che lo richiede (una tra B, C)"}}},
+        {"a primary and a unique key already stored",
+         {"create table voci (id integer not null primary key, codice varchar(20),"
+          " email varchar(20))",
+          "insert into voci values (1, 'ok1', 'a@x')", "insert into voci values (2, 'ok1', 'b@x')",
+          "insert into voci values (3, 'ok3', 'a@x')"},
+         "create table voci (id integer, codice varchar(5) not null primary key,"
+         " email varchar(20) constraint uq_email unique)",
+         {"1"},
+         {{"ID=2", Kind::DuplicateKey, "", "primary key CODICE=ok1 already in the table",
+           "chiave primaria CODICE=ok1 già presente nella tabella"},
+          {"ID=3", Kind::DuplicateKey, "", "EMAIL=a@x already in the table (unique key UQ_EMAIL)",
+           "EMAIL=a@x già presente nella tabella (chiave univoca UQ_EMAIL)"}}},
+        {"a CHECK constraint",
+         {"create table voci (id integer not null primary key, prezzo integer)",
+          "insert into voci values (1, 5)", "insert into voci values (2, -3)"},
+         "create table voci (id integer,"
+         " prezzo integer constraint prezzo_positivo check (prezzo >= 0))",
+         {"1"},
+         {{"ID=2", Kind::CheckFailed, "",
+           "CHECK constraint PREZZO_POSITIVO not met: check (prezzo >= 0)",
+           "vincolo CHECK PREZZO_POSITIVO non rispettato: check (prezzo >= 0)"}}},
         {"a value its column cannot take",
          {"create table voci (id integer not null primary key, n varchar(10))",
           "insert into voci values (1, '10')", "insert into voci values (2, 'dieci')",
           "insert into voci values (3, '30')"},
          "create table voci (id integer, n integer)",
          {"1", "3"},
-         {{"ID=2", "dieci"}}},
+         {{"ID=2", Kind::Conversion, "N", "N (INTEGER): \"dieci\" is not a value the column takes",
+           "N (INTEGER): \"dieci\" non è un valore che la colonna accetti"}}},
+        {"a character the column's character set lacks",
+         {"create table voci (id integer not null primary key,"
+          " nome varchar(20) character set utf8)",
+          "insert into voci values (1, 'Dvorak')",
+          "insert into voci values (2, " + utf8("Čapek") + ")"},
+         "create table voci (id integer, nome varchar(20) character set win1252)",
+         {"1"},
+         {{"ID=2", Kind::MissingCharacter, "NOME",
+           "NOME: the character \"Č\" (U+010c) has no place in the column's character set "
+           "WIN1252",
+           "NOME: il carattere \"Č\" (U+010c) non ha posto nel set di caratteri WIN1252 della "
+           "colonna"}}},
     };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        run(source.connection(), c.source);
-        run(target.connection(), {c.target});
-        // A module of its own: the summary counts this case alone.
-        ImportModule m;
-        m.IBDatabaseKD.setParams(source.params());
-        m.IBDatabaseFile.setParams(target.params());
-        m.IBDatabaseKD.connect();
-        m.IBDatabaseFile.connect();
-        db::Query to(m.IBDatabaseFile, "select * from voci");
-        db::Query from(m.IBDatabaseKD, "select * from voci");
-        m.CopiaTabella(to, from, QString());
+    return cases;
+}
 
-        // Read on another attachment: the stored rows are committed.
-        EXPECT_EQ(rows(target.connection(), "select first 100 * from voci order by 1")
-                      .replaceInStrings(QRegularExpression("\\|.*"), ""),
-                  c.stored);
-        const migration::ImportSummary& s = m.lastSummary();
-        ASSERT_EQ(s.tables.size(), 1);
-        EXPECT_EQ(s.tables[0].read, c.stored.size() + c.refused.size());
-        EXPECT_EQ(s.tables[0].stored, c.stored.size());
-        EXPECT_EQ(s.tables[0].refused, c.refused.size());
-        ASSERT_EQ(s.refused.size(), c.refused.size());
-        for (int i = 0; i < c.refused.size(); ++i) {
-            const migration::RefusedRow& r = s.refused[i];
-            EXPECT_EQ(r.table, "VOCI");
-            EXPECT_EQ(r.keyText(), c.refused[i].first);
-            EXPECT_TRUE(r.cause.contains(c.refused[i].second)) << r.cause.toStdString();
-            // The cause is the database's message alone, without what we
-            // were doing.
-            EXPECT_TRUE(r.message.startsWith("Cannot store the row in VOCI:\n"));
-            EXPECT_TRUE(r.message.endsWith(r.cause));
-            EXPECT_FALSE(r.cause.contains("Cannot store"));
+// Copies the case's source table into the target's and checks what was
+// stored and what was refused, with what words.
+void copyAndCheck(const RefusedCase& c, db::Connection& source, const QString& sourceParams,
+                  db::Connection& target, const QString& targetParams) {
+    run(source, c.source);
+    run(target, {c.target});
+    // A module of its own: the summary counts this case alone.
+    ImportModule m;
+    m.IBDatabaseKD.setParams(sourceParams);
+    m.IBDatabaseFile.setParams(targetParams);
+    m.IBDatabaseKD.connect();
+    m.IBDatabaseFile.connect();
+    db::Query to(m.IBDatabaseFile, "select * from voci");
+    db::Query from(m.IBDatabaseKD, "select * from voci");
+    m.CopiaTabella(to, from, QString());
+    m.IBDatabaseFile.disconnect();
+
+    // Read on another attachment: the stored rows are committed.
+    EXPECT_EQ(rows(target, "select first 100 * from voci order by 1")
+                  .replaceInStrings(QRegularExpression("\\|.*"), ""),
+              c.stored);
+    const migration::ImportSummary& s = m.lastSummary();
+    ASSERT_EQ(s.tables.size(), 1);
+    EXPECT_EQ(s.tables[0].read, c.stored.size() + c.refused.size());
+    EXPECT_EQ(s.tables[0].stored, c.stored.size());
+    EXPECT_EQ(s.tables[0].refused, c.refused.size());
+    ASSERT_EQ(s.refused.size(), c.refused.size());
+    for (int i = 0; i < c.refused.size(); ++i) {
+        const migration::RefusedRow& r = s.refused[i];
+        const Refused& expected = c.refused[i];
+        SCOPED_TRACE(expected.key);
+        EXPECT_EQ(r.table, "VOCI");
+        EXPECT_EQ(r.keyText(), expected.key);
+        EXPECT_EQ(r.refusal.kind, expected.kind);
+        EXPECT_EQ(r.refusal.column, expected.column);
+        EXPECT_EQ(migration::RefusalWording::reason(r), expected.english);
+        {
+            const InstalledTranslations italian(QLocale(QLocale::Italian, QLocale::Italy));
+            ASSERT_TRUE(italian.ours());
+            EXPECT_EQ(migration::RefusalWording::reason(r), QString::fromUtf8(expected.italian));
         }
-        EXPECT_FALSE(s.clean());
-        m.IBDatabaseKD.disconnect();
-        m.IBDatabaseFile.disconnect();
-        source.connection().execute("drop table voci");
-        target.connection().execute("drop table voci");
+        // The database's own message and codes stay beside our words,
+        // without what the data layer was doing.
+        EXPECT_FALSE(r.cause.isEmpty());
+        EXPECT_FALSE(r.cause.contains("Cannot store")) << r.cause.toStdString();
+        EXPECT_FALSE(r.codes.empty());
+        // The report holds the facts: read back, the row is worded alike.
+        const migration::RefusedRow back =
+            migration::refusedRowFromJson(migration::refusedRowJson(r));
+        EXPECT_EQ(migration::RefusalWording::reason(back), expected.english);
+        EXPECT_EQ(back.cause, r.cause);
     }
+    EXPECT_FALSE(s.clean());
+    m.IBDatabaseKD.disconnect();
+    source.execute("drop table voci");
+    target.execute("drop table voci");
+}
+
+// A row the target refuses for its own content is reported with its key,
+// why in plain words and the database's message, and the copy goes on with
+// the next.
+TEST_F(TableCopier, RefusedRowsAreReportedWithTheirCauseAndTheOthersStored) {
+    for (const RefusedCase& c : refusedCases()) {
+        SCOPED_TRACE(c.name);
+        copyAndCheck(c, source.connection(), source.params(), target.connection(), target.params());
+    }
+}
+
+// Through a server rows are stored in groups and settled later: each
+// refusal still finds its own row's values.
+TEST(TableCopierThroughServer, RefusedRowsAreReportedWithTheirCause) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    qvtest::TempFirebird source;
+    qvtest::TempFirebird made;
+    made.connection().disconnect();
+    const QString file = QDir(qEnvironmentVariable("QV_TEST_FB_DIR"))
+                             .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
+    ASSERT_TRUE(QFile::copy(made.path(), file));
+    const QString params =
+        QString("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
+            .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"), file,
+                 qvtest::serverSetting("QV_TEST_FB_USER"),
+                 qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
+    {
+        db::Connection target(params);
+        for (const RefusedCase& c : refusedCases()) {
+            SCOPED_TRACE(c.name);
+            copyAndCheck(c, source.connection(), source.params(), target, params);
+        }
+        target.disconnect();
+    }
+    QFile::remove(file);
 }
 
 // An error that says nothing about the row (here the target's own trigger
@@ -374,7 +500,8 @@ TEST_F(TableCopier, ReadAheadStoresAndRefusesAsReadingInPlace) {
                    .arg(count.refused)
                    .arg(count.complete);
         for (const migration::RefusedRow& r : refused)
-            out << r.table + " " + r.keyText() + " " + r.message;
+            out << r.table + " " + r.keyText() + " " + migration::RefusalWording::reason(r) + " " +
+                       r.cause;
         out << rows(target.connection(), "select id, codice, n, octet_length(lungo),"
                                          " hash(lungo) from referti order by id");
         EXPECT_EQ(count.read, 800);

@@ -36,16 +36,19 @@ QStringList unpairedColumns(db::Query& of, db::Query& other) {
     return out;
 }
 
-void copyValues(const std::vector<ColumnPair>& pairs) {
+void copyValues(const std::vector<ColumnPair>& pairs, const ColumnPair*& current) {
     for (const ColumnPair& p : pairs) {
+        current = &p;
         const db::Value& v = p.source->asValue();
         if (!v.isNull())
             p.target->setValue(v);
     }
+    current = nullptr;
 }
 
-void fillNulls(const std::vector<ColumnPair>& pairs) {
+void fillNulls(const std::vector<ColumnPair>& pairs, const ColumnPair*& current) {
     for (const ColumnPair& p : pairs) {
+        current = &p;
         if (p.onNull == ColumnPair::OnNull::LeaveOut || p.target->assigned() || !p.source->isNull())
             continue;
         if (p.onNull == ColumnPair::OnNull::WriteNull)
@@ -53,6 +56,7 @@ void fillNulls(const std::vector<ColumnPair>& pairs) {
         else
             p.target->setText(p.constant);
     }
+    current = nullptr;
 }
 
 } // namespace migration

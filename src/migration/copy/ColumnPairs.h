@@ -35,9 +35,11 @@ std::vector<ColumnPair> pairColumns(db::Query& target, db::Query& source, const 
 // or the target's that no source column fills.
 QStringList unpairedColumns(db::Query& of, db::Query& other);
 
-// Copies the source's non-null values of the current row.
-void copyValues(const std::vector<ColumnPair>& pairs);
+// Copies the source's non-null values of the current row. current points at
+// each pair while its value is set, so that a value its column refuses is
+// known by its column.
+void copyValues(const std::vector<ColumnPair>& pairs, const ColumnPair*& current);
 // What each null source value becomes, for columns nothing else assigned.
-void fillNulls(const std::vector<ColumnPair>& pairs);
+void fillNulls(const std::vector<ColumnPair>& pairs, const ColumnPair*& current);
 
 } // namespace migration

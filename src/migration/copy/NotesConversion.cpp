@@ -9,6 +9,7 @@
 #include "db/RowSink.h"
 #include "migration/copy/DiaryTail.h"
 #include "migration/copy/PatientCursor.h"
+#include "migration/copy/RefusalFacts.h"
 #include "migration/copy/RowFault.h"
 #include "migration/report/ImportStopped.h"
 
@@ -39,13 +40,13 @@ bool appendNotes(db::Query& charts, db::Field& diary, const QString& added, std:
         charts.cancel();
         if (!isRowFault(e))
             throw;
-        RefusedRow row;
-        row.table = QStringLiteral("CARTELLE");
-        row.key = {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient)},
-                   {QStringLiteral("NUMERO_CARTELLA"),
-                    charts.fieldByName(QStringLiteral("NUMERO_CARTELLA")).asText()}};
-        row.cause = e.message();
-        row.message = QStringLiteral("Cannot store the row in CARTELLE:\n") + row.cause;
+        const QString table = QStringLiteral("CARTELLE");
+        RefusedRow row = refusedRow(
+            table,
+            {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient)},
+             {QStringLiteral("NUMERO_CARTELLA"),
+              charts.fieldByName(QStringLiteral("NUMERO_CARTELLA")).asText()}},
+            e, conversionRefusal(diary, db::Value::fromText(added, db::TextEncoding::Utf8)));
         summary.refused.append(row);
         return false;
     }

@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "db/RowSink.h"
 #include "db/TableMetadata.h"
+#include "db/TableRules.h"
+#include "migration/copy/RefusalFacts.h"
 #include "migration/copy/RowFault.h"
 #include "migration/copy/TableCorrection.h"
 #include "migration/report/ImportStopped.h"
@@ -42,18 +44,6 @@ std::vector<db::Field*> keyFields(db::Query& source, const std::optional<QString
 }
 
 using KeyValues = QList<QPair<QString, QString>>;
-
-// The source row's report: its key, and the database's message with and
-// without what we were doing.
-RefusedRow refusal(const QString& table, KeyValues key, const db::DbError& e) {
-    RefusedRow row;
-    row.table = table;
-    row.key = std::move(key);
-    const QString lead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
-    row.cause = e.message().startsWith(lead) ? e.message().mid(lead.size()) : e.message();
-    row.message = lead + row.cause;
-    return row;
-}
 
 // Closes both queries when an error leaves the copy, so that no cursor
 // outlives a connection that the caller closes next.
@@ -157,17 +147,30 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             k.append({f->name(), f->asText()});
         return k;
     };
-    // A sink that settles rows later needs each row's key kept until then;
-    // one that settles at once reads it from the source row on a refusal.
-    std::deque<KeyValues> heldKeys;
+    // A sink that settles rows later needs each row's key and values kept
+    // until then; one that settles at once reads the key from the source row
+    // on a refusal.
+    struct Held {
+        KeyValues key;
+        HandedRow row;
+    };
+    std::deque<Held> held;
+    HandedRow handed;
     bool atOnce = true;
+    // What the table asks of a row, read at its first refusal.
+    std::optional<db::TableRules> rules;
+    const auto why = [&](const db::DbError& fault, const HandedRow& row) {
+        if (!rules)
+            rules = db::tableRules(target_.connection(), count.table);
+        return refusalOf(fault, target_, row, *rules);
+    };
     // The row that stopped the run is not counted: read stays stored plus
     // refused.
     const auto settled = [&](std::int64_t, const db::DbError* fault) {
-        KeyValues k;
+        Held h;
         if (!atOnce) {
-            k = std::move(heldKeys.front());
-            heldKeys.pop_front();
+            h = std::move(held.front());
+            held.pop_front();
         }
         if (fault && !isRowFault(*fault))
             throw asRunFault(*fault, count.table);
@@ -177,13 +180,15 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             return;
         }
         ++count.refused;
-        refused.append(refusal(count.table, atOnce ? keyOf() : std::move(k), *fault));
+        const HandedRow& row = atOnce ? handed : h.row;
+        refused.append(
+            refusedRow(count.table, atOnce ? keyOf() : std::move(h.key), *fault, why(*fault, row)));
     };
     // Through a server a group is stored while the next is read and built:
     // the copy asks nothing else of the target meanwhile.
     const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
     atOnce = sink->settlesAtOnce();
-    std::int64_t handed = 0;
+    std::int64_t handedOver = 0;
 
     for (; !source_.eof(); source_.next()) {
         if (options_.stop && options_.stop->stopped())
@@ -200,13 +205,16 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
 
         // A value that does not convert for its column fails here as the
         // database's refusal would.
+        const ColumnPair* current = nullptr;
+        bool filling = false;
         try {
             target_.append();
-            copyValues(pairs);
+            copyValues(pairs, current);
             correction.apply(chartNumber);
             // Only now, so that the corrections above still read null where
             // the source had null.
-            fillNulls(pairs);
+            filling = true;
+            fillNulls(pairs, current);
         } catch (const db::DbError& e) {
             target_.cancel();
             if (!isRowFault(e))
@@ -216,12 +224,22 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             sink->finish();
             ++count.read;
             ++count.refused;
-            refused.append(refusal(count.table, keyOf(), e));
+            Refusal refusal;
+            refusal.kind = RefusalKind::Conversion;
+            if (current)
+                refusal = conversionRefusal(*current->target,
+                                            filling ? db::Value::fromText(current->constant)
+                                                    : current->source->asValue());
+            refused.append(refusedRow(count.table, keyOf(), e, refusal));
             continue;
         }
-        if (!atOnce)
-            heldKeys.push_back(keyOf());
-        sink->store(target_, handed++);
+        if (atOnce) {
+            handed.take(target_);
+        } else {
+            held.push_back({keyOf(), {}});
+            held.back().row.take(target_);
+        }
+        sink->store(target_, handedOver++);
 
         if ((count.read & 63) == 0)
             report(count.read, total, false);

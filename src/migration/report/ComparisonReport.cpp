@@ -1,5 +1,7 @@
 #include "migration/report/ComparisonReport.h"
 
+#include "migration/report/RefusedRowJson.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -107,16 +109,8 @@ std::optional<QList<RefusedRow>> readRefusedRows(const QString& path, QString* e
         return std::nullopt;
     }
     QList<RefusedRow> rows;
-    for (const QJsonValue& v : report.value(QStringLiteral("refused")).toArray()) {
-        const QJsonObject o = v.toObject();
-        RefusedRow row;
-        row.table = o.value(QStringLiteral("table")).toString();
-        row.message = o.value(QStringLiteral("message")).toString();
-        for (const QJsonValue& k : o.value(QStringLiteral("key")).toArray())
-            row.key.append(
-                {k[QStringLiteral("column")].toString(), k[QStringLiteral("value")].toString()});
-        rows.append(row);
-    }
+    for (const QJsonValue& v : report.value(QStringLiteral("refused")).toArray())
+        rows.append(refusedRowFromJson(v.toObject()));
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "migration/report/ImportReport.h"
 
 #include "migration/report/ComparisonReport.h"
+#include "migration/report/RefusedRowJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,16 +26,8 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
                         {QStringLiteral("targetOnly"), QJsonArray::fromStringList(t.targetOnly)}});
     }
     QJsonArray refused;
-    for (const RefusedRow& r : summary.refused) {
-        QJsonArray key;
-        for (const auto& [column, value] : r.key)
-            key.append(
-                QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("value"), value}});
-        refused.append(QJsonObject{{QStringLiteral("table"), r.table},
-                                   {QStringLiteral("key"), key},
-                                   {QStringLiteral("message"), r.message},
-                                   {QStringLiteral("cause"), r.cause}});
-    }
+    for (const RefusedRow& r : summary.refused)
+        refused.append(refusedRowJson(r));
     const auto codes = [](const QList<std::int64_t>& list) {
         QJsonArray a;
         for (std::int64_t code : list)

@@ -16,7 +16,8 @@ struct ReportRun {
 };
 
 // The report as JSON: the run, the counts per table, the notes, the
-// generators and every refused row with its key values and message.
+// generators and every refused row with its key values, the facts of its
+// refusal, our words for it and the database's message.
 QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
 
 // The report written before the first row moves: "completed" false and no

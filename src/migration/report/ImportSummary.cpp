@@ -2,13 +2,6 @@
 
 namespace migration {
 
-QString RefusedRow::keyText() const {
-    QStringList parts;
-    for (const auto& [column, value] : key)
-        parts << column + QLatin1Char('=') + value;
-    return parts.join(QStringLiteral(", "));
-}
-
 std::int64_t ImportSummary::refusedCount() const {
     std::int64_t n = 0;
     for (const TableCount& t : tables)

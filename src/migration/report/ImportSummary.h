@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/report/ComparisonResult.h"
+#include "migration/report/RefusedRow.h"
 
 #include <QList>
 #include <QPair>
@@ -27,17 +28,6 @@ struct TableCount {
     // get the target's default, or null.
     QList<UncarriedColumn> sourceOnly;
     QStringList targetOnly;
-};
-
-// A source row that the target would not store.
-struct RefusedRow {
-    QString table;
-    // The source row's primary-key columns, else its first columns, each
-    // with its value as text (empty for null).
-    QList<QPair<QString, QString>> key;
-    QString message;         // "Cannot store the row in T:" and the database's message
-    QString cause;           // the database's own message alone
-    QString keyText() const; // "CODICE_CLIENTE=12, NUMERO_CARTELLA=3"
 };
 
 struct GeneratorValue {

@@ -1,10 +1,12 @@
 #include "migration/verify/RefusalIndex.h"
 
+#include "migration/report/RefusalWording.h"
+
 namespace migration {
 
 RefusalIndex::RefusalIndex(const QList<RefusedRow>& refused) {
     for (const RefusedRow& r : refused)
-        messages_.insert(lookupKey(r.table, r.key), r.message);
+        messages_.insert(lookupKey(r.table, r.key), RefusalWording::reason(r));
 }
 
 QString RefusalIndex::lookupKey(const QString& table, const QList<QPair<QString, QString>>& key) {

@@ -14,7 +14,7 @@ public:
     RefusalIndex() = default;
     explicit RefusalIndex(const QList<RefusedRow>& refused);
 
-    // The database's message for the row, or a null QString.
+    // Why the row was refused, in plain words, or a null QString.
     QString messageFor(const QString& table, const QList<QPair<QString, QString>>& key) const;
     bool isEmpty() const { return messages_.isEmpty(); }
 

@@ -1,0 +1,106 @@
+#include "migration/report/RefusalWording.h"
+
+#include <QRegularExpression>
+
+namespace migration {
+
+namespace {
+
+QString keyValues(const QList<QPair<QString, QString>>& key) {
+    QStringList parts;
+    for (const auto& [column, value] : key)
+        parts << column + QLatin1Char('=') + value;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString listed(const QStringList& names) {
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString RefusalWording::reason(const RefusedRow& row) {
+    const Refusal& r = row.refusal;
+    switch (r.kind) {
+    case RefusalKind::TooLong: {
+        if (r.column.isEmpty())
+            return tr("a text longer than its column holds");
+        // Every column the row's texts are too long for: the engine names
+        // only the first it met.
+        const auto words = [](const Refusal& one) {
+            return tr("%1: %2 characters, the column holds %3")
+                .arg(one.column)
+                .arg(one.length)
+                .arg(one.limit);
+        };
+        QStringList parts{words(r)};
+        for (const Refusal& one : r.further)
+            parts << words(one);
+        return parts.join(QStringLiteral("; "));
+    }
+    case RefusalKind::NoValue:
+        if (!r.column.isEmpty())
+            return tr("%1: no value, and the column requires one").arg(r.column);
+        if (!r.candidates.isEmpty())
+            return tr("no value for a column that requires one (one of %1)")
+                .arg(listed(r.candidates));
+        return tr("no value for a column that requires one");
+    case RefusalKind::DuplicateKey:
+        if (!r.key.isEmpty() && r.primaryKey)
+            return tr("primary key %1 already in the table").arg(keyValues(r.key));
+        if (!r.key.isEmpty())
+            return tr("%1 already in the table (unique key %2)")
+                .arg(keyValues(r.key), r.constraint);
+        if (!r.candidates.isEmpty())
+            return tr("a value already in the table for one of its keys: %1")
+                .arg(listed(r.candidates));
+        return tr("a key already in the table");
+    case RefusalKind::CheckFailed:
+        // A domain's CHECK names the column it refused a value of.
+        if (!r.column.isEmpty())
+            return tr("%1: \"%2\" does not meet the CHECK of domain %3: %4")
+                .arg(r.column, r.value, r.constraint, r.condition);
+        if (!r.constraint.isEmpty() && !r.condition.isEmpty())
+            return tr("CHECK constraint %1 not met: %2").arg(r.constraint, r.condition);
+        if (!r.constraint.isEmpty())
+            return tr("CHECK constraint %1 not met").arg(r.constraint);
+        if (!r.candidates.isEmpty())
+            return tr("one of the CHECK constraints not met: %1").arg(listed(r.candidates));
+        return tr("a CHECK constraint not met");
+    case RefusalKind::Conversion:
+        if (!r.column.isEmpty())
+            return tr("%1 (%2): \"%3\" is not a value the column takes")
+                .arg(r.column, r.columnType, r.value);
+        return tr("a value its column cannot take");
+    case RefusalKind::MissingCharacter:
+        return tr("%1: the character \"%2\" (U+%3) has no place in the column's character set %4")
+            .arg(r.column, r.character)
+            .arg(r.character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+            .arg(r.charSet);
+    case RefusalKind::Other:
+        break;
+    }
+    const QString server = serverLine(row.cause);
+    return server.isEmpty() ? tr("refused by the database") : server;
+}
+
+QString RefusalWording::serverLine(const QString& message) {
+    // The server heads its reason with lines that say only what kind of error
+    // it is; in one line they would hide the reason itself.
+    static const QRegularExpression heading(
+        QStringLiteral("^(Dynamic SQL Error|SQL error code = -?\\d+|arithmetic exception, "
+                       "numeric overflow, or string truncation)$"));
+    QStringList parts;
+    const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+        if (line.isEmpty() || (i + 1 < lines.size() && heading.match(line).hasMatch()))
+            continue;
+        parts << line.simplified();
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace migration

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "migration/report/RefusedRow.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace migration {
+
+// A refused row's cause in plain words, in the language of the installed
+// translation: "COGNOME: 46 characters, the column holds 30".
+class RefusalWording {
+    Q_DECLARE_TR_FUNCTIONS(RefusalWording)
+
+public:
+    static QString reason(const RefusedRow& row);
+    // The database's message on one line, without the lines that only say
+    // what kind of error it is.
+    static QString serverLine(const QString& message);
+};
+
+} // namespace migration
