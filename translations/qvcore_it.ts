@@ -351,6 +351,37 @@
     </message>
 </context>
 <context>
+    <name>FbSession</name>
+    <message>
+        <source>Cannot build connection parameters</source>
+        <translation>Impossibile preparare i parametri di connessione</translation>
+    </message>
+    <message>
+        <source>Cannot create database &quot;%1&quot;</source>
+        <translation>Impossibile creare il database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot open database &quot;%1&quot;</source>
+        <translation>Impossibile aprire il database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot start a transaction on &quot;%1&quot;</source>
+        <translation>Impossibile avviare una transazione su &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot build transaction parameters</source>
+        <translation>Impossibile preparare i parametri della transazione</translation>
+    </message>
+    <message>
+        <source>A transaction is already held on &quot;%1&quot;</source>
+        <translation>Una transazione è già aperta su &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot commit on &quot;%1&quot;</source>
+        <translation>Impossibile confermare le modifiche su &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>Field</name>
     <message>
         <source>Column &quot;%1&quot; cannot be set: the row is not being appended or edited</source>
@@ -485,6 +516,13 @@
     <message>
         <source>The connection of &quot;%1&quot; no longer exists</source>
         <translation>La connessione di &quot;%1&quot; non esiste più</translation>
+    </message>
+</context>
+<context>
+    <name>NotesConversion</name>
+    <message>
+        <source>The patients do not come in code order: code %1 after %2</source>
+        <translation>I pazienti non sono in ordine di codice: codice %1 dopo %2</translation>
     </message>
 </context>
 <context>
@@ -635,6 +673,13 @@
     <message>
         <source>cannot write the report file &quot;%1&quot;: %2</source>
         <translation>impossibile scrivere il file del rapporto &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RowFault</name>
+    <message>
+        <source>Cannot write into %1</source>
+        <translation>Impossibile scrivere in %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "db/FbSession.h"
 
 #include "db/FileNameEncoding.h"
+#include <QCoreApplication>
 
 using namespace Firebird;
 
@@ -37,7 +38,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
 
     fb::Status st;
     fb::Ref<IXpbBuilder> dpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
-    st.check(QStringLiteral("Cannot build connection parameters"));
+    st.check(QCoreApplication::translate("FbSession", "Cannot build connection parameters"));
     const QByteArray user = params.value(QStringLiteral("user_name")).toUtf8();
     const QByteArray password = params.value(QStringLiteral("password")).toUtf8();
     if (!user.isEmpty())
@@ -55,7 +56,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
             dpb->insertString(st.get(), isc_dpb_set_db_charset,
                               defaultCharSet.toLatin1().constData());
     }
-    st.check(QStringLiteral("Cannot build connection parameters"));
+    st.check(QCoreApplication::translate("FbSession", "Cannot build connection parameters"));
 
     // Before the engine's first attachment, which fixes how it turns names
     // into the system's bytes.
@@ -71,9 +72,10 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
             st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     if (st.failed()) {
         attachment_ = nullptr;
-        DbError error = st.error((create ? QStringLiteral("Cannot create database \"%1\"")
-                                         : QStringLiteral("Cannot open database \"%1\""))
-                                     .arg(target));
+        DbError error = st.error(
+            (create ? QCoreApplication::translate("FbSession", "Cannot create database \"%1\"")
+                    : QCoreApplication::translate("FbSession", "Cannot open database \"%1\""))
+                .arg(target));
         OpeningFacts& facts = error.opening().emplace();
         facts.file = database_;
         facts.host = host;
@@ -123,7 +125,8 @@ ITransaction* FbSession::startTransaction(bool readOnly) {
     tpb->insertTag(st.get(), isc_tpb_nowait);
     ITransaction* tx = attachment_->startTransaction(st.get(), tpb->getBufferLength(st.get()),
                                                      tpb->getBuffer(st.get()));
-    st.check(QStringLiteral("Cannot start a transaction on \"%1\"").arg(database_));
+    st.check(QCoreApplication::translate("FbSession", "Cannot start a transaction on \"%1\"")
+                 .arg(database_));
     return tx;
 }
 
@@ -144,16 +147,19 @@ ITransaction* FbSession::startTransaction(const TransactionOptions& options) {
         tpb->insertString(st.get(), isc_tpb_lock_write, table.toUtf8().constData());
         tpb->insertTag(st.get(), isc_tpb_protected);
     }
-    st.check(QStringLiteral("Cannot build transaction parameters"));
+    st.check(QCoreApplication::translate("FbSession", "Cannot build transaction parameters"));
     ITransaction* tx = attachment_->startTransaction(st.get(), tpb->getBufferLength(st.get()),
                                                      tpb->getBuffer(st.get()));
-    st.check(QStringLiteral("Cannot start a transaction on \"%1\"").arg(database_));
+    st.check(QCoreApplication::translate("FbSession", "Cannot start a transaction on \"%1\"")
+                 .arg(database_));
     return tx;
 }
 
 void FbSession::beginHeld(const TransactionOptions& options) {
     if (held_)
-        throw DbError(QStringLiteral("A transaction is already held on \"%1\"").arg(database_));
+        throw DbError(
+            QCoreApplication::translate("FbSession", "A transaction is already held on \"%1\"")
+                .arg(database_));
     held_ = startTransaction(options);
     heldGenerators_.reset();
     heldNames_.reset();
@@ -173,7 +179,8 @@ void FbSession::commit(ITransaction*& tx) {
     fb::Status st;
     tx->commit(st.get());
     if (st.failed()) {
-        DbError error = st.error(QStringLiteral("Cannot commit on \"%1\"").arg(database_));
+        DbError error = st.error(
+            QCoreApplication::translate("FbSession", "Cannot commit on \"%1\"").arg(database_));
         rollback(tx);
         throw error;
     }

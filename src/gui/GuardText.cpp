@@ -79,7 +79,7 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
         return e.what + QStringLiteral("\n\n") + e.remedy + QLatin1Char('\n') + NotStarted;
     }
     }
-    return OperatorText(error.message());
+    return error.message();
 }
 
 bool AnyRows(const QList<migration::TargetTableRows>& counts) {

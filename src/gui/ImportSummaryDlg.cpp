@@ -182,7 +182,7 @@ QStringList TImportSummaryDlg::SummaryLines() const {
         lines << tr("Verifica non eseguita: interrotta dall'operatore dopo il salvataggio dei "
                     "dati.");
     else if (!summary_.verificationError.isEmpty())
-        lines << tr("Verifica non completata: %1").arg(OperatorText(summary_.verificationError));
+        lines << tr("Verifica non completata: %1").arg(summary_.verificationError);
     else if (outcome_.dryRun && !outcome_.endedEarly() &&
              outcome_.import == RunOutcome::Import::PatientFile)
         lines << tr("Verifica non eseguita: la prova non lascia nulla da confrontare nel file di "

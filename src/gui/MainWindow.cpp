@@ -375,7 +375,7 @@ void TForm1::OpenDatabase(OpenedFile which) {
         prompts_->ShowDetailedMessage(this, told.text, MessageKind::Error, told.detail);
         return;
     } catch (const std::exception& e) {
-        failure = OperatorText(QString::fromLocal8Bit(e.what()));
+        failure = QString::fromLocal8Bit(e.what());
     }
     ActionAvviaUpdate();
     if (!failure.isEmpty()) {
@@ -604,13 +604,13 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             // The summary tells what had been done before the error.
             summary = module_.lastSummary();
             error = e.message();
-            outcome.error = OperatorText(error);
+            outcome.error = error;
             if (const QString remedy = FailureRemedy(e); !remedy.isEmpty())
                 outcome.error += QStringLiteral("\n\n") + remedy;
         } catch (const std::exception& e) {
             summary = module_.lastSummary();
             error = QString::fromLocal8Bit(e.what());
-            outcome.error = OperatorText(error);
+            outcome.error = error;
         }
     }
     outcome.dryRun = summary.dryRun || view.steps.trial();
@@ -670,5 +670,5 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     outcome.reportFile = WriteRunReport(ReportFolderFor(ConfigIni()->FileName()),
                                         QDateTime::currentDateTime(), name, run, summary, &failure);
     if (outcome.reportFile.isEmpty())
-        outcome.reportError = OperatorText(failure);
+        outcome.reportError = failure;
 }

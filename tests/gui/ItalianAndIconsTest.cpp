@@ -1,8 +1,11 @@
 #include "ModalDriver.h"
+#include "db/Connection.h"
+#include "db/ConnectionParams.h"
+#include "db/DbError.h"
 #include "gui/ItalianTranslation.h"
-#include "gui/OperatorText.h"
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
+#include "support/TempFirebird.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,28 +97,30 @@ TEST(ItalianWindow, EachKindOfMessageHasItsIcon) {
     EXPECT_EQ(asked, QMessageBox::Warning);
 }
 
+// The core's messages reach the window already in Italian, through the
+// translation files; the server's own words pass as the server gave them.
 TEST(ItalianWindow, OurOwnMessagesAreWordedInItalianTheServersAreLeftAlone) {
-    struct Case {
-        QString english;
-        QString italian;
-    };
-    const Case cases[] = {
-        {"Cannot open database \"/tmp/x.fdb\":\nI/O error during \"open\" operation for file "
-         "\"/tmp/x.fdb\"",
-         "Impossibile aprire il database \"/tmp/x.fdb\":\nI/O error during \"open\" operation "
-         "for file \"/tmp/x.fdb\""},
-        {"Cannot connect: the connection parameters name no driver (DriverID)",
-         "Impossibile collegarsi: i parametri di connessione non indicano il driver (DriverID)"},
-        {"Cannot store the row in ANAGRAFICA:\nCannot run \"insert into x\":\nviolation of "
-         "PRIMARY or UNIQUE KEY constraint",
-         "Impossibile salvare la riga in ANAGRAFICA:\nImpossibile eseguire \"insert into "
-         "x\":\nviolation of PRIMARY or UNIQUE KEY constraint"},
-        // The server's text alone, even when a line of it looks like ours.
-        {"arithmetic exception, numeric overflow, or string truncation",
-         "arithmetic exception, numeric overflow, or string truncation"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(OperatorText(c.english), c.italian);
+    qvtest::TempFirebird fb;
+    db::ConnectionParams params = db::ConnectionParams::parse(fb.params());
+    params.set("Database", fb.dir() + "/none.fdb");
+    db::Connection missing(params.toText());
+    try {
+        missing.connect();
+        FAIL() << "a missing file opened";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Impossibile aprire il database \"" + fb.dir()))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("I/O error during \"open\" operation"))
+            << e.message().toStdString();
+    }
+    db::Connection noDriver("Database=x.fdb");
+    try {
+        noDriver.connect();
+        FAIL() << "a connection without a driver opened";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Impossibile collegarsi: i parametri di connessione non indicano "
+                               "il driver (DriverID)");
+    }
 }
 
 TEST(PathLabel, ALongPathGivesWayInTheMiddleSoTheFileNameStays) {

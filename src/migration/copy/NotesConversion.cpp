@@ -13,6 +13,7 @@
 #include "migration/copy/RowFault.h"
 #include "migration/report/ImportStopped.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace migration {
@@ -142,10 +143,12 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
             patient = code.asInt();
         }
         if (!first && patient < previous)
-            throw db::DbError(QStringLiteral("The patients do not come in code order: code %1 "
-                                             "after %2")
-                                  .arg(patient)
-                                  .arg(previous));
+            throw db::DbError(
+                QCoreApplication::translate("NotesConversion",
+                                            "The patients do not come in code order: code %1 "
+                                            "after %2")
+                    .arg(patient)
+                    .arg(previous));
         first = false;
         previous = patient;
         for (; !patients.eof() && code.asInt() == patient; patients.next())

@@ -357,12 +357,9 @@ Refusal conversionRefusal(const db::Field& column, const db::Value& value) {
     return r;
 }
 
-QString serverText(const db::DbError& error, const QString& table) {
-    // DbError holds the data layer's context and the server's text as one
-    // message; this is the one place that takes them apart, until it keeps
-    // them apart itself.
-    const QString lead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
-    return error.message().startsWith(lead) ? error.message().mid(lead.size()) : error.message();
+QString serverText(const db::DbError& error) {
+    // The server's own words, without the lines our layers led them with.
+    return error.engineText().isEmpty() ? error.message() : error.engineText();
 }
 
 RefusedRow refusedRow(const QString& table, QList<QPair<QString, QString>> key,
@@ -371,7 +368,7 @@ RefusedRow refusedRow(const QString& table, QList<QPair<QString, QString>> key,
     row.table = table;
     row.key = std::move(key);
     row.refusal = std::move(refusal);
-    row.cause = serverText(error, table);
+    row.cause = serverText(error);
     row.codes = error.codes();
     return row;
 }

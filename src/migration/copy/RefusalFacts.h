@@ -34,7 +34,7 @@ Refusal refusalOf(const db::DbError& error, db::Query& target, const HandedRow& 
 Refusal conversionRefusal(const db::Field& column, const db::Value& value);
 
 // The database's own message, without what the data layer was doing.
-QString serverText(const db::DbError& error, const QString& table);
+QString serverText(const db::DbError& error);
 
 // The refused row's report.
 RefusedRow refusedRow(const QString& table, QList<QPair<QString, QString>> key,

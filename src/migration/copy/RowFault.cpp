@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 
@@ -40,13 +41,12 @@ bool isRowFault(const db::DbError& error) {
 }
 
 db::DbError asRunFault(const db::DbError& error, const QString& table) {
-    const QString rowLead = QStringLiteral("Cannot store the row in %1:\n").arg(table);
-    QString message = error.message();
-    if (message.startsWith(rowLead))
-        message.remove(0, rowLead.size());
-    db::DbError fault(message, error.codes(), error.sqlState());
+    // Not the row's fault: the server's words, led by ours for the table.
+    db::DbError fault(error.engineText().isEmpty() ? error.message() : error.engineText(),
+                      error.codes(), error.sqlState());
     fault.setStatus(error.status(), error.engineText());
-    return fault.withContext(QStringLiteral("Cannot write into %1").arg(table));
+    return fault.withContext(
+        QCoreApplication::translate("RowFault", "Cannot write into %1").arg(table));
 }
 
 } // namespace migration
