@@ -210,7 +210,7 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     ASSERT_EQ(summary.refused.size(), 2);
     EXPECT_TRUE(summary.refused[0].startsWith("ANAGRAFICA|CODICE_CLIENTE=4|"))
         << summary.refused[0].toStdString();
-    EXPECT_TRUE(summary.refused[0].endsWith("|COGNOME: 28 characters, the column holds 20"))
+    EXPECT_TRUE(summary.refused[0].endsWith("|COGNOME: 28 caratteri, la colonna ne accetta 20"))
         << summary.refused[0].toStdString();
     EXPECT_EQ(summary.refused[1],
               "note|CODICE_CLIENTE=3|Il paziente non ha cartelle: note non convertite");
