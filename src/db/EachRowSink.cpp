@@ -9,7 +9,12 @@ void EachRowSink::store(Query& target, std::int64_t row) {
     try {
         target.post();
     } catch (const DbError& e) {
-        target.cancel();
+        // Settled before the row is dropped, so that the refusal can be
+        // measured against the row's values without a copy of every row.
+        struct CancelOnExit {
+            Query& query;
+            ~CancelOnExit() { query.cancel(); }
+        } const cancel{target};
         settled_(row, &e);
         return;
     }

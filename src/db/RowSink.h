@@ -24,7 +24,8 @@ public:
     virtual void store(Query& target, std::int64_t row) = 0;
     // Settles every row still held.
     virtual void finish() = 0;
-    // True when store() settles each row before it returns.
+    // True when store() settles each row before it returns; a refused row
+    // is then settled while the query still holds its values.
     virtual bool settlesAtOnce() const = 0;
 };
 

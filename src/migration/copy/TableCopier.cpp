@@ -148,14 +148,13 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
         return k;
     };
     // A sink that settles rows later needs each row's key and values kept
-    // until then; one that settles at once reads the key from the source row
-    // on a refusal.
+    // until then; one that settles at once reads both from the source row
+    // and the target query on a refusal.
     struct Held {
         KeyValues key;
         HandedRow row;
     };
     std::deque<Held> held;
-    HandedRow handed;
     bool atOnce = true;
     // What the table asks of a row, read at its first refusal.
     std::optional<db::TableRules> rules;
@@ -180,7 +179,10 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             return;
         }
         ++count.refused;
-        const HandedRow& row = atOnce ? handed : h.row;
+        // Settled at once, the row is still on the target query.
+        if (atOnce)
+            h.row.take(target_);
+        const HandedRow& row = h.row;
         refused.append(
             refusedRow(count.table, atOnce ? keyOf() : std::move(h.key), *fault, why(*fault, row)));
     };
@@ -233,9 +235,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             refused.append(refusedRow(count.table, keyOf(), e, refusal));
             continue;
         }
-        if (atOnce) {
-            handed.take(target_);
-        } else {
+        if (!atOnce) {
             held.push_back({keyOf(), {}});
             held.back().row.take(target_);
         }

@@ -1,31 +1,22 @@
 #include "migration/report/ComparisonResult.h"
 
+#include "migration/report/KeyText.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
 namespace migration {
 
-namespace {
-
-QString pairsText(const QList<QPair<QString, QString>>& pairs) {
-    QStringList parts;
-    for (const auto& [column, value] : pairs)
-        parts << column + QLatin1Char('=') + value;
-    return parts.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 QString RowDifference::keyText() const {
-    return pairsText(key);
+    return migration::keyText(key);
 }
 
 QString RowDifference::ownerAndKeyText() const {
-    return pairsText(owner + key);
+    return migration::keyText(owner + key);
 }
 
 QString RowDifference::targetKeyText() const {
-    return pairsText(targetKey);
+    return migration::keyText(targetKey);
 }
 
 std::int64_t ComparisonResult::carried() const {

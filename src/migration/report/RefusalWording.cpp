@@ -1,17 +1,12 @@
 #include "migration/report/RefusalWording.h"
 
+#include "migration/report/KeyText.h"
+
 #include <QRegularExpression>
 
 namespace migration {
 
 namespace {
-
-QString keyValues(const QList<QPair<QString, QString>>& key) {
-    QStringList parts;
-    for (const auto& [column, value] : key)
-        parts << column + QLatin1Char('=') + value;
-    return parts.join(QStringLiteral(", "));
-}
 
 QString listed(const QStringList& names) {
     return names.join(QStringLiteral(", "));
@@ -47,10 +42,9 @@ QString RefusalWording::reason(const RefusedRow& row) {
         return tr("no value for a column that requires one");
     case RefusalKind::DuplicateKey:
         if (!r.key.isEmpty() && r.primaryKey)
-            return tr("primary key %1 already in the table").arg(keyValues(r.key));
+            return tr("primary key %1 already in the table").arg(keyText(r.key));
         if (!r.key.isEmpty())
-            return tr("%1 already in the table (unique key %2)")
-                .arg(keyValues(r.key), r.constraint);
+            return tr("%1 already in the table (unique key %2)").arg(keyText(r.key), r.constraint);
         if (!r.candidates.isEmpty())
             return tr("a value already in the table for one of its keys: %1")
                 .arg(listed(r.candidates));

@@ -1,12 +1,11 @@
 #include "migration/report/RefusedRow.h"
 
+#include "migration/report/KeyText.h"
+
 namespace migration {
 
 QString RefusedRow::keyText() const {
-    QStringList parts;
-    for (const auto& [column, value] : key)
-        parts << column + QLatin1Char('=') + value;
-    return parts.join(QStringLiteral(", "));
+    return migration::keyText(key);
 }
 
 } // namespace migration
