@@ -104,7 +104,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << usage();
         return 2;
     }
-    const QString& command = line.words().first();
+    const QString command = line.words().first();
     const QStringList rest = line.words().mid(1);
     if (command == QLatin1String("pazienti"))
         return RunImportCommand(ImportOptions::Kind::PatientFile, rest, out, err);
