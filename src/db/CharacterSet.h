@@ -8,7 +8,7 @@
 
 namespace db {
 
-// Firebird's numbers of the character sets a practice's database uses.
+// Firebird's numbers of a few character sets the program names itself.
 namespace CharSetId {
 inline constexpr int None = 0;
 inline constexpr int Octets = 1;
@@ -19,26 +19,43 @@ inline constexpr int Iso8859_1 = 21;
 inline constexpr int Win1252 = 53;
 } // namespace CharSetId
 
-// How a column's bytes map to characters: NONE is read as Windows-1252, the
-// code page of the practices' machines. Nothing for OCTETS (bytes, not
-// characters) and for character sets this program does not know.
-std::optional<TextEncoding> encodingOfCharSet(int charSet);
+// Whether texts of this set can be read and written as characters: every
+// set the engine defines for which the system's converters (ICU through Qt)
+// have a table, NONE read as Windows-1252. Not OCTETS: bytes, not
+// characters.
+bool knowsCharSet(int charSet);
 
-// Whether text of one character set must be re-encoded to be the same
-// characters in the other. Between single-byte sets the bytes travel as
-// they are (a byte is a character, and what a practice stored stays so);
-// only where one side is UTF-8 are the characters re-encoded.
-bool needsReencoding(int from, int to);
+// Whether the same bytes mean the same characters in both sets, so that a
+// text may travel from one to the other as it is (NONE is Windows-1252).
+bool sameEncoding(int from, int to);
 
-// text in enc, or nothing when a character has no place there; missing
+// The characters of bytes of charSet; nothing when a byte or sequence means
+// no character there (or the set is unknown), undefinedAt then holding its
+// offset.
+std::optional<QString> decodeExactly(const QByteArray& bytes, int charSet,
+                                     qsizetype* undefinedAt = nullptr);
+// As decodeExactly, a byte that means nothing read as U+FFFD: for showing.
+QString decodeText(const QByteArray& bytes, int charSet);
+
+// text in charSet, or nothing when a character has no place there; missing
 // then holds the first such character.
-std::optional<QByteArray> encodeExactly(const QString& text, TextEncoding enc,
+std::optional<QByteArray> encodeExactly(const QString& text, int charSet,
                                         QString* missing = nullptr);
 
-// "WIN1252", "UTF8", ... as the catalogue names it.
+// The set a connection's encoding stands for.
+int charSetOf(TextEncoding encoding);
+
+// The most bytes one character of the set takes.
+int bytesPerCharacter(int charSet);
+
+// "WIN1252", "DOS850", ... as the catalogue names it.
 QString charSetName(int charSet);
+// The set of that name (any letter case), or -1.
+int charSetNamed(const QString& name);
 
 // 'the character "Č" (U+010c) has no place in the character set WIN1252'.
 QString missingCharacterText(const QString& missing, int charSet);
+// 'the byte 0x81 means no character in the character set WIN1250'.
+QString undefinedByteText(unsigned char byte, int charSet);
 
 } // namespace db

@@ -25,28 +25,34 @@ void Field::setValue(const Value& v) {
 
 namespace {
 
-// The encoding of a text column's bytes: its own character set's, else the
-// connection's.
-TextEncoding encodingOf(const ColumnInfo& column, TextEncoding connection) {
-    return encodingOfCharSet(static_cast<int>(column.charSet)).value_or(connection);
+// The set of a text column's bytes: its own, else the connection's.
+int charSetFor(const ColumnInfo& column, TextEncoding connection) {
+    const int own = static_cast<int>(column.charSet);
+    return knowsCharSet(own) ? own : charSetOf(connection);
 }
 
 } // namespace
 
 void Field::setText(const QString& text) {
-    setValue(Value::fromText(text, encodingOf(info_, query_->connection().textEncoding())));
+    // As characters of the connection's set: a column of another set takes
+    // them exactly or refuses them.
+    const TextEncoding encoding = query_->connection().textEncoding();
+    const int charSet = charSetOf(encoding);
+    const std::optional<QByteArray> bytes = encodeExactly(text, charSet);
+    setValue(bytes ? Value::fromBytes(*bytes).inCharSet(charSet)
+                   : Value::fromText(text, TextEncoding::Utf8));
 }
 
 void Field::appendText(const QString& text) {
     // Exactly: a character the column cannot hold is refused, not replaced.
     QString missing;
-    const std::optional<QByteArray> encoded =
-        encodeExactly(text, encodingOf(info_, query_->connection().textEncoding()), &missing);
+    const int charSet = charSetFor(info_, query_->connection().textEncoding());
+    const std::optional<QByteArray> encoded = encodeExactly(text, charSet, &missing);
     if (!encoded) {
         constexpr std::int64_t convertError = 335544334; // isc_convert_error
         throw DbError(
             QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
-                .arg(info_.name, missingCharacterText(missing, static_cast<int>(info_.charSet))),
+                .arg(info_.name, missingCharacterText(missing, charSet)),
             {convertError});
     }
     const QByteArray& added = *encoded;

@@ -338,9 +338,8 @@ QString Value::asText(TextEncoding enc) const {
         return QString::number(double_, 'g', 15);
     case Kind::Text:
     case Kind::Blob:
-        if (kind_ == Kind::Text && charSet_ >= 0)
-            if (const std::optional<TextEncoding> own = encodingOfCharSet(charSet_))
-                return decode(bytes(), *own);
+        if (kind_ == Kind::Text && knowsCharSet(charSet_))
+            return decodeText(bytes(), charSet_);
         return decode(bytes(), enc);
     case Kind::Date:
         return DateTimeFormat::formatDate(QDate::fromJulianDay(int_));

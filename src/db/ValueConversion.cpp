@@ -95,27 +95,43 @@ std::optional<std::int64_t> parseDecimal(const QString& input, int scale) {
 
 namespace {
 
-// A text as the same characters in the column's character set. Between
-// single-byte sets, and where either set is unknown, the bytes stay as they
-// are.
+// A text as the same characters in the column's character set: the bytes
+// as they are where both sets encode alike, else decoded from the text's
+// own set and encoded into the column's, exactly. A text of no known set is
+// bytes a program made, taken as they are.
 Value textForColumn(const Value& v, const ColumnInfo& column) {
     const int to = static_cast<int>(column.charSet);
-    if (v.charSet() < 0)
-        return v;
-    if (!needsReencoding(v.charSet(), to))
+    const int from = v.charSet();
+    if (from < 0 || sameEncoding(from, to) || to == CharSetId::Octets)
         return v.inCharSet(to);
+    if (!knowsCharSet(from) || !knowsCharSet(to))
+        throw DbError(QCoreApplication::translate(
+                          "ValueConversion", "no text of character set %1 can become %2 here")
+                          .arg(charSetName(from), charSetName(to)));
+    const QByteArray bytes = v.asBytes();
+    qsizetype undefinedAt = 0;
+    const std::optional<QString> text = decodeExactly(bytes, from, &undefinedAt);
+    if (!text)
+        throw DbError(undefinedByteText(
+            static_cast<unsigned char>(undefinedAt < bytes.size() ? bytes[undefinedAt] : 0), from));
     QString missing;
-    const std::optional<QByteArray> bytes =
-        encodeExactly(v.asText(), *encodingOfCharSet(to), &missing);
-    if (!bytes)
+    const std::optional<QByteArray> encoded = encodeExactly(*text, to, &missing);
+    if (!encoded)
         throw DbError(missingCharacterText(missing, to));
-    return Value::fromBytes(*bytes).withKind(v.kind()).inCharSet(to);
+    return Value::fromBytes(*encoded).withKind(v.kind()).inCharSet(to);
 }
 
 // A value of another kind as text of the column.
 Value asColumnText(const Value& v, const ColumnInfo& column, TextEncoding encoding) {
-    const std::optional<TextEncoding> own = encodingOfCharSet(static_cast<int>(column.charSet));
-    return Value::fromText(v.asText(encoding), own.value_or(encoding));
+    const int own = static_cast<int>(column.charSet);
+    const QString text = v.asText(encoding);
+    if (!knowsCharSet(own))
+        return Value::fromText(text, encoding);
+    QString missing;
+    const std::optional<QByteArray> encoded = encodeExactly(text, own, &missing);
+    if (!encoded)
+        throw DbError(missingCharacterText(missing, own));
+    return Value::fromBytes(*encoded).inCharSet(own);
 }
 
 } // namespace

@@ -186,7 +186,7 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     // The note went to the latest chart, its time written with the window's '.'.
     EXPECT_EQ(
         one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 11"),
-        "Diario X01/06/2023 14.30.05 Prima nota\r\n");
+        "Diario X\r\n01/06/2023 14.30.05 Prima nota\r\n");
     EXPECT_EQ(
         one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 10"),
         "Vecchio diario");

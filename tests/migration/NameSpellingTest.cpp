@@ -149,7 +149,7 @@ TEST_F(NameSpelling, QuotedLowerAndMixedCaseNamesImportAsUpperCaseOnes) {
     // The baseline is itself what the fixture expects.
     ASSERT_EQ(upper.target.size(), 5 + 3 + 3 + 2 + 1 + 2 + 1);
     EXPECT_TRUE(upper.target.contains(
-        "11|1|02/05/2023|5|Diario X01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n"));
+        "11|1|02/05/2023|5|Diario X\r\n01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n"));
     EXPECT_TRUE(upper.summary.contains("notes 2"));
     EXPECT_TRUE(upper.summary.contains("ANAGRAFICA CODICE_CLIENTE=6"));
     EXPECT_FALSE(upper.verification.contains("not clean")) << upper.verification.toStdString();

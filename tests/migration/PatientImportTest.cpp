@@ -120,7 +120,7 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
     EXPECT_EQ(rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
                                         "order by 1"),
               QStringList({"10|Vecchio diario",
-                           "11|Diario X01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
+                           "11|Diario X\r\n01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
                            "20| Senza data\r\n", "30|Solo diario", "50|02/02/2022 \r\n"}));
     EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1, 2, 5}));
     // Patient 4 has notes but no chart: none is made up.
@@ -381,7 +381,7 @@ TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
     const migration::ImportSummary s = module.ImportaPazienti();
     EXPECT_EQ(
         one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 80"),
-        "Vecchio04/03/2023 Nota\r\n");
+        "Vecchio\r\n04/03/2023 Nota\r\n");
     EXPECT_TRUE(s.notesConverted.contains(8));
     EXPECT_EQ(generator("cod_an_gen"), "8");
 }
@@ -487,9 +487,9 @@ TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
     EXPECT_EQ(rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
                                         "order by 1"),
               QStringList({"10|Vecchio diario",
-                           "11|Diario X01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
+                           "11|Diario X\r\n01/06/2023 Prima nota\r\n15/07/2023 Seconda nota\r\n",
                            "20| Senza data\r\n Senza data\r\n", "30|Solo diario",
-                           "50|02/02/2022 \r\n", "95|Zero02/02/2022 Paziente escluso\r\n"}));
+                           "50|02/02/2022 \r\n", "95|Zero\r\n02/02/2022 Paziente escluso\r\n"}));
     EXPECT_EQ(s.notesConverted, QList<std::int64_t>({0, 1, 2, 5}));
     EXPECT_EQ(s.notesWithoutChart, QList<std::int64_t>({4}));
     // Eight patients listed: six copied (one refused), one twice, one without code.

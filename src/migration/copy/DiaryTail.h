@@ -13,4 +13,8 @@ namespace migration {
 // held whole.
 bool diaryEndsWith(const db::Value& diary, const QByteArray& tail);
 
+// Whether what is added to the diary starts on a line of its own as it is:
+// the diary is empty or ends a line.
+bool diaryEndsLine(const db::Value& diary);
+
 } // namespace migration

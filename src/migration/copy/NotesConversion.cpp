@@ -54,6 +54,48 @@ bool appendNotes(db::Query& charts, db::Field& diary, const QString& added, std:
     return true;
 }
 
+// A note's characters from its own character set; a byte that means no
+// character there makes the notes of its patient a refusal, reported once.
+std::optional<QString> noteCharacters(const db::Field& testo, std::optional<Refusal>& refusal) {
+    const db::Value& v = testo.asValue();
+    if (v.isNull())
+        return QString();
+    if (v.kind() != db::Value::Kind::Text || !db::knowsCharSet(v.charSet()))
+        return v.asText();
+    const QByteArray bytes = v.asBytes();
+    qsizetype at = 0;
+    std::optional<QString> text = db::decodeExactly(bytes, v.charSet(), &at);
+    if (!text && !refusal) {
+        Refusal r;
+        r.kind = RefusalKind::UndefinedByte;
+        r.column = QStringLiteral("NOTE_CLINICHE");
+        r.character = QStringLiteral("0x%1").arg(
+            static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16,
+            QLatin1Char('0'));
+        r.charSet = db::charSetName(v.charSet());
+        refusal = r;
+    }
+    return text;
+}
+
+void refuseNotes(db::Query& charts, const Refusal& refusal, std::int64_t patient,
+                 ImportSummary& summary) {
+    constexpr std::int64_t convertError = 335544334; // isc_convert_error
+    const db::DbError error(
+        QCoreApplication::translate("NotesConversion",
+                                    "A note of patient %1 holds the byte %2, which means no "
+                                    "character in the character set %3")
+            .arg(patient)
+            .arg(refusal.character, refusal.charSet),
+        {convertError});
+    summary.refused.append(
+        refusedRow(QStringLiteral("CARTELLE"),
+                   {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient)},
+                    {QStringLiteral("NUMERO_CARTELLA"),
+                     charts.fieldByName(QStringLiteral("NUMERO_CARTELLA")).asText()}},
+                   error, refusal));
+}
+
 } // namespace
 
 void appendNotesToDiaries(db::Connection& source, db::Connection& target,
@@ -116,6 +158,9 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
                                                 "{CARTELLE} c on c.rdb$db_key = s.k")),
                          QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
+    const int diaryCharSet = db::knowsCharSet(static_cast<int>(diary.info().charSet))
+                                 ? static_cast<int>(diary.info().charSet)
+                                 : db::charSetOf(target.textEncoding());
 
     // Through a server the diaries are stored in groups; a diary the target
     // will not take stops the conversion, as storing it at once would.
@@ -155,30 +200,36 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
             ++times, ++walked;
 
         QString text;
+        std::optional<Refusal> undecodable;
         if (notes.at(patient, &summary.notesPatientNotInTarget)) {
             do {
                 if (stopped(options))
                     throw ImportStopped();
-                text += data.asText() + QLatin1Char(' ') + testo.asText() + QStringLiteral("\r\n");
+                const std::optional<QString> note = noteCharacters(testo, undecodable);
+                text += data.asText() + QLatin1Char(' ') + note.value_or(QString()) +
+                        QStringLiteral("\r\n");
                 notes.next();
             } while (!notes.eof() && notes.code() == patient);
         }
         if (!text.isEmpty()) {
-            if (charts.at(patient)) {
-                const QString added = text.repeated(times);
+            if (charts.at(patient) && undecodable) {
+                refuseNotes(charts.query(), *undecodable, patient, summary);
+            } else if (charts.at(patient)) {
+                const QString blocks = text.repeated(times);
                 // An empty target holds the source's diaries only, and
                 // reading each would cost a pass over it. Notes the diary
                 // cannot hold cannot end it either.
                 const std::optional<QByteArray> addedBytes =
-                    options.diaryMayHoldNotes
-                        ? db::encodeExactly(
-                              added, db::encodingOfCharSet(static_cast<int>(diary.info().charSet))
-                                         .value_or(target.textEncoding()))
-                        : std::nullopt;
+                    options.diaryMayHoldNotes ? db::encodeExactly(blocks, diaryCharSet)
+                                              : std::nullopt;
                 if (addedBytes && diaryEndsWith(diary.asValue(), *addedBytes)) {
                     // A run before this one appended them already.
                     summary.notesAlreadyInDiary.append(patient);
-                } else if (appendNotes(charts.query(), diary, added, patient, summary)) {
+                } else if (appendNotes(charts.query(), diary,
+                                       (diaryEndsLine(diary.asValue()) ? QString()
+                                                                       : QStringLiteral("\r\n")) +
+                                           blocks,
+                                       patient, summary)) {
                     diaries->store(charts.query(), converted++);
                     summary.notesConverted.append(patient);
                 }

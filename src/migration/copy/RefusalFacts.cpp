@@ -50,8 +50,10 @@ bool isText(const db::ColumnInfo& info) {
 }
 
 QString valueText(const db::Value& value, const db::Field& column) {
-    return value.asText(db::encodingOfCharSet(static_cast<int>(column.info().charSet))
-                            .value_or(db::TextEncoding::Windows1252));
+    const int own = static_cast<int>(column.info().charSet);
+    return db::knowsCharSet(own) && value.kind() == db::Value::Kind::Blob
+               ? db::decodeText(value.asBytes(), own)
+               : value.asText();
 }
 
 // Characters the column holds: the catalogue's count, else the bytes the
@@ -60,10 +62,8 @@ int characterLimit(const db::ColumnInfo& info, const db::TableRules& rules) {
     const int counted = rules.columns.value(columnName(info).toUpper()).characters;
     if (counted > 0)
         return counted;
-    const unsigned perCharacter = info.charSet == db::CharSetId::Utf8         ? 4
-                                  : info.charSet == db::CharSetId::UnicodeFss ? 3
-                                                                              : 1;
-    return static_cast<int>(info.length / perCharacter);
+    return static_cast<int>(info.length /
+                            static_cast<unsigned>(db::bytesPerCharacter(static_cast<int>(info.charSet))));
 }
 
 std::int64_t characters(const QString& text) {
@@ -116,7 +116,7 @@ std::optional<Refusal> missingCharacter(db::Query& target, const HandedRow& row)
         if (!row.assigned[static_cast<std::size_t>(i)] || v.isNull() || !isText(f.info()))
             continue;
         Refusal r = conversionRefusal(f, v);
-        if (r.kind == RefusalKind::MissingCharacter)
+        if (r.kind == RefusalKind::MissingCharacter || r.kind == RefusalKind::UndefinedByte)
             return r;
     }
     return std::nullopt;
@@ -336,14 +336,29 @@ Refusal refusalOf(const db::DbError& error, db::Query& target, const HandedRow& 
 Refusal conversionRefusal(const db::Field& column, const db::Value& value) {
     Refusal r;
     r.column = columnName(column.info());
-    const std::optional<db::TextEncoding> own =
-        db::encodingOfCharSet(static_cast<int>(column.info().charSet));
-    if (isText(column.info()) && own && (value.kind() == db::Value::Kind::Text)) {
+    const int own = static_cast<int>(column.info().charSet);
+    if (isText(column.info()) && db::knowsCharSet(own) && value.kind() == db::Value::Kind::Text) {
+        // A byte its own set gives no character, else a character the
+        // column's set lacks.
+        const int from = value.charSet();
+        std::optional<QString> text = value.asText();
+        if (from >= 0 && !db::sameEncoding(from, own)) {
+            const QByteArray bytes = value.asBytes();
+            qsizetype at = 0;
+            text = db::decodeExactly(bytes, from, &at);
+            if (!text) {
+                r.kind = RefusalKind::UndefinedByte;
+                r.character = QStringLiteral("0x%1").arg(
+                    static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16, QLatin1Char('0'));
+                r.charSet = db::charSetName(from);
+                return r;
+            }
+        }
         QString missing;
-        if (!db::encodeExactly(value.asText(), *own, &missing)) {
+        if (!db::encodeExactly(*text, own, &missing)) {
             r.kind = RefusalKind::MissingCharacter;
             r.character = missing;
-            r.charSet = db::charSetName(static_cast<int>(column.info().charSet));
+            r.charSet = db::charSetName(own);
             return r;
         }
     }

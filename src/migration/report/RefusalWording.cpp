@@ -71,6 +71,10 @@ QString RefusalWording::reason(const RefusedRow& row) {
             .arg(r.column, r.character)
             .arg(r.character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
             .arg(r.charSet);
+    case RefusalKind::UndefinedByte:
+        return tr("%1: the source holds the byte %2, which means no character in its character "
+                  "set %3")
+            .arg(r.column, r.character, r.charSet);
     case RefusalKind::Other:
         break;
     }

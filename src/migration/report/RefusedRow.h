@@ -17,6 +17,7 @@ enum class RefusalKind {
     CheckFailed,      // a CHECK constraint of the table
     Conversion,       // a value the column's type cannot take
     MissingCharacter, // a character the column's character set lacks
+    UndefinedByte,    // a source byte that means no character in its set
     Other,            // anything else the engine refused the row for
 };
 
@@ -30,8 +31,8 @@ struct Refusal {
     std::int64_t length = 0; // TooLong: characters of the value
     QString value;           // Conversion: the value as text
     QString columnType;      // Conversion: "INTEGER", "DATE", ...
-    QString character;       // MissingCharacter: the character
-    QString charSet;         // MissingCharacter: the column's character set
+    QString character;       // MissingCharacter: the character; UndefinedByte: "0x81"
+    QString charSet;         // MissingCharacter: the column's set; UndefinedByte: the source's
     QString constraint;      // DuplicateKey, CheckFailed: its name
     bool primaryKey = false; // DuplicateKey: the table's primary key
     // DuplicateKey: the key's columns with the row's values.

@@ -9,13 +9,14 @@ namespace migration {
 
 namespace {
 
-constexpr std::array<std::pair<RefusalKind, const char*>, 7> kindNames = {{
+constexpr std::array<std::pair<RefusalKind, const char*>, 8> kindNames = {{
     {RefusalKind::TooLong, "tooLong"},
     {RefusalKind::NoValue, "noValue"},
     {RefusalKind::DuplicateKey, "duplicateKey"},
     {RefusalKind::CheckFailed, "checkFailed"},
     {RefusalKind::Conversion, "conversion"},
     {RefusalKind::MissingCharacter, "missingCharacter"},
+    {RefusalKind::UndefinedByte, "undefinedByte"},
     {RefusalKind::Other, "other"},
 }};
 

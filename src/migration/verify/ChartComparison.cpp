@@ -5,6 +5,7 @@
 #include "migration/verify/DiaryVerdict.h"
 #include "migration/verify/KeyedTableComparison.h"
 #include "migration/verify/NotesBlocks.h"
+#include "migration/verify/ProofText.h"
 
 #include <memory>
 
@@ -55,7 +56,7 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
     std::unique_ptr<NotesBlocks> notes;
     std::unique_ptr<ListedPatients> listed;
     if (notes_) {
-        notes = std::make_unique<NotesBlocks>(source_, target_);
+        notes = std::make_unique<NotesBlocks>(source_);
         listed = std::make_unique<ListedPatients>(target_);
     }
     std::optional<DiaryVerdict> patient;
@@ -87,7 +88,7 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
         if (notes)
             patient.emplace(code, notes->blockOf(code), listed->contains(code));
         else
-            patient.emplace(code, QByteArray(), false);
+            patient.emplace(code, QString(), false);
     };
 
     charts.onStep = [&](KeyOrderedMerge::Step step, const ExpectedRow& row) {
@@ -109,9 +110,11 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
             startPatient(patientCode);
         if (!inTarget || !diary)
             return;
-        const QByteArray sourceDiary =
-            step == KeyOrderedMerge::Step::Both ? diary->source->asBytes() : QByteArray();
-        blocks = patient->blocksIn(sourceDiary, diary->target->asBytes());
+        const QString sourceDiary = step == KeyOrderedMerge::Step::Both
+                                        ? proofCharacters(diary->source->asValue()).value_or(QString())
+                                        : QString();
+        const std::optional<QString> targetDiary = proofCharacters(diary->target->asValue());
+        blocks = targetDiary ? patient->blocksIn(sourceDiary, *targetDiary) : std::nullopt;
         db::Field* number = nullptr;
         db::Field* opened = nullptr;
         for (const CarriedColumn& c : row.columns()) {

@@ -3,6 +3,7 @@
 #include "db/CatalogueNames.h"
 #include "db/FbApi.h"
 #include "db/Query.h"
+#include "migration/verify/ProofText.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,14 +17,14 @@ QString quoted(const QString& name) {
            QLatin1Char('"');
 }
 
-// Each column's name as the table spells it and its type, in table order.
-QList<QPair<QString, int>> describe(db::Connection& connection, const QString& table) {
+// Each column as the table spells and types it, in table order.
+QList<db::ColumnInfo> describe(db::Connection& connection, const QString& table) {
     db::Query q(connection, QStringLiteral("select * from %1 where 1 = 0")
                                 .arg(db::catalogueNames(connection)->table(table)));
     q.open();
-    QList<QPair<QString, int>> columns;
+    QList<db::ColumnInfo> columns;
     for (int i = 0; i < q.fieldCount(); ++i)
-        columns.append({q.field(i).name(), q.field(i).info().sqlType});
+        columns.append(q.field(i).info());
     return columns;
 }
 
@@ -47,30 +48,32 @@ QString asEngineText(const QString& expression, const QString& name) {
 
 ComparedColumns::ComparedColumns(db::Connection& source, db::Connection& target,
                                  const QString& table) {
-    const QList<QPair<QString, int>> targetColumns = describe(target, table);
+    const QList<db::ColumnInfo> targetColumns = describe(target, table);
     QHash<QString, int> targetTypes;
-    for (const auto& [name, type] : targetColumns)
-        targetTypes.insert(name.toUpper(), type);
+    for (const db::ColumnInfo& c : targetColumns)
+        targetTypes.insert(c.name.toUpper(), c.sqlType);
 
     QStringList sourceList;
-    for (const auto& [name, type] : describe(source, table)) {
-        const QString column = QStringLiteral("r.") + quoted(name);
-        const auto found = targetTypes.constFind(name.toUpper());
-        const char* as = found == targetTypes.cend() ? nullptr : engineType(type, *found);
+    for (const db::ColumnInfo& c : describe(source, table)) {
+        const QString column = QStringLiteral("r.") + quoted(c.name);
+        const auto found = targetTypes.constFind(c.name.toUpper());
+        const char* as = found == targetTypes.cend() ? nullptr : engineType(c.sqlType, *found);
         if (!as) {
-            sourceList << column;
+            sourceList << proofColumn(column, quoted(c.name), c);
             continue;
         }
-        engineTexts_.insert(name.toUpper());
+        engineTexts_.insert(c.name.toUpper());
         sourceList << asEngineText(
-            type == *found ? column
-                           : QStringLiteral("cast(%1 as %2)").arg(column, QLatin1String(as)),
-            name);
+            c.sqlType == *found ? column
+                                : QStringLiteral("cast(%1 as %2)").arg(column, QLatin1String(as)),
+            c.name);
     }
     QStringList targetList;
-    for (const auto& [name, type] : targetColumns) {
-        const QString column = QStringLiteral("r.") + quoted(name);
-        targetList << (engineTexts_.contains(name.toUpper()) ? asEngineText(column, name) : column);
+    for (const db::ColumnInfo& c : targetColumns) {
+        const QString column = QStringLiteral("r.") + quoted(c.name);
+        targetList << (engineTexts_.contains(c.name.toUpper())
+                           ? asEngineText(column, c.name)
+                           : proofColumn(column, quoted(c.name), c));
     }
     sourceList_ = sourceList.join(QStringLiteral(", "));
     targetList_ = targetList.join(QStringLiteral(", "));

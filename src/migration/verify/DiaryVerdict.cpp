@@ -1,21 +1,34 @@
 #include "migration/verify/DiaryVerdict.h"
 
+#include "migration/verify/ProofText.h"
+
 #include <QCoreApplication>
 
 namespace migration {
 
-DiaryVerdict::DiaryVerdict(std::int64_t patient, QByteArray block, bool listed)
+DiaryVerdict::DiaryVerdict(std::int64_t patient, QString block, bool listed)
     : patient_(patient), block_(std::move(block)), listed_(listed) {}
 
-std::optional<int> DiaryVerdict::blocksIn(const QByteArray& sourceDiary,
-                                          const QByteArray& diary) const {
+std::optional<int> DiaryVerdict::blocksIn(const QString& sourceDiary, const QString& diary) const {
     if (block_.isEmpty() || !diary.startsWith(sourceDiary))
         return std::nullopt;
-    const qsizetype rest = diary.size() - sourceDiary.size();
+    qsizetype from = sourceDiary.size();
+    // The notes start on a line of their own; a diary that did not end one
+    // is given a line break first.
+    const bool endsLine = sourceDiary.isEmpty() || sourceDiary.endsWith(QLatin1Char('\n')) ||
+                          sourceDiary.endsWith(QLatin1Char('\r'));
+    const QString lineBreak = QStringLiteral("\r\n");
+    if (!endsLine && diary.size() > from) {
+        if (QStringView(diary).sliced(from).startsWith(lineBreak))
+            from += lineBreak.size();
+        else
+            return std::nullopt;
+    }
+    const qsizetype rest = diary.size() - from;
     if (rest % block_.size() != 0)
         return std::nullopt;
-    for (qsizetype at = sourceDiary.size(); at < diary.size(); at += block_.size())
-        if (diary.sliced(at, block_.size()) != block_)
+    for (qsizetype at = from; at < diary.size(); at += block_.size())
+        if (!sameCharacters(diary.sliced(at, block_.size()), block_))
             return std::nullopt;
     return static_cast<int>(rest / block_.size());
 }

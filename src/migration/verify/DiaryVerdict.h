@@ -2,7 +2,7 @@
 
 #include "migration/report/ComparisonResult.h"
 
-#include <QByteArray>
+#include <QString>
 #include <QDate>
 #include <cstdint>
 #include <optional>
@@ -14,12 +14,13 @@ namespace migration {
 // date) of every patient the target lists, and nowhere else.
 class DiaryVerdict {
 public:
-    DiaryVerdict(std::int64_t patient, QByteArray block, bool listed);
+    DiaryVerdict(std::int64_t patient, QString block, bool listed);
 
-    const QByteArray& block() const { return block_; }
+    const QString& block() const { return block_; }
     // How often the block ends the diary after what the source chart held
-    // there; nullopt when the diary is not that at all.
-    std::optional<int> blocksIn(const QByteArray& sourceDiary, const QByteArray& diary) const;
+    // there, on a line of its own; nullopt when the diary is not that at
+    // all.
+    std::optional<int> blocksIn(const QString& sourceDiary, const QString& diary) const;
     // A chart of the patient in the target, with the blocks its diary holds.
     void addChart(std::int64_t chart, const QDate& opened, int blocks);
 
@@ -28,7 +29,7 @@ public:
 
 private:
     std::int64_t patient_;
-    QByteArray block_;
+    QString block_;
     bool listed_;
     int charts_ = 0;
     std::int64_t latestChart_ = 0;

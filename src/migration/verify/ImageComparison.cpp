@@ -2,12 +2,14 @@
 
 #include "db/CatalogueNames.h"
 #include "db/DbError.h"
+#include "db/FbApi.h"
 #include "db/Query.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
 #include "migration/verify/ExpectedRow.h"
 #include "migration/verify/FirstCharts.h"
 #include "migration/verify/KeyOrderedMerge.h"
+#include "migration/verify/ProofText.h"
 #include "migration/verify/ValueMatch.h"
 
 #include <QCoreApplication>
@@ -48,6 +50,14 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
                QByteArray::number(scale);
     }
     case Kind::Text:
+        // By characters: the two sides' sets may differ.
+        if (std::optional<QString> text = proofCharacters(v)) {
+            if (info.sqlType == SQL_TEXT)
+                while (text->endsWith(QLatin1Char(' ')))
+                    text->chop(1);
+            return QByteArrayLiteral("T") + foldedCharacters(*text).toUtf8();
+        }
+        return QByteArrayLiteral("B") + comparableBytes(v, info);
     case Kind::Blob:
         return QByteArrayLiteral("B") + comparableBytes(v, info);
     case Kind::Double:

@@ -3,27 +3,36 @@
 #include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/RecordOrder.h"
+#include "migration/verify/ProofText.h"
 
 namespace migration {
 
 namespace {
+
+// How the proof reads the notes' text.
+QString noteText(db::Connection& source) {
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
+    db::Query probe(source, names->sql(QStringLiteral("select {NOTE.TESTO} from {NOTE} where 1 = 0")));
+    probe.open();
+    return proofColumn(names->sql(QStringLiteral("n.{NOTE.TESTO}")), QStringLiteral("testo"),
+                       probe.field(0).info());
+}
 
 // The notes in patient and record order (the order a patient's own query
 // returns them in). Only the keys are sorted, each row then read by its
 // db_key, so no long text goes through the sort.
 QString notesInRecordOrder(db::Connection& source) {
     return db::catalogueNames(source)
-        ->sql(QStringLiteral("select n.{NOTE.CODICE_CLIENTE}, n.{NOTE.DATA}, n.{NOTE.TESTO} from "
+        ->sql(QStringLiteral("select n.{NOTE.CODICE_CLIENTE}, n.{NOTE.DATA}, %2 from "
                              "(select rdb$db_key as k from {NOTE} where {NOTE.CODICE_CLIENTE} > 0 "
                              "order by {NOTE.CODICE_CLIENTE}, %1) s join {NOTE} n on "
                              "n.rdb$db_key = s.k"))
-        .arg(db::recordNumberSql());
+        .arg(db::recordNumberSql(), noteText(source));
 }
 
 } // namespace
 
-NotesBlocks::NotesBlocks(db::Connection& source, db::Connection& target)
-    : notes_(source, notesInRecordOrder(source)), targetEncoding_(target.textEncoding()) {
+NotesBlocks::NotesBlocks(db::Connection& source) : notes_(source, notesInRecordOrder(source)) {
     notes_.open();
     code_ = &notes_.field(0);
     data_ = &notes_.field(1);
@@ -35,14 +44,16 @@ void NotesBlocks::skipTo(std::int64_t patient) {
         notes_.next();
 }
 
-QByteArray NotesBlocks::blockOf(std::int64_t patient) {
+QString NotesBlocks::blockOf(std::int64_t patient) {
     skipTo(patient);
-    QByteArray block;
+    QString block;
     for (; !notes_.eof() && code_->asInt() == patient; notes_.next()) {
-        block += db::Value::encode(data_->asText(), targetEncoding_);
-        block += ' ';
-        block += testo_->asBytes();
-        block += "\r\n";
+        block += data_->asText();
+        block += QLatin1Char(' ');
+        if (!testo_->isNull())
+            block += proofCharacters(testo_->asValue())
+                         .value_or(QString(QChar::ReplacementCharacter));
+        block += QStringLiteral("\r\n");
     }
     return block;
 }

@@ -2,7 +2,7 @@
 
 #include "db/Query.h"
 
-#include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -10,15 +10,16 @@ namespace migration {
 
 // The notes block of each source patient, walked in ascending patient code:
 // for each note in the order the source stores them, its date as the
-// data-access layer writes it, a blank, its text and CR LF. One patient's
-// notes in memory at a time.
+// data-access layer writes it, a blank, its text and CR LF, as characters
+// read the way the proof reads texts. One patient's notes in memory at a
+// time.
 class NotesBlocks {
 public:
-    explicit NotesBlocks(db::Connection& source, db::Connection& target);
+    explicit NotesBlocks(db::Connection& source);
 
     // The block of patient (empty when none); patients must come in
-    // ascending order. Bytes as the target stores the text.
-    QByteArray blockOf(std::int64_t patient);
+    // ascending order.
+    QString blockOf(std::int64_t patient);
     // The lowest patient code above after that has notes, if any.
     std::optional<std::int64_t> nextPatientAfter(std::int64_t after);
 
@@ -29,7 +30,6 @@ private:
     db::Field* code_ = nullptr;
     db::Field* data_ = nullptr;
     db::Field* testo_ = nullptr;
-    db::TextEncoding targetEncoding_;
 };
 
 } // namespace migration

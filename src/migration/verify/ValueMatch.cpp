@@ -2,7 +2,7 @@
 
 #include "db/DateTimeFormat.h"
 #include "db/FbApi.h"
-#include "migration/verify/ComparedText.h"
+#include "migration/verify/ProofText.h"
 
 #include <QByteArray>
 
@@ -51,8 +51,8 @@ bool sameValue(const db::Value& expected, const db::Value& actual, const db::Col
     if (isExactNumber(expected) && isExactNumber(actual))
         return compareNumbers(expected, actual) == 0;
     if (comparedAsCharacters(expected, actual)) {
-        std::optional<QString> a = comparedCharacters(expected);
-        std::optional<QString> b = comparedCharacters(actual);
+        std::optional<QString> a = proofCharacters(expected);
+        std::optional<QString> b = proofCharacters(actual);
         if (!a || !b)
             return false;
         if (target.sqlType == SQL_TEXT) // a CHAR column's padding is no data
@@ -60,7 +60,7 @@ bool sameValue(const db::Value& expected, const db::Value& actual, const db::Col
                 b->chop(1);
         while (target.sqlType == SQL_TEXT && a->endsWith(QLatin1Char(' ')))
             a->chop(1);
-        return *a == *b;
+        return sameCharacters(*a, *b);
     }
     if (isBytes(expected) && isBytes(actual))
         return comparableBytes(expected, target) == comparableBytes(actual, target);
@@ -99,7 +99,8 @@ QString valueText(const db::Value& v, db::TextEncoding encoding) {
         return db::DateTimeFormat::exactTimeText(v.asTimeTicks());
     if (v.kind() == db::Value::Kind::DateTime)
         return db::DateTimeFormat::exactText(v.asTimestamp());
-    const QString text = v.asText(encoding);
+    const std::optional<QString> characters = proofCharacters(v);
+    const QString text = characters ? *characters : v.asText(encoding);
     return text.isNull() ? QStringLiteral("") : text;
 }
 
