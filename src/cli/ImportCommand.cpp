@@ -131,6 +131,12 @@ QString guardMessage(const migration::GuardError& e, const QString& target) {
             .arg(target, oneLine(e.message()));
     case Kind::TargetReadOnly:
         return readOnlyTargetText(e.file());
+    case Kind::UnreadableText:
+        return Text::tr("no table of this system reads the character set of %1, so their texts "
+                        "cannot arrive as the same characters. Nothing was written. Have the "
+                        "column converted to another character set (for example WIN1252 or "
+                        "UTF8) in its database, then run again")
+            .arg(e.missing().join(QStringLiteral(", ")));
     case Kind::SameDatabase:
         break;
     }

@@ -50,10 +50,9 @@ void Field::appendText(const QString& text) {
     const std::optional<QByteArray> encoded = encodeExactly(text, charSet, &missing);
     if (!encoded) {
         constexpr std::int64_t convertError = 335544334; // isc_convert_error
-        throw DbError(
-            QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
-                .arg(info_.name, missingCharacterText(missing, charSet)),
-            {convertError});
+        throw DbError(QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
+                          .arg(info_.name, missingCharacterText(missing, charSet)),
+                      {convertError});
     }
     const QByteArray& added = *encoded;
     const Value::Kind kind = value_.kind();

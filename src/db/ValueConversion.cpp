@@ -105,8 +105,8 @@ Value textForColumn(const Value& v, const ColumnInfo& column) {
     if (from < 0 || sameEncoding(from, to) || to == CharSetId::Octets)
         return v.inCharSet(to);
     if (!knowsCharSet(from) || !knowsCharSet(to))
-        throw DbError(QCoreApplication::translate(
-                          "ValueConversion", "no text of character set %1 can become %2 here")
+        throw DbError(QCoreApplication::translate("ValueConversion",
+                                                  "no text of character set %1 can become %2 here")
                           .arg(charSetName(from), charSetName(to)));
     const QByteArray bytes = v.asBytes();
     qsizetype undefinedAt = 0;

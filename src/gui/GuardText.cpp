@@ -69,6 +69,14 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
             text += QStringLiteral("\n\n") + error.engineText();
         return text;
     }
+    case migration::GuardError::Kind::UnreadableText:
+        return QStringLiteral("Nessuna tabella di questo sistema legge il set di caratteri di "
+                              "%1: i loro testi non possono arrivare con gli stessi caratteri.\n"
+                              "Far convertire la colonna in un altro set di caratteri (per "
+                              "esempio WIN1252 o UTF8) nel suo database, poi ripetere "
+                              "l'importazione.\n")
+                   .arg(error.missing().join(QStringLiteral(", "))) +
+               NotStarted;
     case migration::GuardError::Kind::TargetReadOnly: {
         diagnosis::Diagnosis d;
         d.situation = diagnosis::Situation::TargetReadOnly;

@@ -87,9 +87,12 @@ ConvertedDiary findConvertedDiary(const Practice& p, db::Connection& target) {
         original.open();
         const QByteArray before = original.eof() ? QByteArray() : original.field(0).asBytes();
         const QByteArray now = charts.field(2).asBytes();
-        if (now.size() > before.size() && now.startsWith(before) &&
-            now.mid(before.size()).count("\r\n") >= 2)
-            return {charts.field(1).asInt(), now.mid(before.size()), now};
+        // The notes start on a line of their own.
+        qsizetype from = before.size();
+        if (!before.isEmpty() && !before.endsWith('\n') && now.mid(from).startsWith("\r\n"))
+            from += 2;
+        if (now.size() > from && now.startsWith(before) && now.mid(from).count("\r\n") >= 2)
+            return {charts.field(1).asInt(), now.mid(from), now};
     }
     return {};
 }

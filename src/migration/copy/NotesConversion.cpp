@@ -70,8 +70,7 @@ std::optional<QString> noteCharacters(const db::Field& testo, std::optional<Refu
         r.kind = RefusalKind::UndefinedByte;
         r.column = QStringLiteral("NOTE_CLINICHE");
         r.character = QStringLiteral("0x%1").arg(
-            static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16,
-            QLatin1Char('0'));
+            static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16, QLatin1Char('0'));
         r.charSet = db::charSetName(v.charSet());
         refusal = r;
     }

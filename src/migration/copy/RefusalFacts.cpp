@@ -62,8 +62,8 @@ int characterLimit(const db::ColumnInfo& info, const db::TableRules& rules) {
     const int counted = rules.columns.value(columnName(info).toUpper()).characters;
     if (counted > 0)
         return counted;
-    return static_cast<int>(info.length /
-                            static_cast<unsigned>(db::bytesPerCharacter(static_cast<int>(info.charSet))));
+    return static_cast<int>(
+        info.length / static_cast<unsigned>(db::bytesPerCharacter(static_cast<int>(info.charSet))));
 }
 
 std::int64_t characters(const QString& text) {
@@ -349,7 +349,8 @@ Refusal conversionRefusal(const db::Field& column, const db::Value& value) {
             if (!text) {
                 r.kind = RefusalKind::UndefinedByte;
                 r.character = QStringLiteral("0x%1").arg(
-                    static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16, QLatin1Char('0'));
+                    static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0), 2, 16,
+                    QLatin1Char('0'));
                 r.charSet = db::charSetName(from);
                 return r;
             }

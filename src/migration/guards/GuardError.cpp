@@ -55,4 +55,14 @@ GuardError GuardError::targetReadOnly(QString file) {
     return e;
 }
 
+GuardError GuardError::unreadableText(QStringList columns) {
+    GuardError e(Kind::UnreadableText,
+                 QCoreApplication::translate("GuardError",
+                                             "no table of this system reads the character set "
+                                             "of %1: its texts cannot be carried as characters")
+                     .arg(columns.join(QStringLiteral(", "))));
+    e.missing_ = std::move(columns);
+    return e;
+}
+
 } // namespace migration

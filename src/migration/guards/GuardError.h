@@ -12,7 +12,14 @@ namespace migration {
 // door that speaks another language words it from kind() and the data.
 class GuardError : public db::DbError {
 public:
-    enum class Kind { SameDatabase, TargetNotEmpty, WrongTarget, TargetBusy, TargetReadOnly };
+    enum class Kind {
+        SameDatabase,
+        TargetNotEmpty,
+        WrongTarget,
+        TargetBusy,
+        TargetReadOnly,
+        UnreadableText
+    };
 
     static GuardError sameDatabase();
     static GuardError targetNotEmpty(QList<TargetTableRows> counts);
@@ -21,6 +28,9 @@ public:
     static GuardError targetBusy(const db::DbError& cause);
     // The engine opens a read-only database but refuses every write to it.
     static GuardError targetReadOnly(QString file);
+    // Texts in a character set the program has no table for:
+    // "TABLE.COLUMN (SET)" each, in missing().
+    static GuardError unreadableText(QStringList columns);
 
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }

@@ -7,6 +7,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/SameDatabase.h"
 #include "migration/guards/TargetShape.h"
+#include "migration/guards/TextCharacterSets.h"
 #include <QCoreApplication>
 
 namespace migration {
@@ -36,6 +37,7 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
     const QStringList missing = missingFromPatientTarget(target, notes);
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);
+    checkTextCharacterSets(source, target, patientTables(), notes);
 }
 
 QStringList patientRowCountColumns(const db::CatalogueNames& names) {

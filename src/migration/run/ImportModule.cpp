@@ -8,6 +8,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/guards/RunTransaction.h"
+#include "migration/guards/TextCharacterSets.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/run/AdminLogin.h"
@@ -423,6 +424,7 @@ ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
     checkNotSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
+    checkTextCharacterSets(IBDatabaseCfgKD, IBDatabaseConfigQV, priceListTables(), false);
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();

@@ -110,9 +110,10 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
             startPatient(patientCode);
         if (!inTarget || !diary)
             return;
-        const QString sourceDiary = step == KeyOrderedMerge::Step::Both
-                                        ? proofCharacters(diary->source->asValue()).value_or(QString())
-                                        : QString();
+        const QString sourceDiary =
+            step == KeyOrderedMerge::Step::Both
+                ? proofCharacters(diary->source->asValue()).value_or(QString())
+                : QString();
         const std::optional<QString> targetDiary = proofCharacters(diary->target->asValue());
         blocks = targetDiary ? patient->blocksIn(sourceDiary, *targetDiary) : std::nullopt;
         db::Field* number = nullptr;

@@ -2,8 +2,8 @@
 
 #include "migration/report/ComparisonResult.h"
 
-#include <QString>
 #include <QDate>
+#include <QString>
 #include <cstdint>
 #include <optional>
 

@@ -12,7 +12,8 @@ namespace {
 // How the proof reads the notes' text.
 QString noteText(db::Connection& source) {
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
-    db::Query probe(source, names->sql(QStringLiteral("select {NOTE.TESTO} from {NOTE} where 1 = 0")));
+    db::Query probe(source,
+                    names->sql(QStringLiteral("select {NOTE.TESTO} from {NOTE} where 1 = 0")));
     probe.open();
     return proofColumn(names->sql(QStringLiteral("n.{NOTE.TESTO}")), QStringLiteral("testo"),
                        probe.field(0).info());
@@ -51,8 +52,8 @@ QString NotesBlocks::blockOf(std::int64_t patient) {
         block += data_->asText();
         block += QLatin1Char(' ');
         if (!testo_->isNull())
-            block += proofCharacters(testo_->asValue())
-                         .value_or(QString(QChar::ReplacementCharacter));
+            block +=
+                proofCharacters(testo_->asValue()).value_or(QString(QChar::ReplacementCharacter));
         block += QStringLiteral("\r\n");
     }
     return block;

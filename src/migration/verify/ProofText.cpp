@@ -38,7 +38,8 @@ QString proofColumn(const QString& column, const QString& alias, const db::Colum
             .arg(column, alias);
     // As many characters as the column holds, up to what a UTF-8 text may.
     const unsigned characters = qBound(
-        1u, info.length / static_cast<unsigned>(db::bytesPerCharacter(static_cast<int>(info.charSet))),
+        1u,
+        info.length / static_cast<unsigned>(db::bytesPerCharacter(static_cast<int>(info.charSet))),
         8191u);
     // A CHAR stays a CHAR: its padding is then no data on either side.
     return QStringLiteral("cast(%1 as %2(%3) character set utf8) as %4")
