@@ -26,6 +26,10 @@
         <source>character set %1</source>
         <translation>set di caratteri %1</translation>
     </message>
+    <message>
+        <source>the byte 0x%1 means no character in the character set %2</source>
+        <translation>il byte 0x%1 non corrisponde ad alcun carattere nel set di caratteri %2</translation>
+    </message>
 </context>
 <context>
     <name>CloudSettings</name>
@@ -434,6 +438,10 @@
         <source>the target &quot;%1&quot; is a read-only database</source>
         <translation>la destinazione &quot;%1&quot; è un database di sola lettura</translation>
     </message>
+    <message>
+        <source>no table of this system reads the character set of %1: its texts cannot be carried as characters</source>
+        <translation>nessuna tabella di questo sistema legge il set di caratteri di %1: i suoi testi non possono essere trasferiti come caratteri</translation>
+    </message>
 </context>
 <context>
     <name>ImageComparison</name>
@@ -523,6 +531,10 @@
     <message>
         <source>The patients do not come in code order: code %1 after %2</source>
         <translation>I pazienti non sono in ordine di codice: codice %1 dopo %2</translation>
+    </message>
+    <message>
+        <source>A note of patient %1 holds the byte %2, which means no character in the character set %3</source>
+        <translation>Una nota del paziente %1 contiene il byte %2, che non corrisponde ad alcun carattere nel set di caratteri %3</translation>
     </message>
 </context>
 <context>
@@ -667,6 +679,10 @@
         <source>%1: &quot;%2&quot; does not meet the CHECK of domain %3: %4</source>
         <translation>%1: &quot;%2&quot; non rispetta il CHECK del dominio %3: %4</translation>
     </message>
+    <message>
+        <source>%1: the source holds the byte %2, which means no character in its character set %3</source>
+        <translation>%1: l&apos;origine contiene il byte %2, che non corrisponde ad alcun carattere nel suo set di caratteri %3</translation>
+    </message>
 </context>
 <context>
     <name>ReportFile</name>
@@ -801,6 +817,10 @@
     <message>
         <source>a %1 is not a number</source>
         <translation>un %1 non è un numero</translation>
+    </message>
+    <message>
+        <source>no text of character set %1 can become %2 here</source>
+        <translation>nessun testo del set di caratteri %1 può diventare %2 qui</translation>
     </message>
 </context>
 </TS>

@@ -309,6 +309,10 @@ Database indicati senza cartella: %2
         <source>Trial run (--dry-run): the import was undone, nothing was written to the %1.</source>
         <translation>Prova (--dry-run): l&apos;importazione è stata annullata, non è stato scritto nulla nel %1.</translation>
     </message>
+    <message>
+        <source>no table of this system reads the character set of %1, so their texts cannot arrive as the same characters. Nothing was written. Have the column converted to another character set (for example WIN1252 or UTF8) in its database, then run again</source>
+        <translation>nessuna tabella di questo sistema legge il set di caratteri di %1, quindi i loro testi non possono arrivare con gli stessi caratteri. Non è stato scritto nulla. Far convertire la colonna in un altro set di caratteri (per esempio WIN1252 o UTF8) nel suo database, poi ripetere</translation>
+    </message>
 </context>
 <context>
     <name>ImportOptions</name>
