@@ -177,3 +177,64 @@ TEST_F(PriceListImport, WithoutTheSourceOpenedNothingChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// The price lists of DOS-era and Central-European practices arrive as the same
+// characters in Windows-1252 and UTF-8 targets, or the row is refused naming
+// the character; the target is read back through the engine's own
+// transliteration.
+TEST(PriceListCharacterSets, DescriptionsArriveAsTheSameCharacters) {
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"DOS850", "WIN1252", "Protesi così, perché", false},
+        {"DOS437", "UTF8", "Protesi così, perché", false},
+        {"WIN1250", "WIN1252", "Šárka perché", false},
+        {"ISO8859_2", "UTF8", "Łódź Dvořák", false},
+        {"WIN1250", "WIN1252", "Łódź Dvořák", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 into %2: %3").arg(c.source, c.target, c.text).toStdString());
+        qvtest::TempFirebird source(c.source);
+        qvtest::TempFirebird target(c.target);
+        const QString utf8 = QString("cast(cast(x'%1' as varchar(80) character set octets) as "
+                                     "varchar(80) character set utf8)")
+                                 .arg(QString::fromLatin1(QString(c.text).toUtf8().toHex()));
+        QStringList statements = {sourceTable("CODICI"), sourceTable("CODICI2"),
+                                  sourceTable("CODICI_ORTO")};
+        statements << QString("insert into CODICI values ('ORT', 0, 1, cast(%1 as varchar(80) "
+                              "character set %2), 50, 50, '1', null)")
+                          .arg(utf8, c.source);
+        run(source.connection(), statements);
+        run(target.connection(),
+            {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as varchar(1)",
+             "create domain BOOL as char(1) check (value in ('0', '1'))"});
+        target.connection().disconnect();
+        source.connection().disconnect();
+        ImportModule module;
+        module.IBDatabaseCfgKD.setParams(source.params());
+        module.IBDatabaseConfigQV.setParams(target.params());
+        const migration::ImportSummary s = module.ImportaPrezziari();
+        target.connection().connect();
+        const QStringList stored =
+            rows(target.connection(),
+                 "select cast(DESCRIZIONE as varchar(60) character set utf8) from CODICI");
+        if (c.refused) {
+            EXPECT_TRUE(stored.isEmpty());
+            ASSERT_EQ(s.refused.size(), 1);
+            EXPECT_EQ(s.refused[0].refusal.kind, migration::RefusalKind::MissingCharacter);
+            EXPECT_EQ(s.refused[0].refusal.column, "DESCRIZIONE");
+            EXPECT_EQ(s.refused[0].refusal.character, "Ł");
+        } else {
+            EXPECT_EQ(stored, QStringList{c.text});
+            EXPECT_TRUE(s.refused.isEmpty());
+        }
+    }
+}
+
+} // namespace
