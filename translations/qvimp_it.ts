@@ -485,6 +485,22 @@ Database indicati senza cartella: %2
         <source>Sample databases ready in %1 s:</source>
         <translation>Database di esempio pronti in %1 s:</translation>
     </message>
+    <message>
+        <source>the default character set of the Kardelo databases (default NONE), e.g. DOS850 or WIN1250</source>
+        <translation>il set di caratteri predefinito dei database di Kardelo (predefinito NONE), per esempio DOS850 o WIN1250</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>the default character set of the Quelvar databases (default WIN1252), e.g. UTF8</source>
+        <translation>il set di caratteri predefinito dei database di Quelvar (predefinito WIN1252), per esempio UTF8</translation>
+    </message>
+    <message>
+        <source>--%1: %2 is not a character set this program reads and writes</source>
+        <translation>--%1: %2 non è un set di caratteri che questo programma legge e scrive</translation>
+    </message>
 </context>
 <context>
     <name>StopOnInterrupt</name>

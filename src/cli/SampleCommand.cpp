@@ -1,5 +1,7 @@
 #include "cli/SampleCommand.h"
 
+#include "db/CharacterSet.h"
+
 #include "cli/CommandLine.h"
 #include "db/DbError.h"
 
@@ -35,6 +37,14 @@ CommandLine sampleCommandLine() {
                                 Text::tr("DIR")));
     line.add(QCommandLineOption(QStringLiteral("replace"),
                                 Text::tr("overwrite sample files already in the folder")));
+    line.add(QCommandLineOption(QStringLiteral("source-charset"),
+                                Text::tr("the default character set of the Kardelo databases "
+                                         "(default NONE), e.g. DOS850 or WIN1250"),
+                                Text::tr("SET")));
+    line.add(QCommandLineOption(QStringLiteral("target-charset"),
+                                Text::tr("the default character set of the Quelvar databases "
+                                         "(default WIN1252), e.g. UTF8"),
+                                Text::tr("SET")));
     return line;
 }
 
@@ -70,6 +80,19 @@ std::optional<sample::SampleSettings> settingsOf(const CommandLine& line, QStrin
             return std::nullopt;
         }
         settings.seed = seed;
+    }
+    for (const char* option : {"source-charset", "target-charset"}) {
+        const QString name = QString::fromLatin1(option);
+        if (!line.isSet(name))
+            continue;
+        const QString set = line.value(name).trimmed().toUpper();
+        if (!db::knowsCharSet(db::charSetNamed(set))) {
+            *error = Text::tr("--%1: %2 is not a character set this program reads and writes")
+                         .arg(name, line.value(name));
+            return std::nullopt;
+        }
+        (name == QLatin1String("source-charset") ? settings.sourceCharSet
+                                                 : settings.targetCharSet) = set;
     }
     return settings;
 }

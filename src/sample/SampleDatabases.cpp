@@ -27,8 +27,8 @@ QString connectionText(const QString& path) {
 }
 
 void createFromScript(db::Connection& connection, const SampleFile& file,
-                      const QString& schemaFolder) {
-    connection.createDatabase(QString::fromLatin1(file.charSet));
+                      const QString& schemaFolder, const QString& charSet) {
+    connection.createDatabase(charSet.isEmpty() ? QString::fromLatin1(file.charSet) : charSet);
     for (const QString& statement :
          loadSchemaScript(schemaFolder, QString::fromLatin1(file.script)))
         connection.execute(statement);
@@ -156,7 +156,9 @@ SampleSummary createSampleDatabases(const SampleSettings& settings,
             progress(QCoreApplication::translate("SampleDatabases", "Creating %1").arg(path));
         db::Connection connection(connectionText(path));
         made.add(path);
-        createFromScript(connection, files[i], schemaFolder);
+        // The source product's files come first and third.
+        createFromScript(connection, files[i], schemaFolder,
+                         i % 2 == 0 ? settings.sourceCharSet : settings.targetCharSet);
         switch (i) {
         case 0:
             fillPatients(connection, settings, name, summary, progress);

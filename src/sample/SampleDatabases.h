@@ -14,6 +14,11 @@ struct SampleSettings {
     std::uint64_t seed = 1;
     QString schemaFolder; // empty: findSchemaFolder()
     bool replace = false; // overwrite sample files already in the folder
+    // Default character sets of the source product's two databases and of
+    // the target product's (as the catalogue names them); empty: the
+    // schemas' own (NONE and WIN1252).
+    QString sourceCharSet;
+    QString targetCharSet;
 };
 
 struct SampleSummary {

@@ -1,5 +1,6 @@
 #include "sample/SampleTableWriter.h"
 
+#include "db/CharacterSet.h"
 #include "db/DbError.h"
 #include <QCoreApplication>
 
@@ -10,7 +11,11 @@ db::Value toDbValue(const SampleValue& value) {
         db::Value operator()(std::monostate) const { return db::Value::null(); }
         db::Value operator()(std::int64_t v) const { return db::Value::fromInt(v); }
         db::Value operator()(Currency v) const { return db::Value::fromCurrency(v); }
-        db::Value operator()(const QByteArray& v) const { return db::Value::fromBytes(v); }
+        // The generators' texts are Windows-1252; a column of another set
+        // takes the same characters.
+        db::Value operator()(const QByteArray& v) const {
+            return db::Value::fromBytes(v).inCharSet(db::CharSetId::Win1252);
+        }
         db::Value operator()(const Binary& v) const { return db::Value::fromBlob(v.bytes); }
         db::Value operator()(QDate v) const { return db::Value::fromDate(v); }
         db::Value operator()(const QDateTime& v) const { return db::Value::fromDateTime(v); }
@@ -37,10 +42,58 @@ SampleTableWriter::SampleTableWriter(db::Connection& connection, const SampleTab
     }
 }
 
+namespace {
+
+// What an older practice's file would hold where the sample's text has a
+// character the column's set lacks: the letter without its accents, plain
+// dashes and quotes, "EUR" for the euro sign.
+db::Value asTheSetHoldsIt(const db::Value& v, int charSet) {
+    if (v.kind() != db::Value::Kind::Text || !db::knowsCharSet(charSet) ||
+        db::sameEncoding(v.charSet(), charSet))
+        return v;
+    const QString text = v.asText();
+    if (db::encodeExactly(text, charSet))
+        return v;
+    QString plain;
+    for (const QChar c : text) {
+        if (db::encodeExactly(QString(c), charSet)) {
+            plain += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case 0x2013:
+        case 0x2014:
+            plain += QLatin1Char('-');
+            continue;
+        case 0x2018:
+        case 0x2019:
+            plain += QLatin1Char('\'');
+            continue;
+        case 0x201C:
+        case 0x201D:
+            plain += QLatin1Char('"');
+            continue;
+        case 0x20AC:
+            plain += QStringLiteral("EUR");
+            continue;
+        default:
+            break;
+        }
+        const QString bare = QString(c).normalized(QString::NormalizationForm_KD);
+        plain += bare.isEmpty() || bare[0].unicode() >= 0x80 ? QStringLiteral("?") : bare.left(1);
+    }
+    return db::Value::fromBytes(*db::encodeExactly(plain, charSet)).inCharSet(charSet);
+}
+
+} // namespace
+
 void SampleTableWriter::write(const SampleRow& row) {
     query_.append();
-    for (std::size_t c = 0; c < fieldOf_.size(); ++c)
-        query_.field(fieldOf_[c]).setValue(toDbValue(row.at(c)));
+    for (std::size_t c = 0; c < fieldOf_.size(); ++c) {
+        db::Field& field = query_.field(fieldOf_[c]);
+        field.setValue(
+            asTheSetHoldsIt(toDbValue(row.at(c)), static_cast<int>(field.info().charSet)));
+    }
     query_.post();
     ++written_;
 }
