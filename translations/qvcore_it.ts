@@ -434,6 +434,10 @@
         <source>the target &quot;%1&quot; is a read-only database</source>
         <translation>la destinazione &quot;%1&quot; è un database di sola lettura</translation>
     </message>
+    <message>
+        <source>the target cannot fill %1: NOT NULL without a default, and the source has no column of that name; every row would be refused</source>
+        <translation>la destinazione non può riempire %1: NOT NULL senza valore predefinito, e l&apos;origine non ha una colonna con quel nome; ogni riga sarebbe rifiutata</translation>
+    </message>
 </context>
 <context>
     <name>ImageComparison</name>

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "migration/guards/TargetTableRows.h"
+#include "migration/guards/UnfilledColumns.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,7 +13,14 @@ namespace migration {
 // door that speaks another language words it from kind() and the data.
 class GuardError : public db::DbError {
 public:
-    enum class Kind { SameDatabase, TargetNotEmpty, WrongTarget, TargetBusy, TargetReadOnly };
+    enum class Kind {
+        SameDatabase,
+        TargetNotEmpty,
+        WrongTarget,
+        TargetBusy,
+        TargetReadOnly,
+        UnfilledColumns
+    };
 
     static GuardError sameDatabase();
     static GuardError targetNotEmpty(QList<TargetTableRows> counts);
@@ -21,12 +29,16 @@ public:
     static GuardError targetBusy(const db::DbError& cause);
     // The engine opens a read-only database but refuses every write to it.
     static GuardError targetReadOnly(QString file);
+    // Target columns nothing fills: every row of their tables would be
+    // refused.
+    static GuardError unfilledColumns(QList<UnfilledColumn> columns);
 
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
     // The target's file, for TargetReadOnly.
     const QString& file() const { return file_; }
+    const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
 
 private:
     GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes = {},
@@ -36,6 +48,7 @@ private:
     QList<TargetTableRows> counts_;
     QStringList missing_;
     QString file_;
+    QList<UnfilledColumn> unfilled_;
 };
 
 } // namespace migration

@@ -7,6 +7,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/SameDatabase.h"
 #include "migration/guards/TargetShape.h"
+#include "migration/guards/UnfilledColumns.h"
 #include <QCoreApplication>
 
 namespace migration {
@@ -36,6 +37,9 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
     const QStringList missing = missingFromPatientTarget(target, notes);
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);
+    if (QList<UnfilledColumn> unfilled = patientUnfilledColumns(source, target);
+        !unfilled.isEmpty())
+        throw GuardError::unfilledColumns(std::move(unfilled));
 }
 
 QStringList patientRowCountColumns(const db::CatalogueNames& names) {

@@ -12,6 +12,7 @@
 #include "migration/report/ImportStopped.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/GeneratorSnapshot.h"
+#include "migration/run/PriceListShape.h"
 #include "migration/run/PriceListTable.h"
 #include "migration/run/SourceSnapshot.h"
 #include "migration/run/TrialTarget.h"
@@ -423,6 +424,7 @@ ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
     checkNotSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
+    checkPriceListColumns(IBDatabaseCfgKD, IBDatabaseConfigQV);
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();
