@@ -33,6 +33,7 @@ QString Missing(const QStringList& missing) {
     }
     return out.join(QStringLiteral(", "));
 }
+
 // The target's columns that nothing fills, and what to do about them.
 QString Unfilled(const QList<migration::UnfilledColumn>& columns, RunOutcome::Import which) {
     QStringList named;
