@@ -442,6 +442,10 @@
         <source>no table of this system reads the character set of %1: its texts cannot be carried as characters</source>
         <translation>nessuna tabella di questo sistema legge il set di caratteri di %1: i suoi testi non possono essere trasferiti come caratteri</translation>
     </message>
+    <message>
+        <source>the target cannot fill %1: NOT NULL without a default, and the source has no column of that name; every row would be refused</source>
+        <translation>la destinazione non può riempire %1: NOT NULL senza valore predefinito, e l&apos;origine non ha una colonna con quel nome; ogni riga sarebbe rifiutata</translation>
+    </message>
 </context>
 <context>
     <name>ImageComparison</name>

@@ -230,10 +230,6 @@ Database indicati senza cartella: %2
         <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, note non convertite o destinazione trovata diversa, 1 interrotta (un errore, Ctrl-C, una destinazione rifiutata), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
     </message>
     <message>
-        <source>Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, Ctrl-C), 2 wrong usage or the source and the target are the same database.</source>
-        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, 1 interrotta (un errore, Ctrl-C), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
-    </message>
-    <message>
         <source>importing from the %1 into the %2</source>
         <translation>importazione dal %1 nel %2</translation>
     </message>
@@ -312,6 +308,26 @@ Database indicati senza cartella: %2
     <message>
         <source>no table of this system reads the character set of %1, so their texts cannot arrive as the same characters. Nothing was written. Have the column converted to another character set (for example WIN1252 or UTF8) in its database, then run again</source>
         <translation>nessuna tabella di questo sistema legge il set di caratteri di %1, quindi i loro testi non possono arrivare con gli stessi caratteri. Non è stato scritto nulla. Far convertire la colonna in un altro set di caratteri (per esempio WIN1252 o UTF8) nel suo database, poi ripetere</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, Ctrl-C, a source price list whose rows the new table would all refuse), 2 wrong usage or the source and the target are the same database.</source>
+        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, 1 interrotta (un errore, Ctrl-C, un prezziario di origine di cui la nuova tabella rifiuterebbe ogni riga), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
+    </message>
+    <message>
+        <source>the price list the import creates in the %1 has %2 NOT NULL without a default, and the %3 has no column of that name: every row would be refused. Nothing was written. Add the column to the source&apos;s price list</source>
+        <translation>il prezziario che l&apos;importazione crea nel %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha una colonna con quel nome: ogni riga sarebbe rifiutata. Non è stato scritto nulla. Aggiungere la colonna al prezziario di origine</translation>
+    </message>
+    <message>
+        <source>the price lists the import creates in the %1 have %2 NOT NULL without a default, and the %3 has no columns of those names: every row of those tables would be refused. Nothing was written. Add the columns to the source&apos;s price lists</source>
+        <translation>i prezziari che l&apos;importazione crea nel %1 hanno %2 NOT NULL senza valore predefinito, e il %3 non ha colonne con quei nomi: ogni riga di quelle tabelle sarebbe rifiutata. Non è stato scritto nulla. Aggiungere le colonne ai prezziari di origine</translation>
+    </message>
+    <message>
+        <source>the %1 has %2 NOT NULL without a default, and the %3 has no column of that name: every row of that table would be refused. Nothing was written. Add a default to that column in the target, or the column to the source</source>
+        <translation>il %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha una colonna con quel nome: ogni riga di quella tabella sarebbe rifiutata. Non è stato scritto nulla. Aggiungere un valore predefinito a quella colonna nella destinazione, oppure la colonna all&apos;origine</translation>
+    </message>
+    <message>
+        <source>the %1 has %2 NOT NULL without a default, and the %3 has no columns of those names: every row of those tables would be refused. Nothing was written. Add a default to each of those columns in the target, or the columns to the source</source>
+        <translation>il %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha colonne con quei nomi: ogni riga di quelle tabelle sarebbe rifiutata. Non è stato scritto nulla. Aggiungere un valore predefinito a ciascuna di quelle colonne nella destinazione, oppure le colonne all&apos;origine</translation>
     </message>
 </context>
 <context>

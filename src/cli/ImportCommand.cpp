@@ -49,8 +49,8 @@ QString exitStatuses(bool patientFile) {
                         "Ctrl-C, a refused target), 2 wrong usage or the source and the target "
                         "are the same database.");
     return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
-                    "Ctrl-C), 2 wrong usage or the source and the target are the same "
-                    "database.");
+                    "Ctrl-C, a source price list whose rows the new table would all refuse), 2 "
+                    "wrong usage or the source and the target are the same database.");
 }
 
 // The database names an operator reads in messages; connectDatabase()
@@ -108,8 +108,40 @@ QString failureMessage(const QString& serverText, const migration::ImportSummary
     return Text::tr("%1: stopped before any table was copied: %2").arg(what, server);
 }
 
+// The target's columns that nothing fills, and what to do about them.
+QString unfilledMessage(const migration::GuardError& e, bool patientFile, const QString& target,
+                        const QString& source) {
+    QStringList named;
+    for (const migration::UnfilledColumn& c : e.unfilled())
+        named << QStringLiteral("%1.%2").arg(c.table, c.column);
+    const bool one = named.size() == 1;
+    const QString columns = named.join(QStringLiteral(", "));
+    // The price lists are created anew by the import: a default added to
+    // the old table would not last.
+    if (!patientFile)
+        return (one ? Text::tr("the price list the import creates in the %1 has %2 NOT NULL "
+                               "without a default, and the %3 has no column of that name: every "
+                               "row would be refused. Nothing was written. Add the column to the "
+                               "source's price list")
+                    : Text::tr("the price lists the import creates in the %1 have %2 NOT NULL "
+                               "without a default, and the %3 has no columns of those names: "
+                               "every row of those tables would be refused. Nothing was written. "
+                               "Add the columns to the source's price lists"))
+            .arg(target, columns, source);
+    return (one ? Text::tr("the %1 has %2 NOT NULL without a default, and the %3 has no column of "
+                           "that name: every row of that table would be refused. Nothing was "
+                           "written. Add a default to that column in the target, or the column "
+                           "to the source")
+                : Text::tr("the %1 has %2 NOT NULL without a default, and the %3 has no columns "
+                           "of those names: every row of those tables would be refused. Nothing "
+                           "was written. Add a default to each of those columns in the target, "
+                           "or the columns to the source"))
+        .arg(target, columns, source);
+}
+
 // A refusal before any write, with what the operator can do about it.
-QString guardMessage(const migration::GuardError& e, const QString& target) {
+QString guardMessage(const migration::GuardError& e, bool patientFile, const QString& target,
+                     const QString& source) {
     using Kind = migration::GuardError::Kind;
     switch (e.kind()) {
     case Kind::TargetNotEmpty: {
@@ -137,6 +169,8 @@ QString guardMessage(const migration::GuardError& e, const QString& target) {
                         "column converted to another character set (for example WIN1252 or "
                         "UTF8) in its database, then run again")
             .arg(e.missing().join(QStringLiteral(", ")));
+    case Kind::UnfilledColumns:
+        return unfilledMessage(e, patientFile, target, source);
     case Kind::SameDatabase:
         break;
     }
@@ -264,7 +298,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const migration::GuardError& e) {
             summary = module.lastSummary();
-            error = guardMessage(e, targetRole);
+            error = guardMessage(e, patientFile, targetRole, role(roles.source));
             stoppedBeforeWriting = true;
             if (e.kind() == migration::GuardError::Kind::SameDatabase) {
                 printer.finish();

@@ -100,20 +100,25 @@ QHash<QString, ColumnDefaults> columnDefaults(Connection& connection, const QStr
                            "f.rdb$default_source, "
                            "iif(f.rdb$computed_blr is null and rf.rdb$identity_type is null,"
                            " 0, 1), f.rdb$field_type, f.rdb$field_sub_type, "
-                           "rf.rdb$relation_name "
+                           "rf.rdb$relation_name, coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) "
                            "from rdb$relation_fields rf "
                            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                           "where rf.rdb$relation_name in (%1)")
+                           "where rf.rdb$relation_name in (%1) "
+                           "order by rf.rdb$relation_name, rf.rdb$field_position")
                 .arg(inClause(asked.keys())));
     bindTables(q, asked.keys());
     for (q.open(); !q.eof(); q.next()) {
         ColumnDefaults& defaults = all[asked.value(q.field(6).asText().trimmed())];
-        const QString column = q.field(0).asText().trimmed().toUpper();
+        const QString spelled = q.field(0).asText().trimmed();
+        const QString column = spelled.toUpper();
         // The column's own default wins over its domain's.
         const QString source = q.field(1).isNull() ? q.field(2).asText() : q.field(1).asText();
         const bool computed = q.field(3).asInt() != 0;
-        if (!computed && (source.trimmed().isEmpty() || isNullDefault(source)))
+        if (!computed && (source.trimmed().isEmpty() || isNullDefault(source))) {
+            if (q.field(7).asInt() != 0)
+                defaults.required << spelled;
             continue;
+        }
         defaults.filled.insert(column);
         if (computed)
             continue;

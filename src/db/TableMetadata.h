@@ -21,6 +21,10 @@ struct ColumnDefaults {
     // Of those, the ones whose default is a plain literal, with the literal's
     // text: writing that text stores what leaving the column out stores.
     QHash<QString, QString> constants;
+    // NOT NULL columns the database does not fill, as the catalogue spells
+    // them, in the table's order: an insert that leaves one out is refused
+    // unless a trigger gives it a value first.
+    QStringList required;
 };
 
 ColumnDefaults columnDefaults(Connection& connection, const QString& table);

@@ -33,6 +33,44 @@ QString Missing(const QStringList& missing) {
     }
     return out.join(QStringLiteral(", "));
 }
+
+// The target's columns that nothing fills, and what to do about them.
+QString Unfilled(const QList<migration::UnfilledColumn>& columns, RunOutcome::Import which) {
+    QStringList named;
+    for (const migration::UnfilledColumn& c : columns)
+        named << QStringLiteral("%1.%2").arg(c.table, c.column);
+    const bool one = named.size() == 1;
+    const QString list = named.join(QStringLiteral(", "));
+    // The price lists are created anew: a default added to the old table
+    // would not last.
+    if (which == RunOutcome::Import::PriceLists)
+        return (one ? QStringLiteral("Il prezziario che l'importazione crea nella configurazione "
+                                     "di Quelvar ha la colonna %1 obbligatoria (NOT NULL) e "
+                                     "senza valore predefinito, e la configurazione di Kardelo "
+                                     "non ha una colonna con quel nome: ogni riga sarebbe "
+                                     "rifiutata.\nAggiungere la colonna al prezziario di "
+                                     "Kardelo.\n")
+                    : QStringLiteral("I prezziari che l'importazione crea nella configurazione "
+                                     "di Quelvar hanno le colonne %1 obbligatorie (NOT NULL) e "
+                                     "senza valore predefinito, e la configurazione di Kardelo "
+                                     "non ha colonne con quei nomi: ogni riga di quelle tabelle "
+                                     "sarebbe rifiutata.\nAggiungere le colonne ai prezziari di "
+                                     "Kardelo.\n"))
+                   .arg(list) +
+               NotStarted;
+    return (one ? QStringLiteral("Il file di Quelvar ha la colonna %1 obbligatoria (NOT NULL) e "
+                                 "senza valore predefinito, e il file di Kardelo non ha una "
+                                 "colonna con quel nome: ogni riga di quella tabella sarebbe "
+                                 "rifiutata.\nAggiungere un valore predefinito alla colonna nel "
+                                 "file di Quelvar, oppure la colonna al file di Kardelo.\n")
+                : QStringLiteral("Il file di Quelvar ha le colonne %1 obbligatorie (NOT NULL) e "
+                                 "senza valore predefinito, e il file di Kardelo non ha colonne "
+                                 "con quei nomi: ogni riga di quelle tabelle sarebbe rifiutata."
+                                 "\nAggiungere un valore predefinito a ciascuna di quelle colonne "
+                                 "nel file di Quelvar, oppure le colonne al file di Kardelo.\n"))
+               .arg(list) +
+           NotStarted;
+}
 } // namespace
 
 QString SameDatabaseText(RunOutcome::Import which) {
@@ -86,6 +124,8 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
             diagnosis::DiagnosisText::explain(d, diagnosis::Door::Window);
         return e.what + QStringLiteral("\n\n") + e.remedy + QLatin1Char('\n') + NotStarted;
     }
+    case migration::GuardError::Kind::UnfilledColumns:
+        return Unfilled(error.unfilled(), which);
     }
     return error.message();
 }

@@ -174,4 +174,103 @@ TEST(PatientImportCommand, NotesOfPatientsTheTargetRefusedAreListed) {
         << r.out.toStdString();
 }
 
+// A target column that is NOT NULL, has no default and no source column
+// would refuse every row of its table: the run and the trial stop before
+// writing, naming it. What fills such a column otherwise lets the run go on.
+TEST(PatientImportCommand, AColumnNothingFillsStopsTheRunBeforeAnyWrite) {
+    struct Refused {
+        const char* what;
+        QStringList target;
+        QStringList source;
+        QString named;
+    };
+    const Refused refused[] = {
+        {"a column without a default",
+         {"alter table cartelle add obbligo integer not null"},
+         {},
+         "has CARTELLE.OBBLIGO NOT NULL without a default, and the source patient file has no "
+         "column of that name"},
+        // The domain's NOT NULL; the image's chart number comes from the
+        // import, so its source column may go.
+        {"two tables, one by its domain",
+         {"create domain obbligatorio as varchar(5) not null",
+          "alter table clinica add \"Codice_Esterno\" obbligatorio",
+          "alter table immagini add obbligo integer not null"},
+         {"alter table immagini drop numero_cartella"},
+         "has CLINICA.Codice_Esterno, IMMAGINI.OBBLIGO NOT NULL without a default, and the "
+         "source patient file has no columns of those names"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        Practice p;
+        p.execute(p.targetPatients(), c.target);
+        p.execute(p.sourcePatients(), c.source);
+        const QStringList before = content(p, p.targetPatients());
+        for (const QStringList& extra : {QStringList{}, QStringList{"--dry-run"}}) {
+            SCOPED_TRACE(extra.join(' ').toStdString());
+            const CliRun r = runCli(QStringList{"pazienti", "--source", p.sourcePatients(),
+                                                "--target", p.targetPatients()} +
+                                    extra);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("Nothing was written. Add a default to"))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_EQ(content(p, p.targetPatients()), before);
+        }
+    }
+
+    struct Filled {
+        const char* what;
+        QStringList target;
+        QStringList source;
+    };
+    const Filled filled[] = {
+        {"a default of its own",
+         {"alter table cartelle add obbligo integer default 0 not null"},
+         {}},
+        {"a default of its domain",
+         {"create domain con_valore as integer default 1 not null",
+          "alter table contab add obbligo con_valore"},
+         {}},
+        {"a trigger that fills it",
+         {"alter table clinica add obbligo integer not null",
+          "create trigger clinica_obbligo for clinica active before insert position 1 as "
+          "begin new.obbligo = coalesce(new.obbligo, 0); end"},
+         {}},
+        {"a source column of its name in another case",
+         {"alter table anagrafica add \"Professione\" varchar(40) not null"},
+         {"update anagrafica set professione = 'Dentista'"}},
+        {"the chart number the import gives an image",
+         {},
+         {"alter table immagini drop numero_cartella"}},
+    };
+    // Filled, the column refuses no row: each table stores what it stores
+    // without it.
+    const auto stored = [](const Practice& p) {
+        QList<std::int64_t> counts;
+        for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
+            counts << p.count(p.targetPatients(), QString("select count(*) from %1").arg(table));
+        return counts;
+    };
+    const QStringList args = {"--no-verify"};
+    Practice plain;
+    ASSERT_EQ(runCli(QStringList{"pazienti", "--source", plain.sourcePatients(), "--target",
+                                 plain.targetPatients()} +
+                     args)
+                  .status,
+              3);
+    for (const Filled& c : filled) {
+        SCOPED_TRACE(c.what);
+        Practice p;
+        p.execute(p.targetPatients(), c.target);
+        p.execute(p.sourcePatients(), c.source);
+        const CliRun r = runCli(QStringList{"pazienti", "--source", p.sourcePatients(), "--target",
+                                            p.targetPatients()} +
+                                args);
+        EXPECT_EQ(r.status, 3) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("NOT NULL without a default")) << r.err.toStdString();
+        EXPECT_EQ(stored(p), stored(plain));
+    }
+}
 } // namespace

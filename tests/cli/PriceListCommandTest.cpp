@@ -106,3 +106,36 @@ TEST(PriceListCommand, TargetTableInUseStopsTheRunNamingIt) {
     EXPECT_TRUE(r.err.contains("stopped after copying CODICI")) << r.err.toStdString();
     EXPECT_GT(p.count(p.targetConfig(), "select count(*) from codici where prezzotot = prezzo"), 0);
 }
+
+// A source price list without a column that the table the import creates
+// requires would have every row refused: nothing is dropped or written.
+TEST(PriceListCommand, ASourceListWithoutARequiredColumnIsRefusedBeforeAnyDrop) {
+    Practice p;
+    p.execute(p.sourceConfig(), {"alter table codici2 drop id_cod"});
+    const auto target = [&p] {
+        QStringList t;
+        auto c = p.open(p.targetConfig());
+        for (const QString& table : PriceLists) {
+            db::Query q(*c, "select * from " + table + " order by 1, 2, 3");
+            for (q.open(); !q.eof(); q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    cells << q.field(i).asText();
+                t << cells.join('|');
+            }
+        }
+        return t;
+    };
+    const QStringList before = target();
+    ASSERT_FALSE(before.isEmpty());
+
+    const CliRun r = runCli({"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig()});
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("has CODICI2.ID_COD NOT NULL without a default, and the source "
+                               "configuration database has no column of that name"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Nothing was written. Add the column to the source's price list"))
+        << r.err.toStdString();
+    EXPECT_EQ(target(), before);
+}

@@ -849,3 +849,66 @@ TEST_F(WindowImport, SwappedFilesAreRefusedBeforeTheQuestionAboutRows) {
     form->IBDatabaseFile.disconnect();
     EXPECT_EQ(one(otherSource.connection(), "select count(*) from anagrafica"), "5");
 }
+
+// A target column that nothing fills is refused as the other guards are: the
+// patient import, its trial and the price lists say which column and what to
+// do, and nothing is written.
+TEST_F(WindowImport, AColumnNothingFillsIsRefusedLikeTheOtherGuards) {
+    qvtest::run(target.connection(), {"alter table cartelle add obbligo integer not null"});
+    const QString generators = "select gen_id(cod_an_gen, 0), gen_id(img_id_gen, 0) from "
+                               "rdb$database";
+    const QString generatorsBefore = one(target.connection(), generators);
+    target.connection().disconnect();
+    qvtest::run(sourceConfig.connection(),
+                {"drop table codici2", "create table codici2 (terapia varchar(10) not null, "
+                                       "progressivo smallint, descrizione varchar(60))"});
+    sourceConfig.connection().disconnect();
+    OpenPatientFiles();
+    OpenConfigs();
+    struct Case {
+        const char* what;
+        qvtest::OpenFlow start;
+        int summaries; // the price lists learn it from the import's own guard
+        QString says;
+    };
+    const QString patients =
+        "Il file di Quelvar ha la colonna CARTELLE.OBBLIGO obbligatoria (NOT NULL) e senza "
+        "valore predefinito, e il file di Kardelo non ha una colonna con quel nome: ogni riga di "
+        "quella tabella sarebbe rifiutata.\nAggiungere un valore predefinito alla colonna nel "
+        "file di Quelvar, oppure la colonna al file di Kardelo.\nL'importazione non è stata "
+        "avviata.";
+    const Case cases[] = {
+        {"import", &TForm1::ActionAvviaExecute, 0, patients},
+        {"trial", &TForm1::ActionProvaExecute, 0, patients},
+        {"price lists", &TForm1::Button2Click, 1,
+         "Il prezziario che l'importazione crea nella configurazione di Quelvar ha la colonna "
+         "CODICI2.ID_COD obbligatoria (NOT NULL) e senza valore predefinito, e la configurazione "
+         "di Kardelo non ha una colonna con quel nome: ogni riga sarebbe rifiutata.\nAggiungere "
+         "la colonna al prezziario di Kardelo.\nL'importazione non è stata avviata."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            c.summaries ? std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{[](auto& d) {
+                d.ButtonClose->click();
+            }}
+                        : std::deque<qvtest::ModalWatch<TImportSummaryDlg>::Action>{});
+
+        ((*form).*c.start)();
+
+        ASSERT_EQ(prompts->messages.size(), 1);
+        EXPECT_EQ(prompts->messages[0], c.says);
+        EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+        EXPECT_EQ(summaries.shown(), c.summaries);
+    }
+    form->IBDatabaseFile.disconnect();
+    form->IBDatabaseConfigQV.disconnect();
+    for (const char* table : {"anagrafica", "cartelle", "clinica", "contab", "immagini"})
+        EXPECT_EQ(one(target.connection(), QString("select count(*) from %1").arg(table)), "0")
+            << table;
+    EXPECT_EQ(one(target.connection(), generators), generatorsBefore);
+    EXPECT_EQ(one(targetConfig.connection(), "select terapia from codici"), "OLD");
+}

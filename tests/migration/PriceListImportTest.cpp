@@ -1,5 +1,6 @@
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
+#include "migration/guards/GuardError.h"
 #include "migration/report/RefusalWording.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/ImportModule.h"
@@ -174,6 +175,40 @@ TEST_F(PriceListImport, WithoutTheSourceOpenedNothingChanges) {
     module.IBDatabaseCfgKD.setParams(migration::designTimeParams());
     EXPECT_THROW(module.ImportaPrezziari(), db::DbError);
     EXPECT_EQ(rows(targetDb(), "select * from CODICI"), QStringList({"1|vecchio"}));
+}
+
+// The tables the import creates take NOT NULL and defaults from the target's
+// domains: a column of them that the source lacks and nothing fills stops
+// the import before any table is dropped. PREZZOTOT is filled from PREZZO.
+TEST_F(PriceListImport, ColumnsTheNewTablesCannotFillStopItBeforeAnyDrop) {
+    run(targetDb(), {"alter domain VALUTA set not null"});
+    target.connection().disconnect();
+    try {
+        module.ImportaPrezziari();
+        FAIL() << "the import went on with columns nothing fills";
+    } catch (const migration::GuardError& e) {
+        EXPECT_EQ(e.kind(), migration::GuardError::Kind::UnfilledColumns);
+        QStringList named;
+        for (const migration::UnfilledColumn& c : e.unfilled())
+            named << c.table + "." + c.column;
+        QStringList expected;
+        for (const char* table : {"CODICI", "CODICI2", "CODICI_ORTO"})
+            for (const char* column : {"COSTOLAB", "COSTOMAT", "PREZZO1", "PREZZO2", "PREZZO_CONV"})
+                expected << QString("%1.%2").arg(table, column);
+        EXPECT_EQ(named, expected);
+    }
+    EXPECT_EQ(rows(targetDb(), "select * from CODICI"), QStringList({"1|vecchio"}));
+    EXPECT_EQ(rows(targetDb(), "select count(*) from rdb$relations where rdb$relation_name"
+                               " in ('CODICI2', 'QVIMP_PROVA_PREZZIARIO')"),
+              QStringList({"0"}));
+    EXPECT_TRUE(module.lastSummary().priceListsLeftEmpty.isEmpty());
+
+    // A default of the domain fills them.
+    run(targetDb(), {"alter domain VALUTA set default 0"});
+    target.connection().disconnect();
+    EXPECT_TRUE(module.ImportaPrezziari().completed());
+    EXPECT_EQ(rows(targetDb(), "select costolab, prezzo_conv from CODICI2"),
+              QStringList({"0.0000|0.0000"}));
 }
 
 } // namespace

@@ -65,4 +65,18 @@ GuardError GuardError::unreadableText(QStringList columns) {
     return e;
 }
 
+GuardError GuardError::unfilledColumns(QList<UnfilledColumn> columns) {
+    QStringList named;
+    for (const UnfilledColumn& c : columns)
+        named << QStringLiteral("%1.%2").arg(c.table, c.column);
+    GuardError e(Kind::UnfilledColumns,
+                 QCoreApplication::translate(
+                     "GuardError", "the target cannot fill %1: NOT NULL without a default, and "
+                                   "the source has no column of that name; every row would be "
+                                   "refused")
+                     .arg(named.join(QStringLiteral(", "))));
+    e.unfilled_ = std::move(columns);
+    return e;
+}
+
 } // namespace migration

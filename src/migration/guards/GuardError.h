@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "migration/guards/TargetTableRows.h"
+#include "migration/guards/UnfilledColumns.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,7 +19,8 @@ public:
         WrongTarget,
         TargetBusy,
         TargetReadOnly,
-        UnreadableText
+        UnreadableText,
+        UnfilledColumns
     };
 
     static GuardError sameDatabase();
@@ -31,12 +33,16 @@ public:
     // Texts in a character set the program has no table for:
     // "TABLE.COLUMN (SET)" each, in missing().
     static GuardError unreadableText(QStringList columns);
+    // Target columns nothing fills: every row of their tables would be
+    // refused.
+    static GuardError unfilledColumns(QList<UnfilledColumn> columns);
 
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
     // The target's file, for TargetReadOnly.
     const QString& file() const { return file_; }
+    const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
 
 private:
     GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes = {},
@@ -46,6 +52,7 @@ private:
     QList<TargetTableRows> counts_;
     QStringList missing_;
     QString file_;
+    QList<UnfilledColumn> unfilled_;
 };
 
 } // namespace migration

@@ -8,6 +8,7 @@
 #include "migration/guards/SameDatabase.h"
 #include "migration/guards/TargetShape.h"
 #include "migration/guards/TextCharacterSets.h"
+#include "migration/guards/UnfilledColumns.h"
 #include <QCoreApplication>
 
 namespace migration {
@@ -38,6 +39,9 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);
     checkTextCharacterSets(source, target, patientTables(), notes);
+    if (QList<UnfilledColumn> unfilled = patientUnfilledColumns(source, target);
+        !unfilled.isEmpty())
+        throw GuardError::unfilledColumns(std::move(unfilled));
 }
 
 QStringList patientRowCountColumns(const db::CatalogueNames& names) {

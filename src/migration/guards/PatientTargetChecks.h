@@ -22,7 +22,9 @@ const QStringList& patientTables();
 void checkNotSameDatabase(db::Connection& source, db::Connection& target);
 
 // The above, then GuardError::wrongTarget() naming what the target lacks of
-// what the import writes, corrects and realigns. notes: the diary counts.
+// what the import writes, corrects and realigns (notes: the diary counts),
+// then GuardError::unfilledColumns() naming the target's columns that would
+// refuse every row.
 void checkPatientTarget(db::Connection& source, db::Connection& target, bool notes);
 
 // The row count of each patient table, as the columns of a select "from

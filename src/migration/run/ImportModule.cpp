@@ -13,6 +13,7 @@
 #include "migration/report/ImportStopped.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/GeneratorSnapshot.h"
+#include "migration/run/PriceListShape.h"
 #include "migration/run/PriceListTable.h"
 #include "migration/run/SourceSnapshot.h"
 #include "migration/run/TrialTarget.h"
@@ -425,6 +426,7 @@ ImportSummary ImportModule::importPriceLists() {
     IBDatabaseConfigQV.connect();
     checkNotSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
     checkTextCharacterSets(IBDatabaseCfgKD, IBDatabaseConfigQV, priceListTables(), false);
+    checkPriceListColumns(IBDatabaseCfgKD, IBDatabaseConfigQV);
     for (const QString& name : priceListTables())
         ImportaPrezziario(name);
     IBDatabaseCfgKD.disconnect();

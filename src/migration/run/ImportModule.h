@@ -90,15 +90,17 @@ public:
     // The patient-file import: the five tables, the notes and the generators
     // in one transaction committed at the end. Before writing
     // it refuses (GuardError) a target that is the source, is not a target
-    // patient file, is being written by another program, or holds rows. An
+    // patient file, has a column that would refuse every row, is being
+    // written by another program, or holds rows. An
     // error other than a refused row, or a stop (ImportStopped), leaves as
     // db::DbError with the target as it was; lastSummary() then tells how
     // far the run had got. A link lost during the commit leaves as
     // CommitUncertain: the target may hold the whole import.
     ImportSummary ImportaPazienti();
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
-    // is the source, replaces the three tables in order (each filled in one
-    // transaction), disconnects it.
+    // is the source or a source whose rows the new tables would all refuse,
+    // replaces the three tables in order (each filled in one transaction),
+    // disconnects it.
     ImportSummary ImportaPrezziari();
     const ImportSummary& lastSummary() const { return summary_; }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+namespace migration {
+
+// Refuses (GuardError::unfilledColumns) a price-list import in which a
+// column of the table the import creates in target would refuse every row:
+// NOT NULL without a default, its own or its domain's, and no column of the
+// same name in the source's table. Writes nothing.
+void checkPriceListColumns(db::Connection& source, db::Connection& target);
+
+} // namespace migration
