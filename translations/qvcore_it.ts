@@ -131,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>ConnectionText</name>
+    <message>
+        <source>The character &quot;%1&quot; (U+%2) of a statement has no place in the character set %3 it is sent in</source>
+        <translation>Il carattere &quot;%1&quot; (U+%2) di un&apos;istruzione non esiste nel set di caratteri %3 in cui viene inviata</translation>
+    </message>
+</context>
+<context>
     <name>DiagnosisText</name>
     <message>
         <source>It lies on a file system mounted read-only (%1).</source>
@@ -467,6 +474,10 @@
     <message>
         <source>Verification stopped.</source>
         <translation>Verifica interrotta.</translation>
+    </message>
+    <message>
+        <source>no patients in the source: nothing to move</source>
+        <translation>nessun paziente nel file di origine: niente da importare</translation>
     </message>
 </context>
 <context>

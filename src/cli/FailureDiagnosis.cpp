@@ -1,5 +1,6 @@
 #include "cli/FailureDiagnosis.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -59,31 +60,36 @@ std::optional<MissingObject> missingObjectOf(const db::DbError& error) {
     return std::nullopt;
 }
 
-// Names in the system tables are as stored: upper case unless quoted.
+// The engine names the object as it looked for it: as stored when quoted,
+// upper-cased when not. A database that holds it in another spelling does not
+// hold what the statement asked for.
 QString stored(const QString& name) {
     return name.contains(QLatin1Char('"')) ? unquoted(name) : name;
 }
 
 // Whether the database holds the object; nullopt when it cannot be asked.
 std::optional<bool> holds(db::Connection& connection, const MissingObject& object) {
-    QString sql;
+    QString table;
+    QString column;
     using Kind = MissingObject::Kind;
-    if (object.kind == Kind::Table)
-        sql = QStringLiteral("select count(*) from rdb$relations where "
-                             "upper(trim(rdb$relation_name)) = upper(:name)");
-    else if (object.kind == Kind::Column)
-        sql = QStringLiteral("select count(*) from rdb$relation_fields where "
-                             "upper(trim(rdb$field_name)) = upper(:name)");
-    else if (object.kind == Kind::Generator)
-        sql = QStringLiteral("select count(*) from rdb$generators where "
-                             "upper(trim(rdb$generator_name)) = upper(:name)");
-    else
-        sql = QStringLiteral("select count(*) from rdb$fields where "
-                             "upper(trim(rdb$field_name)) = upper(:name)");
+    if (object.kind == Kind::Table) {
+        table = QStringLiteral("rdb$relations");
+        column = QStringLiteral("rdb$relation_name");
+    } else if (object.kind == Kind::Column) {
+        table = QStringLiteral("rdb$relation_fields");
+        column = QStringLiteral("rdb$field_name");
+    } else if (object.kind == Kind::Generator) {
+        table = QStringLiteral("rdb$generators");
+        column = QStringLiteral("rdb$generator_name");
+    } else {
+        table = QStringLiteral("rdb$fields");
+        column = QStringLiteral("rdb$field_name");
+    }
     try {
         connection.connect();
-        db::Query q(connection, sql);
-        q.setParam(QStringLiteral("name"), db::Value::fromText(stored(object.name)));
+        db::Query q(connection, QStringLiteral("select count(*) from %1 where %2 = :name")
+                                    .arg(table, db::storedNameSql(column)));
+        q.setParam(QStringLiteral("name"), db::storedNameValue(stored(object.name)));
         return q.firstInt() > 0;
     } catch (const db::DbError&) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/FbSession.h"
+#include "db/Field.h"
 #include "db/Query.h"
 
 #include <QRegularExpression>
@@ -23,17 +24,18 @@ void withUpperCase(QHash<QString, T>& byName, NameOf nameOf) {
 } // namespace
 
 CatalogueNames::CatalogueNames(Connection& connection) {
-    // Trailing blanks only: they pad the catalogue's fixed-length names.
-    Query q(connection, QStringLiteral("select trim(trailing from rf.rdb$relation_name), "
-                                       "trim(trailing from rf.rdb$field_name) "
+    Query q(connection, QStringLiteral("select %1, %2 "
                                        "from rdb$relation_fields rf join rdb$relations r on "
                                        "r.rdb$relation_name = rf.rdb$relation_name "
-                                       "where coalesce(r.rdb$system_flag, 0) = 0"));
+                                       "where coalesce(r.rdb$system_flag, 0) = 0")
+                            .arg(storedNameSql(QStringLiteral("rf.rdb$relation_name")),
+                                 storedNameSql(QStringLiteral("rf.rdb$field_name"))));
     for (q.open(); !q.eof(); q.next()) {
-        const QString name = q.field(0).asText();
+        const QString name = storedName(q.field(0));
         Table& t = tables_[name];
         t.name = name;
-        t.columns.insert(q.field(1).asText(), q.field(1).asText());
+        const QString column = storedName(q.field(1));
+        t.columns.insert(column, column);
     }
     // Beside the exact spellings, each by its upper-cased one; of two names
     // alike but for case, the one an unquoted name reaches wins.
@@ -82,7 +84,8 @@ QString CatalogueNames::column(const QString& table, const QString& column) cons
 }
 
 QString CatalogueNames::sql(const QString& text) const {
-    static const QRegularExpression name(QStringLiteral(R"(\{(\w+)(?:\.(\w+))?\})"));
+    static const QRegularExpression name(QStringLiteral(R"(\{(\w+)(?:\.(\w+))?\})"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
     QString out;
     qsizetype from = 0;
     for (auto it = name.globalMatch(text); it.hasNext();) {
@@ -109,6 +112,20 @@ std::shared_ptr<const CatalogueNames> catalogueNames(Connection& connection) {
 QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
+}
+
+QString storedNameSql(const QString& column) {
+    // Trailing blanks only: they pad the catalogue's fixed-length names.
+    return QStringLiteral("cast(trim(trailing from %1) as varchar(252) character set octets)")
+        .arg(column);
+}
+
+QString storedName(const Field& field) {
+    return QString::fromUtf8(field.asBytes());
+}
+
+Value storedNameValue(const QString& name) {
+    return Value::fromBlob(name.toUtf8());
 }
 
 } // namespace db

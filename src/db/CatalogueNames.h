@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Value.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -7,6 +9,7 @@
 namespace db {
 
 class Connection;
+class Field;
 
 // The user tables' and columns' names as the catalogue spells them. A name
 // created quoted in lower or mixed case ("immagini") is matched by any
@@ -43,5 +46,15 @@ private:
 std::shared_ptr<const CatalogueNames> catalogueNames(Connection& connection);
 
 QString quotedIdentifier(const QString& name);
+
+// A name column of the system tables as the catalogue's own UTF-8 bytes,
+// without the blanks that pad it: the engine would otherwise hand it over in
+// the connection's character set, and one name that set lacks would spoil
+// the whole read.
+QString storedNameSql(const QString& column);
+// The name such a column holds.
+QString storedName(const Field& field);
+// A name to compare with such a column, as a parameter.
+Value storedNameValue(const QString& name);
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/CatalogueNames.h"
 #include "db/FbMessage.h"
 #include "db/FbSession.h"
 #include "db/Query.h"
@@ -113,10 +114,11 @@ QStringList Connection::userGenerators() {
     if (known && *known)
         return **known;
     QStringList names;
-    Query q(*this, QStringLiteral("select trim(rdb$generator_name) from rdb$generators where "
-                                  "coalesce(rdb$system_flag, 0) = 0 order by 1"));
+    Query q(*this, QStringLiteral("select %1 from rdb$generators where "
+                                  "coalesce(rdb$system_flag, 0) = 0 order by 1")
+                       .arg(storedNameSql(QStringLiteral("rdb$generator_name"))));
     for (q.open(); !q.eof(); q.next())
-        names << q.field(0).asText();
+        names << storedName(q.field(0));
     if (known)
         *known = names;
     return names;

@@ -1,5 +1,8 @@
 #include "db/FbApi.h"
 
+#include "db/ConnectionText.h"
+
+#include <QStringList>
 #include <vector>
 
 namespace db::fb {
@@ -54,7 +57,9 @@ namespace {
 // The vector as entries: each code with the arguments that follow it.
 std::vector<StatusEntry> entriesOf(const intptr_t* v) {
     std::vector<StatusEntry> entries;
-    const auto text = [](const char* p, qsizetype n = -1) { return QString::fromUtf8(p, n); };
+    const auto text = [](const char* p, qsizetype n = -1) {
+        return engineText(n < 0 ? QByteArray(p) : QByteArray(p, n));
+    };
     for (const intptr_t* p = v; *p != isc_arg_end;) {
         const intptr_t arg = *p++;
         if (arg == isc_arg_gds) {
@@ -112,12 +117,16 @@ DbError Status::error(const QString& context) const {
         codes.push_back(e.code);
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, v);
-    const QString engineText = QString::fromLocal8Bit(text).trimmed();
-    QString message = engineText;
+    // Line by line: a file's name and a table's may come in different sets.
+    QStringList lines;
+    for (const QByteArray& line : QByteArray(text).split('\n'))
+        lines << engineText(line);
+    const QString worded = lines.join(QLatin1Char('\n')).trimmed();
+    QString message = worded;
     if (!context.isEmpty())
         message = context + QStringLiteral(":\n") + message;
     DbError error(message, std::move(codes), QString::fromLatin1(state));
-    error.setStatus(std::move(entries), engineText);
+    error.setStatus(std::move(entries), worded);
     return error;
 }
 

@@ -176,7 +176,7 @@ bool isTextType(unsigned t) {
 FbStatement FbStatement::prepare(FbSession& session, ITransaction* tx, const QString& sql) {
     fb::Status st;
     FbStatement s;
-    const QByteArray text = Value::encode(sql, session.encoding());
+    const QByteArray text = session.text().statement(sql);
     s.statement.reset(
         session.attachment()->prepare(st.get(), tx, static_cast<unsigned>(text.size()),
                                       text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
@@ -447,15 +447,15 @@ void executeStatement(FbSession& session, ITransaction* tx, const FbStatement& s
     st.check(QString());
 }
 
-std::vector<ColumnInfo> describeColumns(IMessageMetadata* output) {
+std::vector<ColumnInfo> describeColumns(IMessageMetadata* output, const ConnectionText& text) {
     fb::Status st;
     std::vector<ColumnInfo> columns;
     const unsigned count = output->getCount(st.get());
     for (unsigned i = 0; i < count; ++i) {
         ColumnInfo c;
-        c.name = QString::fromUtf8(output->getAlias(st.get(), i));
-        c.relation = QString::fromUtf8(output->getRelation(st.get(), i));
-        c.column = QString::fromUtf8(output->getField(st.get(), i));
+        c.name = text.decode(output->getAlias(st.get(), i));
+        c.relation = text.decode(output->getRelation(st.get(), i));
+        c.column = text.decode(output->getField(st.get(), i));
         c.sqlType = static_cast<int>(output->getType(st.get(), i) & ~1u);
         c.subType = output->getSubType(st.get(), i);
         c.scale = output->getScale(st.get(), i);
@@ -551,7 +551,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
         fb::Status st;
         throw DbError(QCoreApplication::translate(
                           "FbMessage", "Column \"%1\" has a type this program cannot read (%2)")
-                          .arg(QString::fromUtf8(statement.output->getAlias(st.get(), i)))
+                          .arg(session.text().decode(statement.output->getAlias(st.get(), i)))
                           .arg(type));
     }
     }

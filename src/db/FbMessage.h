@@ -11,6 +11,7 @@
 
 namespace db {
 
+class ConnectionText;
 class FbSession;
 
 // Where and how one value of a message sits, read once from its metadata:
@@ -59,7 +60,9 @@ FbInput buildInput(FbSession& session, Firebird::ITransaction* tx, const FbState
 void executeStatement(FbSession& session, Firebird::ITransaction* tx, const FbStatement& statement,
                       const std::vector<Value>& values);
 
-std::vector<ColumnInfo> describeColumns(Firebird::IMessageMetadata* output);
+// Names as the attachment hands them back, decoded by text.
+std::vector<ColumnInfo> describeColumns(Firebird::IMessageMetadata* output,
+                                        const ConnectionText& text);
 
 // Reads column i of a row fetched by statement; blobs are read whole from tx.
 Value readColumn(FbSession& session, Firebird::ITransaction* tx, const FbStatement& statement,

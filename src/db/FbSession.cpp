@@ -26,6 +26,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
     if (charSet.isEmpty())
         charSet = QStringLiteral("NONE");
     encoding_ = encodingFor(charSet);
+    text_ = ConnectionText(charSet);
 
     QString target = database_;
     const QString host = params.host();
@@ -144,7 +145,7 @@ ITransaction* FbSession::startTransaction(const TransactionOptions& options) {
     if (options.noAutoUndo)
         tpb->insertTag(st.get(), isc_tpb_no_auto_undo);
     for (const QString& table : options.protectedWrite) {
-        tpb->insertString(st.get(), isc_tpb_lock_write, table.toUtf8().constData());
+        tpb->insertString(st.get(), isc_tpb_lock_write, text_.name(table).constData());
         tpb->insertTag(st.get(), isc_tpb_protected);
     }
     st.check(QCoreApplication::translate("FbSession", "Cannot build transaction parameters"));

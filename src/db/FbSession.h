@@ -3,6 +3,7 @@
 // One attachment with its transactions. Not part of the public API.
 
 #include "db/ConnectionParams.h"
+#include "db/ConnectionText.h"
 #include "db/FbApi.h"
 #include "db/TransactionOptions.h"
 #include "db/Value.h"
@@ -25,6 +26,8 @@ public:
 
     Firebird::IAttachment* attachment() { return attachment_; }
     TextEncoding encoding() const { return encoding_; }
+    // How statements and names travel on this attachment.
+    const ConnectionText& text() const { return text_; }
     QString databaseName() const { return database_; }
     // Reached through a server rather than the embedded engine.
     bool remote() const { return remote_; }
@@ -80,6 +83,7 @@ private:
     std::shared_ptr<const CatalogueNames> heldNames_;
     int openCursors_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    ConnectionText text_;
     QString database_;
     bool remote_ = false;
 };

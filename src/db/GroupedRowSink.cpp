@@ -74,7 +74,8 @@ QString GroupedRowSink::declaration(const Column& c) const {
 }
 
 void GroupedRowSink::measure(Shape& shape) const {
-    shape.textBytes = 64 + static_cast<int>(shape.sql.size());
+    // Its bytes in UTF-8, no fewer than in any set it is sent in.
+    shape.textBytes = 64 + static_cast<int>(shape.sql.toUtf8().size());
     shape.messageBytes = 0;
     shape.capacity = 0;
     for (const Column& c : shape.columns) {

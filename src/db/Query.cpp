@@ -1,5 +1,6 @@
 #include "db/Query.h"
 
+#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FbMessage.h"
@@ -180,7 +181,8 @@ void Query::open(bool readRows) {
         throw e.withContext(
             QCoreApplication::translate("Query", "Cannot open \"%1\"").arg(sql_.simplified()));
     }
-    const std::vector<ColumnInfo> columns = describeColumns(cursor->statement.output.get());
+    const std::vector<ColumnInfo> columns =
+        describeColumns(cursor->statement.output.get(), session.text());
     if (session.remote() && readRows)
         cursor->inlined = InlineBlobs::wrap(session, tx, parsed.sql, columns);
     const FbStatement& run = cursor->inlined ? cursor->inlined->statement() : cursor->statement;
@@ -470,22 +472,24 @@ QStringList Query::primaryKey() {
     FbSession& session = conn().session();
     QStringList key;
     const QString sql =
-        QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c "
+        QStringLiteral("select %1 from rdb$relation_constraints c "
                        "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-                       "where c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
-                       "order by s.rdb$field_position");
+                       "where %2 = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
+                       "order by s.rdb$field_position")
+            .arg(storedNameSql(QStringLiteral("s.rdb$field_name")),
+                 storedNameSql(QStringLiteral("c.rdb$relation_name")));
     try {
         session.write([&](ITransaction* tx) {
             const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            FbInput in =
-                buildInput(session, tx, statement, {Value::fromText(table_, session.encoding())});
+            FbInput in = buildInput(session, tx, statement, {storedNameValue(table_)});
             fb::Status st;
             fb::Ref<IResultSet> rs(statement.statement->openCursor(
                 st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
             st.check(QString());
             std::vector<unsigned char> row(statement.outputLayout.length);
             while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
-                key << readColumn(session, tx, statement, row.data(), 0).asText().trimmed();
+                key << QString::fromUtf8(
+                    readColumn(session, tx, statement, row.data(), 0).asBytes());
             st.check(QString());
             rs->close(st.get());
             if (!st.failed())

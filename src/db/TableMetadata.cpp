@@ -62,7 +62,7 @@ QHash<QString, QString> storedNames(Connection& connection, const QStringList& t
 
 void bindTables(Query& q, const QStringList& tables) {
     for (int i = 0; i < tables.size(); ++i)
-        q.setParam(QStringLiteral("t%1").arg(i), Value::fromText(tables[i]));
+        q.setParam(QStringLiteral("t%1").arg(i), storedNameValue(tables[i]));
 }
 
 } // namespace
@@ -73,16 +73,17 @@ QHash<QString, QStringList> primaryKeyColumns(Connection& connection, const QStr
         return keys;
     const QHash<QString, QString> asked = storedNames(connection, tables);
     Query q(connection,
-            QStringLiteral("select c.rdb$relation_name, s.rdb$field_name "
+            QStringLiteral("select %1, %2 "
                            "from rdb$relation_constraints c "
                            "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-                           "where c.rdb$relation_name in (%1) "
+                           "where %1 in (%3) "
                            "and c.rdb$constraint_type = 'PRIMARY KEY' "
                            "order by c.rdb$relation_name, s.rdb$field_position")
-                .arg(inClause(asked.keys())));
+                .arg(storedNameSql(QStringLiteral("c.rdb$relation_name")),
+                     storedNameSql(QStringLiteral("s.rdb$field_name")), inClause(asked.keys())));
     bindTables(q, asked.keys());
     for (q.open(); !q.eof(); q.next())
-        keys[asked.value(q.field(0).asText().trimmed())] << q.field(1).asText().trimmed();
+        keys[asked.value(storedName(q.field(0)))] << storedName(q.field(1));
     return keys;
 }
 
@@ -96,20 +97,22 @@ QHash<QString, ColumnDefaults> columnDefaults(Connection& connection, const QStr
         return all;
     const QHash<QString, QString> asked = storedNames(connection, tables);
     Query q(connection,
-            QStringLiteral("select rf.rdb$field_name, rf.rdb$default_source, "
+            QStringLiteral("select %1, rf.rdb$default_source, "
                            "f.rdb$default_source, "
                            "iif(f.rdb$computed_blr is null and rf.rdb$identity_type is null,"
-                           " 0, 1), f.rdb$field_type, f.rdb$field_sub_type, "
-                           "rf.rdb$relation_name, coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) "
+                           " 0, 1), f.rdb$field_type, f.rdb$field_sub_type, %2, "
+                           "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) "
                            "from rdb$relation_fields rf "
                            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                           "where rf.rdb$relation_name in (%1) "
+                           "where %2 in (%3) "
                            "order by rf.rdb$relation_name, rf.rdb$field_position")
-                .arg(inClause(asked.keys())));
+                .arg(storedNameSql(QStringLiteral("rf.rdb$field_name")),
+                     storedNameSql(QStringLiteral("rf.rdb$relation_name")),
+                     inClause(asked.keys())));
     bindTables(q, asked.keys());
     for (q.open(); !q.eof(); q.next()) {
-        ColumnDefaults& defaults = all[asked.value(q.field(6).asText().trimmed())];
-        const QString spelled = q.field(0).asText().trimmed();
+        ColumnDefaults& defaults = all[asked.value(storedName(q.field(6)))];
+        const QString spelled = storedName(q.field(0));
         const QString column = spelled.toUpper();
         // The column's own default wins over its domain's.
         const QString source = q.field(1).isNull() ? q.field(2).asText() : q.field(1).asText();

@@ -156,6 +156,28 @@ TEST(PatientImportCommand, CleanPracticeExitsZero) {
     EXPECT_TRUE(readJson(clean.path("report.json"))["refused"].toArray().isEmpty());
 }
 
+// A source without patients moves nothing, and says so rather than that the
+// conversion succeeded; a trial the same. Nothing is left behind: exit 0.
+TEST(PatientImportCommand, ASourceWithoutPatientsSaysThereIsNothingToMove) {
+    const QString nothing = "no patients in the source: nothing to move";
+    for (const bool trial : {false, true}) {
+        SCOPED_TRACE(trial);
+        Practice p;
+        p.execute(p.sourcePatients(),
+                  {"delete from note", "delete from immagini", "delete from contab",
+                   "delete from clinica", "delete from cartelle", "delete from anagrafica"});
+        QStringList args = {"pazienti",         "--source", p.sourcePatients(),   "--target",
+                            p.targetPatients(), "--report", p.path("report.json")};
+        if (trial)
+            args << "--dry-run";
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(lines(r.out).contains(nothing)) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(DoneMessage)) << r.out.toStdString();
+        EXPECT_EQ(readJson(p.path("report.json"))["finalMessage"].toString(), nothing);
+    }
+}
+
 TEST(PatientImportCommand, NoNoteLeavesTheDiariesAsTheSourceHasThem) {
     Practice p;
     const QMap<QString, QString> before = diaries(p, p.sourcePatients());

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "db/CatalogueNames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -437,4 +438,46 @@ TEST(VerifyAfterImport, ThePatientImportEndsWithTheComparisonUnlessToldNot) {
                                QRegularExpression::MultilineOption)))
             << r.out.toStdString();
     }
+}
+
+// A column named beyond ASCII on both sides is carried by the import and
+// proved by "qvimp verifica": present and identical, and a value changed
+// there found and named.
+TEST(VerifyCommandNames, AColumnNamedBeyondAsciiIsCarriedAndVerified) {
+    Practice p;
+    const QString column = QString::fromUtf8("Città di nascita");
+    const QString add = QStringLiteral("alter table anagrafica add %1 varchar(40)")
+                            .arg(db::quotedIdentifier(column));
+    p.execute(p.sourcePatients(),
+              {add, QStringLiteral("update anagrafica set %1 = '%2' where codice_cliente = "
+                                   "(select min(codice_cliente) from anagrafica "
+                                   "where codice_cliente > 0)")
+                        .arg(db::quotedIdentifier(column), QString::fromUtf8("Forlì"))});
+    p.execute(p.targetPatients(), {add});
+
+    const QString importReport = p.path("import.json");
+    const CliRun imported = runCli({"pazienti", "--source", p.sourcePatients(), "--target",
+                                    p.targetPatients(), "--report", importReport, "--no-verify"});
+    ASSERT_EQ(imported.status, 3) << imported.err.toStdString();
+    EXPECT_FALSE(imported.out.contains(column)) << imported.out.toStdString();
+    EXPECT_EQ(p.count(p.targetPatients(),
+                      QStringLiteral("select count(*) from anagrafica where %1 = '%2'")
+                          .arg(db::quotedIdentifier(column), QString::fromUtf8("Forlì"))),
+              1);
+
+    const QString report = p.path("verify.json");
+    const QStringList verify = {"verifica",   "--source",         p.sourcePatients(),
+                                "--target",   p.targetPatients(), "--import-report",
+                                importReport, "--report",         report};
+    const CliRun clean = runCli(verify);
+    EXPECT_EQ(clean.status, 0) << clean.out.toStdString() << clean.err.toStdString();
+    EXPECT_EQ(unexplained(readJson(report)), QStringList());
+
+    p.execute(p.targetPatients(),
+              {QStringLiteral("update anagrafica set %1 = 'Forli' where %1 is not null")
+                   .arg(db::quotedIdentifier(column))});
+    const CliRun changed = runCli(verify);
+    EXPECT_EQ(changed.status, 3) << changed.err.toStdString();
+    EXPECT_EQ(unexplained(readJson(report)).join(';').toUpper(),
+              QStringLiteral("different ANAGRAFICA %1").arg(column).toUpper());
 }

@@ -222,6 +222,23 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
     EXPECT_EQ(prompts->messages.last(), "Elenco salvato nel file " + csv);
 }
 
+// A source without patients: the window says there was nothing to move,
+// not that the conversion succeeded.
+TEST_F(WindowImport, ASourceWithoutPatientsSaysThereIsNothingToMove) {
+    qvtest::run(source.connection(),
+                {"delete from note", "delete from immagini", "delete from contab",
+                 "delete from clinica", "delete from cartelle", "delete from anagrafica"});
+    source.connection().disconnect();
+    OpenPatientFiles();
+    prompts->confirmAnswers = {true};
+    qvtest::ModalWatch<TImportSummaryDlg> summaries(
+        {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+    form->Button1->click();
+    ASSERT_GE(prompts->messages.size(), 1);
+    EXPECT_EQ(prompts->messages[0], "nessun paziente nel file di origine: niente da importare");
+    EXPECT_EQ(prompts->kinds[0], MessageKind::Outcome);
+}
+
 // The window opens, checks and imports files whose path is over 255 bytes,
 // accented: nothing of its own cuts or converts the name.
 TEST_F(WindowImport, FilesInADeepAccentedFolderOpenAndImport) {

@@ -7,6 +7,7 @@
 #include "support/TempFirebird.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using migration::ImportModule;
@@ -171,6 +172,123 @@ TEST_F(NameSpelling, QuotedLowerAndMixedCaseNamesImportAsUpperCaseOnes) {
         EXPECT_EQ(o.summary, upper.summary);
         EXPECT_EQ(o.verification, upper.verification);
     }
+}
+
+// A column named beyond ASCII, on both sides, is carried like any other and
+// proved by the comparison: the statements name it as the catalogue holds it,
+// whatever the connection's character set; a table so named, beside the
+// imported ones, spoils no read of the catalogue.
+TEST_F(NameSpelling, AColumnNamedBeyondAsciiIsCarriedAndProved) {
+    const QStringList extra = {
+        QString::fromUtf8("alter table anagrafica add \"Città di nascita\" varchar(40)"),
+        QString::fromUtf8("create table \"Società\" (\"Nº\" integer)")};
+    for (const char* charSet : {"NONE", "UTF8", "WIN1252"}) {
+        SCOPED_TRACE(charSet);
+        const QString set = QStringLiteral("\r\nCharacterSet=") + QLatin1String(charSet);
+        qvtest::TempFirebird from(QStringLiteral("WIN1252"));
+        qvtest::TempFirebird to(QStringLiteral("WIN1252"));
+        run(from.connection(), sourceFile() + extra);
+        run(from.connection(),
+            {QString::fromUtf8("update anagrafica set \"Città di nascita\" = 'Forlì' "
+                               "where codice_cliente = 1"),
+             QString::fromUtf8("update anagrafica set \"Città di nascita\" = 'Cefalù' "
+                               "where codice_cliente = 2")});
+        run(to.connection(), qvtest::TargetPatientFileStatements() + extra);
+        from.connection().disconnect();
+        to.connection().disconnect();
+
+        ImportModule module;
+        module.IBDatabaseKD.setParams(from.params() + set);
+        module.IBDatabaseFile.setParams(to.params() + set);
+        const migration::ImportSummary s = module.ImportaPazienti();
+        ASSERT_TRUE(s.completed());
+        const migration::TableCount* patients = s.table("ANAGRAFICA");
+        ASSERT_NE(patients, nullptr);
+        // Carried: neither side's column goes unmatched.
+        for (const migration::UncarriedColumn& c : patients->sourceOnly)
+            EXPECT_NE(c.column, QString::fromUtf8("Città di nascita"));
+        EXPECT_EQ(patients->targetOnly, QStringList{"EMAIL"});
+        ASSERT_TRUE(s.verification);
+        EXPECT_TRUE(s.verification->clean()) << s.verification->summaryLine().toStdString();
+        EXPECT_EQ(
+            qvtest::rows(to.connection(),
+                         QString::fromUtf8("select codice_cliente, \"Città di nascita\" "
+                                           "from anagrafica order by 1")),
+            QStringList({QString::fromUtf8("1|Forlì"), QString::fromUtf8("2|Cefalù"), "4|<null>"}));
+
+        // A value changed there is a difference that names the column.
+        to.connection().execute(QString::fromUtf8("update anagrafica set \"Città di nascita\" = "
+                                                  "'Forlimpopoli' where codice_cliente = 1"));
+        to.connection().disconnect();
+        migration::ComparisonOptions options;
+        options.refused = s.refused;
+        const migration::ComparisonResult again =
+            migration::comparePatientFiles(module.IBDatabaseKD, module.IBDatabaseFile, options);
+        ASSERT_EQ(again.unexplained(), 1) << again.summaryLine().toStdString();
+        bool named = false;
+        for (const migration::RowDifference& d : again.differences)
+            named = named || (d.kind == migration::RowDifference::Kind::Different &&
+                              d.column.compare(QString::fromUtf8("Città di nascita"),
+                                               Qt::CaseInsensitive) == 0 &&
+                              d.actual == "Forlimpopoli");
+        EXPECT_TRUE(named) << again.summaryLine().toStdString();
+    }
+}
+
+// A target whose generators were created quoted in lower case, its trigger
+// drawing from one of them, gets them set as an upper-case target gets its
+// own; a trial leaves them as they were; the comparison reads them too.
+TEST_F(NameSpelling, GeneratorsQuotedInLowerCaseAreSetAndSetBack) {
+    static const QRegularExpression generator(
+        R"(\b(cod_an_gen|cod_clin_gen|simb_id_gen|cod_contab_gen|cod_id_note|img_id_gen|)"
+        R"(doc_id_gen)\b)",
+        QRegularExpression::CaseInsensitiveOption);
+    const auto quotedLower = [](const QString& sql) {
+        QString out;
+        qsizetype from = 0;
+        for (auto it = generator.globalMatch(sql); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += sql.mid(from, m.capturedStart() - from) + '"' + m.captured(1).toLower() + '"';
+            from = m.capturedEnd();
+        }
+        return out + sql.mid(from);
+    };
+    QStringList lower;
+    for (const QString& sql : qvtest::TargetPatientFileStatements())
+        lower << quotedLower(sql);
+    ASSERT_TRUE(lower.contains("create generator \"simb_id_gen\""));
+
+    // The generators after a run on a target made by statements.
+    const auto after = [&](const QStringList& statements, bool trial,
+                           const std::function<QString(const QString&)>& spell) {
+        qvtest::TempFirebird from;
+        qvtest::TempFirebird to;
+        run(from.connection(), sourceFile());
+        run(to.connection(), statements);
+        run(to.connection(), {spell("set generator img_id_gen to 40")});
+        ImportModule module;
+        module.IBDatabaseKD.setParams(from.params());
+        module.IBDatabaseFile.setParams(to.params());
+        module.dryRun = trial;
+        const migration::ImportSummary s = module.ImportaPazienti();
+        EXPECT_TRUE(s.completed());
+        if (!trial) {
+            EXPECT_TRUE(s.verification && s.verification->clean())
+                << (s.verification ? s.verification->summaryLine().toStdString() : "");
+        }
+        return qvtest::one(to.connection(),
+                           spell("select gen_id(cod_an_gen, 0), gen_id(cod_clin_gen, 0), "
+                                 "gen_id(simb_id_gen, 0), gen_id(cod_contab_gen, 0), "
+                                 "gen_id(cod_id_note, 0), gen_id(img_id_gen, 0), "
+                                 "gen_id(doc_id_gen, 0) from rdb$database"));
+    };
+    const QString upper =
+        after(qvtest::TargetPatientFileStatements(), false, [](const QString& sql) { return sql; });
+    // The baseline is itself what the fixture expects.
+    EXPECT_EQ(upper.section('|', 0, 1), "4|101");
+    EXPECT_EQ(upper.section('|', 6), "7");
+    EXPECT_EQ(after(lower, false, quotedLower), upper);
+    EXPECT_EQ(after(lower, true, quotedLower), "0|0|0|0|0|40|0");
 }
 
 } // namespace

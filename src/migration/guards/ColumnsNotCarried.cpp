@@ -18,16 +18,19 @@ struct TableColumns {
 
 // Each table's columns in their order, by upper-case table name.
 QHash<QString, TableColumns> columnsOf(db::Connection& c) {
-    db::Query q(c, QStringLiteral("select trim(rf.rdb$relation_name), trim(rf.rdb$field_name) "
+    db::Query q(c, QStringLiteral("select %1, %2 "
                                   "from rdb$relation_fields rf join rdb$relations r on "
                                   "r.rdb$relation_name = rf.rdb$relation_name where "
                                   "coalesce(r.rdb$system_flag, 0) = 0 order by "
-                                  "rf.rdb$relation_name, rf.rdb$field_position"));
+                                  "rf.rdb$relation_name, rf.rdb$field_position")
+                       .arg(db::storedNameSql(QStringLiteral("rf.rdb$relation_name")),
+                            db::storedNameSql(QStringLiteral("rf.rdb$field_name"))));
     QHash<QString, TableColumns> out;
     for (q.open(); !q.eof(); q.next()) {
-        TableColumns& t = out[q.field(0).asText().toUpper()];
-        t.name = q.field(0).asText();
-        t.columns << q.field(1).asText();
+        const QString table = db::storedName(q.field(0));
+        TableColumns& t = out[table.toUpper()];
+        t.name = table;
+        t.columns << db::storedName(q.field(1));
     }
     return out;
 }

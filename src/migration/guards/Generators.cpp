@@ -1,5 +1,8 @@
 #include "migration/guards/Generators.h"
 
+#include "db/CatalogueNames.h"
+#include "db/Connection.h"
+
 namespace migration {
 
 const std::array<GeneratorKind, generatorKindCount>& generatorKinds() {
@@ -20,6 +23,25 @@ const std::array<GeneratorKind, generatorKindCount>& generatorKinds() {
          QStringLiteral("SET GENERATOR doc_id_gen TO "), QStringLiteral("doc_id_gen")},
     }};
     return kinds;
+}
+
+QStringList storedGenerators(db::Connection& target) {
+    const QStringList stored = target.userGenerators();
+    QStringList quoted;
+    for (const GeneratorKind& g : generatorKinds()) {
+        const QString upper = g.generator.toUpper();
+        QString name = upper;
+        if (!stored.contains(upper)) {
+            for (const QString& s : stored) {
+                if (s.compare(upper, Qt::CaseInsensitive) == 0) {
+                    name = s;
+                    break;
+                }
+            }
+        }
+        quoted << db::quotedIdentifier(name);
+    }
+    return quoted;
 }
 
 } // namespace migration

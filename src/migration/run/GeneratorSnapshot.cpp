@@ -12,10 +12,10 @@ namespace {
 
 // Every generator's value in one statement: through a server each statement
 // is a round trip.
-QList<std::int64_t> current(db::Connection& connection) {
+QList<std::int64_t> current(db::Connection& connection, const QStringList& generators) {
     QStringList reads;
-    for (const GeneratorKind& g : generatorKinds())
-        reads << QStringLiteral("gen_id(%1, 0)").arg(g.generator);
+    for (const QString& g : generators)
+        reads << QStringLiteral("gen_id(%1, 0)").arg(g);
     db::Query q(connection, QStringLiteral("select ") + reads.join(QStringLiteral(", ")) +
                                 QStringLiteral(" from rdb$database"));
     q.open();
@@ -29,18 +29,20 @@ QList<std::int64_t> current(db::Connection& connection) {
 
 GeneratorSnapshot GeneratorSnapshot::take(db::Connection& connection) {
     GeneratorSnapshot s;
-    const QList<std::int64_t> values = current(connection);
+    s.stored_ = storedGenerators(connection);
+    const QList<std::int64_t> values = current(connection, s.stored_);
     for (int i = 0; i < generatorKindCount; ++i)
         s.values_.append({generatorKinds()[static_cast<std::size_t>(i)].generator, values[i]});
     return s;
 }
 
 void GeneratorSnapshot::restore(db::Connection& connection) const {
-    const QList<std::int64_t> now = current(connection);
+    const QList<std::int64_t> now = current(connection, stored_);
     for (int i = 0; i < values_.size() && i < now.size(); ++i) {
-        const auto& [generator, value] = values_[i];
+        const std::int64_t value = values_[i].second;
         if (now[i] != value)
-            connection.execute(QStringLiteral("SET GENERATOR %1 TO %2").arg(generator).arg(value));
+            connection.execute(
+                QStringLiteral("SET GENERATOR %1 TO %2").arg(stored_[i], QString::number(value)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace db {
@@ -23,6 +24,7 @@ public:
 
 private:
     QList<QPair<QString, std::int64_t>> values_;
+    QStringList stored_; // as the target spells them, quoted
 };
 
 } // namespace migration

@@ -19,6 +19,7 @@
 #include "migration/run/TrialTarget.h"
 #include "migration/verify/PatientFileComparison.h"
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace migration {
 
@@ -214,9 +215,11 @@ void ImportModule::copyPatientFile() {
     // The target's rows are counted in the same statement, inside the
     // reservation: no other import can fill it now.
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(IBDatabaseFile);
+    const QString images = storedGenerators(IBDatabaseFile)[imageGeneratorKind];
     QStringList columns{
-        names->sql(QStringLiteral("gen_id(img_id_gen, coalesce((select max({IMMAGINI.AUTOID}) "
-                                  "from {IMMAGINI}), 0) - gen_id(img_id_gen, 0))"))};
+        QStringLiteral("gen_id(") + images + QStringLiteral(", ") +
+        names->sql(QStringLiteral("coalesce((select max({IMMAGINI.AUTOID}) from {IMMAGINI}), 0)")) +
+        QStringLiteral(" - gen_id(") + images + QStringLiteral(", 0))")};
     if (!allowNonEmptyTarget)
         columns << patientRowCountColumns(*names);
     db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
@@ -303,6 +306,10 @@ ImportSummary ImportModule::importPatients() {
         throw;
     }
     summary_.finalMessage = PatientsDoneMessage;
+    if (std::all_of(summary_.tables.cbegin(), summary_.tables.cend(),
+                    [](const TableCount& t) { return t.read == 0; }))
+        summary_.finalMessage = QCoreApplication::translate(
+            "ImportModule", "no patients in the source: nothing to move");
     if (afterCommit)
         afterCommit();
     if (verifyAfterImport && !dryRun) {
@@ -397,11 +404,11 @@ QList<GeneratorValue> ImportModule::generatorValues() {
 void ImportModule::setGenerators(const QList<GeneratorValue>& values) {
     // gen_id moves each generator by the difference, which sets it as
     // SET GENERATOR would, all in one statement.
+    const QStringList generators = storedGenerators(IBDatabaseFile);
     QStringList moves;
-    for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind) {
-        const QString& name = generatorKinds()[static_cast<std::size_t>(kind)].generator;
-        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))").arg(name).arg(values[kind].value);
-    }
+    for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind)
+        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))")
+                     .arg(generators[kind], QString::number(values[kind].value));
     if (moves.isEmpty())
         return;
     IBSQL1.setSql(QStringLiteral("select ") + moves.join(QStringLiteral(", ")) +

@@ -12,10 +12,13 @@ namespace migration {
 QList<RowDifference> generatorsBehind(db::Connection& target) {
     // One statement: each generator's value beside its table's highest key.
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(target);
+    const QStringList generators = storedGenerators(target);
     QStringList columns;
-    for (const GeneratorKind& g : generatorKinds())
-        columns << QStringLiteral("gen_id(%1, 0)").arg(g.generator)
-                << QStringLiteral("coalesce((%1), 0)").arg(names->sql(g.highestKeySql));
+    for (int i = 0; i < generatorKindCount; ++i)
+        columns << QStringLiteral("gen_id(%1, 0)").arg(generators[i])
+                << QStringLiteral("coalesce((%1), 0)")
+                       .arg(
+                           names->sql(generatorKinds()[static_cast<std::size_t>(i)].highestKeySql));
     db::Query q(target, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                             QStringLiteral(" from rdb$database"));
     q.open();
