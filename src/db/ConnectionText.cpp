@@ -1,6 +1,7 @@
 #include "db/ConnectionText.h"
 
 #include "common/Windows1252.h"
+#include "db/CharacterSet.h"
 #include "db/DbError.h"
 
 #include <QCoreApplication>
@@ -38,26 +39,6 @@ DbError cannotCarry(const QString& character, const QString& charSet) {
                        .arg(character)
                        .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
                        .arg(charSet));
-}
-
-// One byte a character; nothing when the code page lacks one, whose
-// character missing then holds.
-std::optional<QByteArray> singleByte(const QString& text, bool latin1, QString* missing) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        const std::optional<unsigned char> byte =
-            latin1 ? (unit <= 0xff ? std::optional<unsigned char>(static_cast<unsigned char>(unit))
-                                   : std::nullopt)
-                   : Windows1252::ByteOf(unit);
-        if (!byte) {
-            *missing = firstBeyondAscii(text.mid(i));
-            return std::nullopt;
-        }
-        out.append(static_cast<char>(*byte));
-    }
-    return out;
 }
 
 // The set an introducer right before position end of text names, upper-cased.
@@ -135,16 +116,14 @@ QByteArray ConnectionText::encoded(const QString& text) const {
     case Kind::Utf8:
         return text.toUtf8();
     case Kind::Windows1252:
-    case Kind::Latin1: {
-        QString missing;
-        if (std::optional<QByteArray> bytes = singleByte(text, kind_ == Kind::Latin1, &missing))
-            return *bytes;
-        throw cannotCarry(missing, charSet_);
-    }
+    case Kind::Latin1:
     case Kind::Other:
         break;
     }
-    throw cannotCarry(firstBeyondAscii(text), charSet_);
+    QString missing;
+    if (std::optional<QByteArray> bytes = encodeExactly(text, charSetNamed(charSet_), &missing))
+        return *bytes;
+    throw cannotCarry(missing.isEmpty() ? firstBeyondAscii(text) : missing, charSet_);
 }
 
 QByteArray ConnectionText::statement(const QString& sql) const {
@@ -204,7 +183,7 @@ QByteArray ConnectionText::withLiterals(const QString& sql) const {
         if (introduced.isEmpty()) {
             // The practices' code page, which NONE is read as, when it holds
             // the text; otherwise the text's own characters.
-            if (std::optional<QByteArray> single = singleByte(text, false, &missing)) {
+            if (std::optional<QByteArray> single = encodeExactly(text, CharSetId::Win1252)) {
                 bytes = *single;
                 out += QStringLiteral("_WIN1252 ");
             } else {
@@ -214,15 +193,12 @@ QByteArray ConnectionText::withLiterals(const QString& sql) const {
         } else if (introduced == QLatin1String("UTF8") ||
                    introduced == QLatin1String("UNICODE_FSS")) {
             bytes = text.toUtf8();
-        } else if (introduced == QLatin1String("WIN1252") ||
-                   introduced == QLatin1String("ISO8859_1")) {
-            const std::optional<QByteArray> single =
-                singleByte(text, introduced == QLatin1String("ISO8859_1"), &missing);
-            if (!single)
-                throw cannotCarry(missing, introduced);
-            bytes = *single;
         } else {
-            throw cannotCarry(firstBeyondAscii(text), introduced);
+            const std::optional<QByteArray> exact =
+                encodeExactly(text, charSetNamed(introduced), &missing);
+            if (!exact)
+                throw cannotCarry(missing.isEmpty() ? firstBeyondAscii(text) : missing, introduced);
+            bytes = *exact;
         }
         out += hexLiteral(bytes);
         i = end;
@@ -246,7 +222,8 @@ QString ConnectionText::decode(const QByteArray& bytes) const {
     case Kind::Other:
         break;
     }
-    return engineText(bytes);
+    const int set = charSetNamed(charSet_);
+    return knowsCharSet(set) ? decodeText(bytes, set) : engineText(bytes);
 }
 
 QString engineText(const QByteArray& bytes) {
