@@ -9,12 +9,14 @@ namespace migration {
 
 namespace {
 
-constexpr std::array<std::pair<RefusalKind, const char*>, 7> kindNames = {{
+constexpr std::array<std::pair<RefusalKind, const char*>, 9> kindNames = {{
     {RefusalKind::TooLong, "tooLong"},
     {RefusalKind::NoValue, "noValue"},
     {RefusalKind::DuplicateKey, "duplicateKey"},
     {RefusalKind::CheckFailed, "checkFailed"},
     {RefusalKind::Conversion, "conversion"},
+    {RefusalKind::OutOfRange, "outOfRange"},
+    {RefusalKind::NotExact, "notExact"},
     {RefusalKind::MissingCharacter, "missingCharacter"},
     {RefusalKind::Other, "other"},
 }};
@@ -70,6 +72,8 @@ QJsonObject refusedRowJson(const RefusedRow& row) {
     }
     text("value", r.value);
     text("columnType", r.columnType);
+    text("bound", r.bound);
+    text("nearest", r.nearest);
     text("character", r.character);
     text("charSet", r.charSet);
     text("constraint", r.constraint);
@@ -101,6 +105,8 @@ RefusedRow refusedRowFromJson(const QJsonObject& o) {
     r.length = o.value(QStringLiteral("length")).toInteger();
     r.value = text("value");
     r.columnType = text("columnType");
+    r.bound = text("bound");
+    r.nearest = text("nearest");
     r.character = text("character");
     r.charSet = text("charSet");
     r.constraint = text("constraint");
