@@ -75,8 +75,8 @@ QString scaledText(std::int64_t value, int scale) {
     return Value::fromScaled(value, scale).asText();
 }
 
-std::variant<Value, NumberMisfit> scaledForColumn(const ColumnInfo& column, const Value& v,
-                                                  TextEncoding encoding) {
+std::optional<Value> scaledForColumn(const ColumnInfo& column, const Value& v,
+                                     TextEncoding encoding, NumberMisfit& misfit) {
     const int scale = qMax(0, -column.scale);
     std::optional<std::int64_t> n;
     bool negative = false;
@@ -88,34 +88,32 @@ std::variant<Value, NumberMisfit> scaledForColumn(const ColumnInfo& column, cons
     } else {
         const std::optional<Decimal> exact = exactOf(v, encoding);
         if (!exact)
-            return NumberMisfit{};
+            return std::nullopt;
         n = exact->scaled(scale);
         negative = exact->isNegative();
     }
     const Range range = rangeOf(column.sqlType);
     if (!n || *n > range.highest || *n < range.lowest) {
-        NumberMisfit m;
-        m.kind = NumberMisfit::Kind::OutOfRange;
-        m.bound = scaledText(negative ? range.lowest : range.highest, scale);
-        return m;
+        misfit.kind = NumberMisfit::Kind::OutOfRange;
+        misfit.bound = scaledText(negative ? range.lowest : range.highest, scale);
+        return std::nullopt;
     }
     return scale > 0 ? Value::fromScaled(*n, scale) : Value::fromInt(*n);
 }
 
 template <class Nearest, class Largest>
-std::variant<Value, NumberMisfit> binaryForColumn(const Decimal& exact, Nearest nearest,
-                                                  Largest largest) {
-    NumberMisfit m;
+std::optional<Value> binaryForColumn(const Decimal& exact, Nearest nearest, Largest largest,
+                                     NumberMisfit& misfit) {
     if (!std::isfinite(nearest.value)) {
-        m.kind = NumberMisfit::Kind::OutOfRange;
-        m.bound = QString::fromStdString(
+        misfit.kind = NumberMisfit::Kind::OutOfRange;
+        misfit.bound = QString::fromStdString(
             Decimal::shortest(exact.isNegative() ? -largest : largest).text());
-        return m;
+        return std::nullopt;
     }
     if (!nearest.exact) {
-        m.kind = NumberMisfit::Kind::NotExact;
-        m.nearest = QString::fromStdString(Decimal::shortest(nearest.value).text());
-        return m;
+        misfit.kind = NumberMisfit::Kind::NotExact;
+        misfit.nearest = QString::fromStdString(Decimal::shortest(nearest.value).text());
+        return std::nullopt;
     }
     if constexpr (std::is_same_v<Largest, float>)
         return Value::fromFloat(nearest.value);
@@ -159,13 +157,16 @@ bool isNumberColumn(const ColumnInfo& column) {
     }
 }
 
-std::variant<Value, NumberMisfit> numberForColumn(const ColumnInfo& column, const Value& v,
-                                                  TextEncoding encoding) {
+std::optional<Value> numberForColumn(const ColumnInfo& column, const Value& v,
+                                     TextEncoding encoding, NumberMisfit* misfit) {
+    NumberMisfit unused;
+    NumberMisfit& why = misfit ? *misfit : unused;
+    why = NumberMisfit{};
     switch (column.sqlType) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        return scaledForColumn(column, v, encoding);
+        return scaledForColumn(column, v, encoding, why);
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
         // A double is itself; any other number only when a double holds it
@@ -176,14 +177,15 @@ std::variant<Value, NumberMisfit> numberForColumn(const ColumnInfo& column, cons
     case SQL_FLOAT: {
         const std::optional<Decimal> exact = exactOf(v, encoding);
         if (!exact)
-            return NumberMisfit{};
+            return std::nullopt;
         if (column.sqlType == SQL_FLOAT)
-            return binaryForColumn(*exact, exact->nearestFloat(),
-                                   std::numeric_limits<float>::max());
-        return binaryForColumn(*exact, exact->nearestDouble(), std::numeric_limits<double>::max());
+            return binaryForColumn(*exact, exact->nearestFloat(), std::numeric_limits<float>::max(),
+                                   why);
+        return binaryForColumn(*exact, exact->nearestDouble(), std::numeric_limits<double>::max(),
+                               why);
     }
     default:
-        return NumberMisfit{};
+        return std::nullopt;
     }
 }
 

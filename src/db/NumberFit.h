@@ -4,7 +4,7 @@
 #include "db/Value.h"
 
 #include <QString>
-#include <variant>
+#include <optional>
 
 namespace db {
 
@@ -29,9 +29,9 @@ bool isNumberColumn(const ColumnInfo& column);
 
 // The value as the number column holds it: a NUMERIC's value rounded to its
 // scale halves away from zero (a double from its shortest decimal form), a
-// double the very value. What the column cannot hold so is a misfit, never a
-// value rounded in silence.
-std::variant<Value, NumberMisfit> numberForColumn(const ColumnInfo& column, const Value& v,
-                                                  TextEncoding encoding);
+// double the very value. What the column cannot hold so is nullopt, never a
+// value rounded in silence, and why goes into misfit when given.
+std::optional<Value> numberForColumn(const ColumnInfo& column, const Value& v,
+                                     TextEncoding encoding, NumberMisfit* misfit = nullptr);
 
 } // namespace db

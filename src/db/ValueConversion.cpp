@@ -105,10 +105,9 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
-        std::variant<Value, NumberMisfit> fit = numberForColumn(column, v, encoding);
-        if (Value* number = std::get_if<Value>(&fit))
+        NumberMisfit misfit;
+        if (std::optional<Value> number = numberForColumn(column, v, encoding, &misfit))
             return std::move(*number);
-        const NumberMisfit& misfit = std::get<NumberMisfit>(fit);
         if (misfit.kind == NumberMisfit::Kind::NotANumber && v.kind() != Value::Kind::Text)
             throw DbError(QCoreApplication::translate("ValueConversion", "a %1 is not a number")
                               .arg(QString::fromLatin1(kindName(v.kind()))));

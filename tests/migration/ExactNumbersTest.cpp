@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <variant>
 
 using qvtest::rows;
 
@@ -412,19 +411,18 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
             db::ColumnInfo info;
             info.sqlType = c.sqlType;
             info.scale = c.scale;
-            const std::variant<db::Value, db::NumberMisfit> copied =
+            const std::optional<db::Value> copied =
                 db::numberForColumn(info, value, db::TextEncoding::Windows1252);
             std::optional<db::Value> proved;
             try {
                 proved = migration::expectedNumber(value, info);
             } catch (const db::DbError&) {
             }
-            ASSERT_EQ(std::holds_alternative<db::Value>(copied), proved.has_value())
+            ASSERT_EQ(copied.has_value(), proved.has_value())
                 << shown.toStdString() << " into type " << c.sqlType << " scale " << c.scale;
             if (proved)
-                ASSERT_TRUE(std::get<db::Value>(copied) == *proved)
-                    << shown.toStdString() << ": "
-                    << std::get<db::Value>(copied).asText().toStdString() << " against "
+                ASSERT_TRUE(*copied == *proved)
+                    << shown.toStdString() << ": " << copied->asText().toStdString() << " against "
                     << proved->asText().toStdString();
         }
     }

@@ -356,15 +356,14 @@ Refusal conversionRefusal(const db::Field& column, const db::Value& value) {
         r.value = r.value.left(shown) + QChar(0x2026);
     r.columnType = typeName(column.info());
     if (db::isNumberColumn(column.info()) && !value.isNull()) {
-        const std::variant<db::Value, db::NumberMisfit> fit =
-            db::numberForColumn(column.info(), value, db::TextEncoding::Windows1252);
-        if (const db::NumberMisfit* misfit = std::get_if<db::NumberMisfit>(&fit)) {
-            if (misfit->kind == db::NumberMisfit::Kind::OutOfRange) {
+        db::NumberMisfit misfit;
+        if (!db::numberForColumn(column.info(), value, db::TextEncoding::Windows1252, &misfit)) {
+            if (misfit.kind == db::NumberMisfit::Kind::OutOfRange) {
                 r.kind = RefusalKind::OutOfRange;
-                r.bound = misfit->bound;
-            } else if (misfit->kind == db::NumberMisfit::Kind::NotExact) {
+                r.bound = misfit.bound;
+            } else if (misfit.kind == db::NumberMisfit::Kind::NotExact) {
                 r.kind = RefusalKind::NotExact;
-                r.nearest = misfit->nearest;
+                r.nearest = misfit.nearest;
             }
         }
     }
