@@ -323,6 +323,17 @@
     </message>
 </context>
 <context>
+    <name>ExpectedNumber</name>
+    <message>
+        <source>beyond the range of the column&apos;s type</source>
+        <translation>fuori dall&apos;intervallo del tipo della colonna</translation>
+    </message>
+    <message>
+        <source>the column&apos;s type holds it only as %1</source>
+        <translation>il tipo della colonna lo accetta solo come %1</translation>
+    </message>
+</context>
+<context>
     <name>FbMessage</name>
     <message>
         <source>Cannot read a blob</source>
@@ -553,6 +564,25 @@
     </message>
 </context>
 <context>
+    <name>NumberFit</name>
+    <message>
+        <source>less than the column holds (at least %1)</source>
+        <translation>meno di quanto la colonna accetta (almeno %1)</translation>
+    </message>
+    <message>
+        <source>more than the column holds (at most %1)</source>
+        <translation>più di quanto la colonna accetta (al massimo %1)</translation>
+    </message>
+    <message>
+        <source>the column&apos;s type holds no such value exactly (the nearest is %1)</source>
+        <translation>il tipo della colonna non accetta esattamente questo valore (il più vicino è %1)</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>non è un numero</translation>
+    </message>
+</context>
+<context>
     <name>ParamValues</name>
     <message>
         <source>Parameter &quot;%1&quot; not found in &quot;%2&quot;</source>
@@ -698,6 +728,18 @@
         <source>%1: the source holds the byte %2, which means no character in its character set %3</source>
         <translation>%1: l&apos;origine contiene il byte %2, che non corrisponde ad alcun carattere nel suo set di caratteri %3</translation>
     </message>
+    <message>
+        <source>%1 (%2): &quot;%3&quot; is less than the column holds: at least %4</source>
+        <translation>%1 (%2): &quot;%3&quot; è meno di quanto la colonna accetta: almeno %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2): &quot;%3&quot; is more than the column holds: at most %4</source>
+        <translation>%1 (%2): &quot;%3&quot; supera quanto la colonna accetta: al massimo %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2): &quot;%3&quot; has no exact value in the column&apos;s type; the nearest it holds is %4</source>
+        <translation>%1 (%2): &quot;%3&quot; non ha un valore esatto nel tipo della colonna; il più vicino che accetta è %4</translation>
+    </message>
 </context>
 <context>
     <name>ReportFile</name>
@@ -821,14 +863,6 @@
 </context>
 <context>
     <name>ValueConversion</name>
-    <message>
-        <source>the number is too large</source>
-        <translation>il numero è troppo grande</translation>
-    </message>
-    <message>
-        <source>out of range for the column</source>
-        <translation>fuori intervallo per la colonna</translation>
-    </message>
     <message>
         <source>a %1 is not a number</source>
         <translation>un %1 non è un numero</translation>

@@ -1,10 +1,18 @@
 #include "common/Currency.h"
 
+#include "common/Decimal.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 Currency Currency::fromDouble(double value) {
-    return fromRaw(static_cast<std::int64_t>(std::llround(value * Scale)));
+    // From its shortest decimal form: 2.675 * 10000 in binary is 26749.99...
+    if (std::isfinite(value))
+        if (const std::optional<std::int64_t> raw = Decimal::shortest(value).scaled(4))
+            return fromRaw(*raw);
+    return fromRaw(value < 0 ? std::numeric_limits<std::int64_t>::min()
+                             : std::numeric_limits<std::int64_t>::max());
 }
 
 Currency Currency::fromScaled(std::int64_t value, int scale) {
@@ -65,7 +73,8 @@ std::optional<Currency> Currency::parse(std::string_view text) {
 }
 
 std::string Currency::toString() const {
-    std::uint64_t mag = raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
+    std::uint64_t mag =
+        raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
     std::string frac = std::to_string(mag % Scale);
     frac.insert(0, 4 - frac.size(), '0');
     return (raw_ < 0 ? "-" : "") + std::to_string(mag / Scale) + "." + frac;

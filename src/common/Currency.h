@@ -19,7 +19,9 @@ public:
         return c;
     }
     static constexpr Currency fromUnits(std::int64_t units) { return fromRaw(units * Scale); }
-    // Rounds to the nearest ten-thousandth, halves away from zero.
+    // The double's shortest decimal form rounded to four places, halves
+    // away from zero; beyond the range (or not finite), the largest amount
+    // of its sign.
     static Currency fromDouble(double value);
     // Scales an exact decimal (value * 10^-scale) to four places, rounding
     // halves away from zero when digits are dropped.

@@ -500,7 +500,7 @@ Value readColumn(FbSession& session, ITransaction* tx, const FbStatement& statem
     case SQL_FLOAT: {
         float f;
         std::memcpy(&f, p, 4);
-        return Value::fromDouble(f);
+        return Value::fromFloat(f);
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {

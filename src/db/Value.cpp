@@ -1,5 +1,6 @@
 #include "db/Value.h"
 
+#include "common/Decimal.h"
 #include "common/Windows1252.h"
 #include "db/CharacterSet.h"
 #include "db/DateTimeFormat.h"
@@ -27,6 +28,11 @@ QString scaledText(std::int64_t value, int scale) {
     QString digits = QString::number(magnitude).rightJustified(scale + 1, QLatin1Char('0'));
     digits.insert(digits.size() - scale, QLatin1Char('.'));
     return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// The shortest decimal form of a double, or of the float it came from.
+Decimal shortestOf(double v, bool single) {
+    return single ? Decimal::shortest(static_cast<float>(v)) : Decimal::shortest(v);
 }
 
 [[noreturn]] void cannotRead(const Value& v, const char* as) {
@@ -100,6 +106,12 @@ Value Value::fromDouble(double v) {
     Value r;
     r.kind_ = Kind::Double;
     r.double_ = v;
+    return r;
+}
+
+Value Value::fromFloat(float v) {
+    Value r = fromDouble(v);
+    r.int_ = 1;
     return r;
 }
 
@@ -240,10 +252,14 @@ std::int64_t Value::asInt() const {
             return int_ < 0 ? q - 1 : q + 1;
         return q;
     }
-    case Kind::Double:
-        if (!std::isfinite(double_) || std::fabs(double_) > 9.2e18)
+    case Kind::Double: {
+        // Rounded from its shortest decimal form, as a NUMERIC takes it.
+        const std::optional<std::int64_t> n =
+            std::isfinite(double_) ? shortestOf(double_, int_ != 0).scaled(0) : std::nullopt;
+        if (!n)
             cannotRead(*this, "an integer");
-        return std::llround(double_);
+        return *n;
+    }
     case Kind::Text: {
         bool ok = false;
         const std::int64_t n = decode(bytes(), TextEncoding::Latin1).trimmed().toLongLong(&ok);
@@ -265,8 +281,13 @@ Currency Value::asCurrency() const {
         return Currency::fromUnits(int_);
     case Kind::Scaled:
         return Currency::fromScaled(int_, scale_);
-    case Kind::Double:
-        return Currency::fromDouble(double_);
+    case Kind::Double: {
+        const std::optional<std::int64_t> raw =
+            std::isfinite(double_) ? shortestOf(double_, int_ != 0).scaled(4) : std::nullopt;
+        if (!raw)
+            cannotRead(*this, "a currency value");
+        return Currency::fromRaw(*raw);
+    }
     case Kind::Text: {
         const auto c = Currency::parse(bytes().trimmed().toStdString());
         if (!c)
@@ -286,7 +307,8 @@ double Value::asDouble() const {
     case Kind::Bool:
         return static_cast<double>(int_);
     case Kind::Scaled:
-        return static_cast<double>(int_) / static_cast<double>(pow10(scale_));
+        // Correctly rounded: int_ may have more digits than a double keeps.
+        return Decimal::fromScaled(int_, scale_).nearestDouble().value;
     case Kind::Double:
         return double_;
     case Kind::Text: {
@@ -335,7 +357,11 @@ QString Value::asText(TextEncoding enc) const {
     case Kind::Scaled:
         return scaledText(int_, scale_);
     case Kind::Double:
-        return QString::number(double_, 'g', 15);
+        // Every digit it takes to read back as the same double: two that
+        // differ must not read alike.
+        if (!std::isfinite(double_))
+            return QString::number(double_);
+        return QString::fromStdString(shortestOf(double_, int_ != 0).text());
     case Kind::Text:
     case Kind::Blob:
         if (kind_ == Kind::Text && knowsCharSet(charSet_))

@@ -43,6 +43,9 @@ public:
     // value * 10^-scale, as NUMERIC/DECIMAL hold it
     static Value fromScaled(std::int64_t value, int scale);
     static Value fromDouble(double v);
+    // A FLOAT's value: a double still, but its shortest decimal form is the
+    // float's (0.1, not 0.10000000149011612).
+    static Value fromFloat(float v);
     static Value fromCurrency(Currency c) { return fromScaled(c.raw(), 4); }
     static Value fromBytes(QByteArray text);
     static Value fromText(const QString& text, TextEncoding enc = TextEncoding::Windows1252);
@@ -102,6 +105,9 @@ public:
         return r;
     }
 
+    // A Double that came from a FLOAT.
+    bool singlePrecision() const { return kind_ == Kind::Double && int_ != 0; }
+
     std::int64_t scaledValue() const { return int_; }
     int scale() const { return scale_; }
 
@@ -121,7 +127,8 @@ private:
     double double_ = 0;
     mutable QByteArray bytes_;
     mutable std::shared_ptr<const StoredBlob> stored_;
-    // Dates and timestamps keep their Julian day in int_.
+    // Dates and timestamps keep their Julian day in int_, a Double whether
+    // it is single precision.
     TimeTicks ticks_ = 0;
 };
 

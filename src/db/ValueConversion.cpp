@@ -3,6 +3,7 @@
 #include "db/CharacterSet.h"
 
 #include "db/DbError.h"
+#include "db/NumberFit.h"
 
 #include <QCoreApplication>
 #include <ibase.h>
@@ -19,33 +20,6 @@ std::int64_t pow10(int n) {
     while (n-- > 0)
         p *= 10;
     return p;
-}
-
-// value * 10^-from as a count of 10^-to, halves away from zero.
-std::int64_t rescale(std::int64_t value, int from, int to) {
-    if (to >= from) {
-        const std::int64_t factor = pow10(to - from);
-        if (value != 0 && std::llabs(value) > std::numeric_limits<std::int64_t>::max() / factor)
-            throw DbError(
-                QCoreApplication::translate("ValueConversion", "the number is too large"));
-        return value * factor;
-    }
-    const std::int64_t p = pow10(from - to);
-    const std::int64_t q = value / p;
-    const std::int64_t rem = value % p;
-    if (2 * std::llabs(rem) >= p)
-        return value < 0 ? q - 1 : q + 1;
-    return q;
-}
-
-std::int64_t checkedRange(std::int64_t n, int sqlType) {
-    const std::int64_t limit = sqlType == SQL_SHORT  ? 32767
-                               : sqlType == SQL_LONG ? 2147483647
-                                                     : std::numeric_limits<std::int64_t>::max();
-    if (n > limit || n < -limit - 1)
-        throw DbError(
-            QCoreApplication::translate("ValueConversion", "out of range for the column"));
-    return n;
 }
 
 } // namespace
@@ -143,44 +117,18 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
     switch (type) {
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-        const int scale = -column.scale;
-        if (scale <= 0)
-            return Value::fromInt(checkedRange(v.asInt(), type));
-        std::int64_t n = 0;
-        switch (v.kind()) {
-        case Value::Kind::Int:
-        case Value::Kind::Bool:
-            n = rescale(v.asInt(), 0, scale);
-            break;
-        case Value::Kind::Scaled:
-            n = rescale(v.scaledValue(), v.scale(), scale);
-            break;
-        case Value::Kind::Double: {
-            const double scaled = std::round(v.asDouble() * static_cast<double>(pow10(scale)));
-            if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-                throw DbError(
-                    QCoreApplication::translate("ValueConversion", "the number is too large"));
-            n = static_cast<std::int64_t>(scaled);
-            break;
-        }
-        case Value::Kind::Text: {
-            const auto parsed = parseDecimal(v.asText(encoding), scale);
-            if (!parsed)
-                throw DbError(QStringLiteral("not a number"));
-            n = *parsed;
-            break;
-        }
-        default:
-            throw DbError(QCoreApplication::translate("ValueConversion", "a %1 is not a number")
-                              .arg(QString::fromLatin1(kindName(v.kind()))));
-        }
-        return Value::fromScaled(checkedRange(n, type), scale);
-    }
+    case SQL_INT64:
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Value::fromDouble(v.asDouble());
+    case SQL_D_FLOAT: {
+        NumberMisfit misfit;
+        if (std::optional<Value> number = numberForColumn(column, v, encoding, &misfit))
+            return std::move(*number);
+        if (misfit.kind == NumberMisfit::Kind::NotANumber && v.kind() != Value::Kind::Text)
+            throw DbError(QCoreApplication::translate("ValueConversion", "a %1 is not a number")
+                              .arg(QString::fromLatin1(kindName(v.kind()))));
+        throw DbError(misfit.text());
+    }
     case SQL_TEXT:
     case SQL_VARYING:
         if (v.kind() == Value::Kind::Text)

@@ -1,6 +1,7 @@
 #include "common/Currency.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Currency, ScalesExactDecimalsWithHalfAwayFromZero) {
     struct Case {
@@ -40,4 +41,8 @@ TEST(Currency, RoundsDoublesToFourDecimals) {
     EXPECT_EQ(Currency::fromDouble(0.12345).raw(), 1235);
     EXPECT_EQ(Currency::fromDouble(-2.5).raw(), -25000);
     EXPECT_EQ(Currency::fromDouble(19.99).raw(), 199900);
+    // From the shortest decimal form, not the binary value 0.000149999...
+    EXPECT_EQ(Currency::fromDouble(0.00015).raw(), 2);
+    EXPECT_EQ(Currency::fromDouble(-0.00015).raw(), -2);
+    EXPECT_EQ(Currency::fromDouble(1e300).raw(), std::numeric_limits<std::int64_t>::max());
 }

@@ -20,8 +20,12 @@ TEST(Value, ReadingsAsIntegerCurrencyAndText) {
         {Value::fromScaled(-250, 2), -3, -25000, "-2.50"},
         {Value::fromScaled(123456789, 6), 123, 1234568, "123.456789"},
         {Value::fromDouble(1.23456), 1, 12346, "1.23456"},
-        {Value::fromDouble(-0.00005), 0, -1, "-5e-05"},
+        {Value::fromDouble(-0.00005), 0, -1, "-0.00005"},
+        // From the shortest decimal form: 2.675 in binary is 2.67499999...
         {Value::fromDouble(2.675), 3, 26750, "2.675"},
+        {Value::fromDouble(0.00015), 0, 2, "0.00015"},
+        {Value::fromDouble(0.1 + 0.2), 0, 3000, "0.30000000000000004"},
+        {Value::fromFloat(0.1f), 0, 1000, "0.1"},
         {Value::fromBytes(" 17 "), 17, 170000, " 17 "},
         {Value::fromBytes("2,5"), std::nullopt, 25000, "2,5"},
         {Value::fromBool(true), 1, 10000, "True"},

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Field.h"
+#include "db/NumberFit.h"
 #include "db/Query.h"
 #include "db/TableRules.h"
 
@@ -370,6 +371,18 @@ Refusal conversionRefusal(const db::Field& column, const db::Value& value) {
     if (r.value.size() > shown)
         r.value = r.value.left(shown) + QChar(0x2026);
     r.columnType = typeName(column.info());
+    if (db::isNumberColumn(column.info()) && !value.isNull()) {
+        db::NumberMisfit misfit;
+        if (!db::numberForColumn(column.info(), value, db::TextEncoding::Windows1252, &misfit)) {
+            if (misfit.kind == db::NumberMisfit::Kind::OutOfRange) {
+                r.kind = RefusalKind::OutOfRange;
+                r.bound = misfit.bound;
+            } else if (misfit.kind == db::NumberMisfit::Kind::NotExact) {
+                r.kind = RefusalKind::NotExact;
+                r.nearest = misfit.nearest;
+            }
+        }
+    }
     return r;
 }
 

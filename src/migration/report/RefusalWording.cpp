@@ -66,6 +66,17 @@ QString RefusalWording::reason(const RefusedRow& row) {
             return tr("%1 (%2): \"%3\" is not a value the column takes")
                 .arg(r.column, r.columnType, r.value);
         return tr("a value its column cannot take");
+    case RefusalKind::OutOfRange:
+        // The bound on the value's side: the smallest for a value below.
+        if (r.bound.startsWith(QLatin1Char('-')))
+            return tr("%1 (%2): \"%3\" is less than the column holds: at least %4")
+                .arg(r.column, r.columnType, r.value, r.bound);
+        return tr("%1 (%2): \"%3\" is more than the column holds: at most %4")
+            .arg(r.column, r.columnType, r.value, r.bound);
+    case RefusalKind::NotExact:
+        return tr("%1 (%2): \"%3\" has no exact value in the column's type; the nearest it "
+                  "holds is %4")
+            .arg(r.column, r.columnType, r.value, r.nearest);
     case RefusalKind::MissingCharacter:
         return tr("%1: the character \"%2\" (U+%3) has no place in the column's character set %4")
             .arg(r.column, r.character)

@@ -16,6 +16,8 @@ enum class RefusalKind {
     DuplicateKey,     // a primary or unique key the table holds already
     CheckFailed,      // a CHECK constraint of the table
     Conversion,       // a value the column's type cannot take
+    OutOfRange,       // a number beyond what the column's type holds
+    NotExact,         // a number the column's type holds only rounded
     MissingCharacter, // a character the column's character set lacks
     UndefinedByte,    // a source byte that means no character in its set
     Other,            // anything else the engine refused the row for
@@ -29,8 +31,12 @@ struct Refusal {
     QString column;          // the target column
     std::int64_t limit = 0;  // TooLong: characters the column holds
     std::int64_t length = 0; // TooLong: characters of the value
-    QString value;           // Conversion: the value as text
-    QString columnType;      // Conversion: "INTEGER", "DATE", ...
+    QString value;           // Conversion, OutOfRange, NotExact: the value as text
+    QString columnType;      // Conversion, OutOfRange, NotExact: "INTEGER", "DATE", ...
+    // OutOfRange: the largest value the column's type holds, or the smallest
+    // for a value below it ("922337203685477.5807", "-32768").
+    QString bound;
+    QString nearest;         // NotExact: the nearest value the column's type holds
     QString character;       // MissingCharacter: the character; UndefinedByte: "0x81"
     QString charSet;         // MissingCharacter: the column's set; UndefinedByte: the source's
     QString constraint;      // DuplicateKey, CheckFailed: its name

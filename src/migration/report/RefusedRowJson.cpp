@@ -9,12 +9,14 @@ namespace migration {
 
 namespace {
 
-constexpr std::array<std::pair<RefusalKind, const char*>, 8> kindNames = {{
+constexpr std::array<std::pair<RefusalKind, const char*>, 10> kindNames = {{
     {RefusalKind::TooLong, "tooLong"},
     {RefusalKind::NoValue, "noValue"},
     {RefusalKind::DuplicateKey, "duplicateKey"},
     {RefusalKind::CheckFailed, "checkFailed"},
     {RefusalKind::Conversion, "conversion"},
+    {RefusalKind::OutOfRange, "outOfRange"},
+    {RefusalKind::NotExact, "notExact"},
     {RefusalKind::MissingCharacter, "missingCharacter"},
     {RefusalKind::UndefinedByte, "undefinedByte"},
     {RefusalKind::Other, "other"},
@@ -71,6 +73,8 @@ QJsonObject refusedRowJson(const RefusedRow& row) {
     }
     text("value", r.value);
     text("columnType", r.columnType);
+    text("bound", r.bound);
+    text("nearest", r.nearest);
     text("character", r.character);
     text("charSet", r.charSet);
     text("constraint", r.constraint);
@@ -102,6 +106,8 @@ RefusedRow refusedRowFromJson(const QJsonObject& o) {
     r.length = o.value(QStringLiteral("length")).toInteger();
     r.value = text("value");
     r.columnType = text("columnType");
+    r.bound = text("bound");
+    r.nearest = text("nearest");
     r.character = text("character");
     r.charSet = text("charSet");
     r.constraint = text("constraint");

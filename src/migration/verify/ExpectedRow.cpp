@@ -5,6 +5,7 @@
 #include "db/FbApi.h"
 #include "db/TableMetadata.h"
 #include "db/ValueConversion.h"
+#include "migration/verify/ExpectedNumber.h"
 #include "migration/verify/ValueMatch.h"
 
 namespace migration {
@@ -88,9 +89,12 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
         // through the copy's re-encoding. A time is the engine's own text.
         const bool textColumn = info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING ||
                                 (info.sqlType == SQL_BLOB && info.subType == 1);
-        e.value = column.engineText || (textColumn && v.kind() == db::Value::Kind::Text)
-                      ? v
-                      : db::convertToColumn(info, v, encoding_);
+        if (column.engineText || (textColumn && v.kind() == db::Value::Kind::Text))
+            e.value = v;
+        else if (std::optional<db::Value> number = expectedNumber(v, info))
+            e.value = std::move(*number);
+        else
+            e.value = db::convertToColumn(info, v, encoding_);
     } else if (rule_ == Rule::Charts && name == QLatin1String("MOD_SCONTO")) {
         e.value = db::convertToColumn(info, db::Value::fromText(QStringLiteral("0")), encoding_);
     } else if (column.whenNull == CarriedColumn::WhenNull::Constant) {

@@ -2,6 +2,7 @@
 
 #include "db/DateTimeFormat.h"
 #include "db/FbApi.h"
+#include "migration/verify/ExpectedNumber.h"
 #include "migration/verify/ProofText.h"
 
 #include <QByteArray>
@@ -50,6 +51,9 @@ bool sameValue(const db::Value& expected, const db::Value& actual, const db::Col
         return expected.isNull() && actual.isNull();
     if (isExactNumber(expected) && isExactNumber(actual))
         return compareNumbers(expected, actual) == 0;
+    // By the exact binary value: one unit in the last place is a difference.
+    if (expected.kind() == db::Value::Kind::Double && actual.kind() == db::Value::Kind::Double)
+        return expected.asDouble() == actual.asDouble();
     if (comparedAsCharacters(expected, actual)) {
         std::optional<QString> a = proofCharacters(expected);
         std::optional<QString> b = proofCharacters(actual);
@@ -72,6 +76,8 @@ int compareKeyValues(const db::Value& a, const db::Value& b) {
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     if (isExactNumber(a) && isExactNumber(b))
         return compareNumbers(a, b);
+    if (a.kind() == db::Value::Kind::Double && b.kind() == db::Value::Kind::Double)
+        return a.asDouble() < b.asDouble() ? -1 : (b.asDouble() < a.asDouble() ? 1 : 0);
     if (a.kind() == db::Value::Kind::Date && b.kind() == db::Value::Kind::Date)
         return a.asDate() < b.asDate() ? -1 : (b.asDate() < a.asDate() ? 1 : 0);
     if (a.kind() == db::Value::Kind::DateTime && b.kind() == db::Value::Kind::DateTime) {
@@ -99,6 +105,8 @@ QString valueText(const db::Value& v, db::TextEncoding encoding) {
         return db::DateTimeFormat::exactTimeText(v.asTimeTicks());
     if (v.kind() == db::Value::Kind::DateTime)
         return db::DateTimeFormat::exactText(v.asTimestamp());
+    if (v.kind() == db::Value::Kind::Double)
+        return doubleText(v);
     const std::optional<QString> characters = proofCharacters(v);
     const QString text = characters ? *characters : v.asText(encoding);
     return text.isNull() ? QStringLiteral("") : text;
