@@ -180,6 +180,20 @@ TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
     EXPECT_EQ(generator("img_id_gen"), "2");
 }
 
+// A generator another program moved past its table's highest key stays
+// where it stands: set back, it would hand out keys that exist.
+TEST_F(PatientImport, GeneratorsOnlyMoveForward) {
+    run(target.connection(),
+        {"set generator cod_clin_gen to 5000", "set generator cod_id_note to 77"});
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(generator("cod_clin_gen"), "5000");
+    EXPECT_EQ(generator("cod_id_note"), "77");
+    EXPECT_EQ(generator("cod_an_gen"), "5");
+    ASSERT_EQ(s.generators.size(), 7);
+    EXPECT_EQ(s.generators[1].value, 5000);
+    EXPECT_EQ(s.generators[0].value, 5);
+}
+
 // Notes the diary's character set cannot hold refuse that chart alone,
 // named by its column and the character, and the other diaries get theirs.
 TEST_F(PatientImport, NotesADiaryCannotHoldRefuseItsChartInPlainWords) {

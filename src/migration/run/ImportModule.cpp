@@ -386,10 +386,16 @@ void ImportModule::ConvertiNote() {
 
 QList<GeneratorValue> ImportModule::generatorValues() {
     // One statement for all seven: through a server each is a round trip.
+    // Each where the run leaves it: at its table's highest key, or where it
+    // stands when that is further.
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(IBDatabaseFile);
+    const QStringList generators = storedGenerators(IBDatabaseFile);
     QStringList highest;
-    for (const GeneratorKind& g : generatorKinds())
-        highest << QLatin1Char('(') + names->sql(g.highestKeySql) + QLatin1Char(')');
+    for (int kind = 0; kind < generatorKindCount; ++kind)
+        highest << QStringLiteral("maxvalue(coalesce((%1), 0), gen_id(%2, 0))")
+                       .arg(names->sql(
+                                generatorKinds()[static_cast<std::size_t>(kind)].highestKeySql),
+                            generators[kind]);
     IBSQL2.setSql(QStringLiteral("select ") + highest.join(QStringLiteral(", ")) +
                   QStringLiteral(" from rdb$database"));
     IBSQL2.open();
@@ -402,21 +408,24 @@ QList<GeneratorValue> ImportModule::generatorValues() {
 }
 
 void ImportModule::setGenerators(const QList<GeneratorValue>& values) {
-    // gen_id moves each generator by the difference, which sets it as
-    // SET GENERATOR would, all in one statement.
+    // Forward only, all in one statement: a generator another program moved
+    // past the table's highest key stays there, as one set back would hand
+    // out keys that exist.
     const QStringList generators = storedGenerators(IBDatabaseFile);
     QStringList moves;
     for (int kind = 0; kind < values.size() && kind < generatorKindCount; ++kind)
-        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))")
+        moves << QStringLiteral("gen_id(%1, maxvalue(%2 - gen_id(%1, 0), 0))")
                      .arg(generators[kind], QString::number(values[kind].value));
     if (moves.isEmpty())
         return;
     IBSQL1.setSql(QStringLiteral("select ") + moves.join(QStringLiteral(", ")) +
                   QStringLiteral(" from rdb$database"));
     IBSQL1.open();
-    IBSQL1.close();
     for (int kind = 0; kind < moves.size(); ++kind)
-        summary_.generators.append(values[kind]);
+        summary_.generators.append(
+            GeneratorValue{values[kind].generator,
+                           IBSQL1.eof() ? values[kind].value : IBSQL1.field(kind).asInt()});
+    IBSQL1.close();
 }
 
 void ImportModule::AllineaGeneratori() {
