@@ -128,7 +128,9 @@ SQL
 }
 
 qv_services_start() {
+  # Exported: scripts run from here see the servers are up (scripts/test).
   QV_SERVICES_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qv-services.XXXXXX")
+  export QV_SERVICES_DIR
   export QV_TEST_FB_USER=SYSDBA
   export QV_TEST_FB_PASSWORD=quillbore
   export QV_TEST_MYSQL_USER=qvtest

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "common/LeakSuppressions.h"
 #include "common/Translations.h"
+#include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
 
 #include <QCoreApplication>

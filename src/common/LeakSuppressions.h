@@ -1,12 +1,13 @@
 #pragma once
 
 // Include once, in the file holding main(). In sanitizer builds the leak
-// checker asks for this list at exit: memory that the Firebird client, its
-// embedded engine and the MariaDB client keep until the process ends
-// (character-set converters, plugin caches) is not ours to free.
+// checker asks for this list at exit. The Firebird client keeps until the
+// process ends its character-set converters (glibc's iconv, with glibc's
+// cache of them) and the numbers of its SRP login (libtommath). Whole
+// libraries are not listed: an interface or a MariaDB handle we forget to
+// release is allocated inside its library and must still be reported.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfbclient.so\n"
-           "leak:libEngine12.so\n"
+    return "leak:iconv_open\n"
            "leak:__gconv_lookup_cache\n"
-           "leak:libmariadb.so\n";
+           "leak:mp_init\n";
 }

@@ -3,6 +3,7 @@
 #include "gui/MainWindow.h"
 
 #include "common/LeakSuppressions.h"
+#include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "common/LeakSuppressions.h"
+#include "common/UbsanReportPath.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
