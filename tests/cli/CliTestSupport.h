@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -126,6 +127,21 @@ inline QJsonObject readJson(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// "kind table column" of every difference of a comparison report that no
+// refusal explains, sorted.
+inline QStringList unexplained(const QJsonObject& report) {
+    QStringList out;
+    for (const QJsonValue& v : report["differences"].toArray()) {
+        const QJsonObject d = v.toObject();
+        if (d["kind"].toString() == "missing" && !d["refusal"].toString().isEmpty())
+            continue;
+        out << (d["kind"].toString() + ' ' + d["table"].toString() + ' ' + d["column"].toString())
+                   .trimmed();
+    }
+    out.sort();
+    return out;
 }
 
 // A new file name in a test server's database folder (the variable that

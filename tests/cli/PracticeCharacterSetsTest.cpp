@@ -11,22 +11,9 @@
 using qvtest::CliRun;
 using qvtest::readJson;
 using qvtest::runCli;
+using qvtest::unexplained;
 
 namespace {
-
-// "kind table column" of every difference that no refusal explains.
-QStringList unexplained(const QJsonObject& report) {
-    QStringList out;
-    for (const QJsonValue& v : report["differences"].toArray()) {
-        const QJsonObject d = v.toObject();
-        if (d["kind"].toString() == "missing" && !d["refusal"].toString().isEmpty())
-            continue;
-        out << (d["kind"].toString() + ' ' + d["table"].toString() + ' ' + d["column"].toString())
-                   .trimmed();
-    }
-    out.sort();
-    return out;
-}
 
 std::unique_ptr<db::Connection> open(const QString& file) {
     auto c = std::make_unique<db::Connection>(

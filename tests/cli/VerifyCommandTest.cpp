@@ -12,22 +12,9 @@ using qvtest::CliRun;
 using qvtest::Practice;
 using qvtest::readJson;
 using qvtest::runCli;
+using qvtest::unexplained;
 
 namespace {
-
-// "kind table column" of every difference that no refusal explains.
-QStringList unexplained(const QJsonObject& report) {
-    QStringList out;
-    for (const QJsonValue& v : report["differences"].toArray()) {
-        const QJsonObject d = v.toObject();
-        if (d["kind"].toString() == "missing" && !d["refusal"].toString().isEmpty())
-            continue;
-        out << (d["kind"].toString() + ' ' + d["table"].toString() + ' ' + d["column"].toString())
-                   .trimmed();
-    }
-    out.sort();
-    return out;
-}
 
 // One practice imported once; each case works on a copy of its target.
 class VerifyCommand : public ::testing::Test {
