@@ -95,44 +95,34 @@ bool isSingleByte(const SetFacts& s) {
 // costs more than most texts take to convert.
 constexpr int setSlots = 70;
 
-QStringDecoder* decoderOf(int charSet) {
-    thread_local std::array<std::unique_ptr<QStringDecoder>, setSlots> decoders;
+// Converter is QStringDecoder or QStringEncoder.
+template <typename Converter> Converter* converterOf(int charSet) {
+    thread_local std::array<std::unique_ptr<Converter>, setSlots> converters;
     if (charSet < 0 || charSet >= setSlots)
         return nullptr;
-    std::unique_ptr<QStringDecoder>& d = decoders[static_cast<std::size_t>(charSet)];
+    std::unique_ptr<Converter>& c = converters[static_cast<std::size_t>(charSet)];
     // resetState() leaves an earlier error standing: such a converter is
     // made anew.
-    if (d && d->hasError())
-        d.reset();
-    if (!d) {
+    if (c && c->hasError())
+        c.reset();
+    if (!c) {
         const SetFacts* s = factsOf(charSet);
         if (!s || !s->converter)
             return nullptr;
-        d = std::make_unique<QStringDecoder>(s->converter, QStringConverter::Flag::Stateless);
+        c = std::make_unique<Converter>(s->converter, QStringConverter::Flag::Stateless);
     }
-    if (!d->isValid())
+    if (!c->isValid())
         return nullptr;
-    d->resetState();
-    return d.get();
+    c->resetState();
+    return c.get();
+}
+
+QStringDecoder* decoderOf(int charSet) {
+    return converterOf<QStringDecoder>(charSet);
 }
 
 QStringEncoder* encoderOf(int charSet) {
-    thread_local std::array<std::unique_ptr<QStringEncoder>, setSlots> encoders;
-    if (charSet < 0 || charSet >= setSlots)
-        return nullptr;
-    std::unique_ptr<QStringEncoder>& e = encoders[static_cast<std::size_t>(charSet)];
-    if (e && e->hasError())
-        e.reset();
-    if (!e) {
-        const SetFacts* s = factsOf(charSet);
-        if (!s || !s->converter)
-            return nullptr;
-        e = std::make_unique<QStringEncoder>(s->converter, QStringConverter::Flag::Stateless);
-    }
-    if (!e->isValid())
-        return nullptr;
-    e->resetState();
-    return e.get();
+    return converterOf<QStringEncoder>(charSet);
 }
 
 bool allAscii(const QByteArray& bytes) {
