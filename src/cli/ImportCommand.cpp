@@ -46,8 +46,8 @@ QString exitStatuses(bool patientFile) {
     if (patientFile)
         return Text::tr("Exit status: 0 every row stored, 3 rows refused, notes left "
                         "unconverted or the target found different, 1 stopped (an error, "
-                        "Ctrl-C, a refused target), 2 wrong usage or the source and the target "
-                        "are the same database.");
+                        "Ctrl-C, a refused target) or ended with the commit's outcome unknown, "
+                        "2 wrong usage or the source and the target are the same database.");
     return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
                     "Ctrl-C, a source price list whose rows the new table would all refuse), 2 "
                     "wrong usage or the source and the target are the same database.");
@@ -177,9 +177,35 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
     return oneLine(e.message());
 }
 
+// Each generator with the value it had before the run.
+QString generatorList(const QList<migration::GeneratorValue>& generators) {
+    QStringList each;
+    for (const migration::GeneratorValue& g : generators)
+        each << Text::tr("%1 (before the run %2)").arg(g.generator).arg(g.value);
+    return each.join(QStringLiteral(", "));
+}
+
+// Generators a run undone could not set back, what that means and how to
+// check them.
+QString generatorsLeftMoved(const QString& target,
+                            const QList<migration::GeneratorValue>& generators) {
+    return Text::tr("no row was written to the %1, but these generators could not be set back "
+                    "and may stand further on than before the run: %2. One left ahead only "
+                    "makes the next records skip numbers; read each with \"select gen_id(NAME, "
+                    "0) from rdb$database\" and set it back with \"set generator NAME to "
+                    "VALUE\"")
+        .arg(target, generatorList(generators));
+}
+
 // What the target holds after a run that did not finish.
 QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
                    const QString& target) {
+    if (patientFile && !summary.generatorsNotRestored.isEmpty()) {
+        QString text = generatorsLeftMoved(target, summary.generatorsNotRestored);
+        if (!summary.generatorsRestoreError.isEmpty())
+            text += QStringLiteral(" (%1)").arg(oneLine(summary.generatorsRestoreError));
+        return text;
+    }
     if (patientFile)
         return Text::tr("nothing was written: the %1 is as it was before the run").arg(target);
     if (summary.priceListsLeftEmpty.isEmpty())
@@ -190,6 +216,51 @@ QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
                     "as they were in the %1; %2 created anew and left empty")
         .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
 }
+
+// Words for a run ended at once by a second Ctrl-C while the main thread
+// waits on the server, by where the import stood. Worded before the run, in
+// the operator's language; the generators are filled in at the end.
+struct EndedAtOnce {
+    QString error;      // what ended the run
+    QString undone;     // nothing committed: the server undoes the rows
+    QString generators; // ... but not the generators: %1 is their list
+    QString unknown;    // the commit was sent: its outcome unknown
+    QString committed;  // committed: only the comparison did not end
+
+    explicit EndedAtOnce(const QString& target)
+        : error(Text::tr("stopped by the operator; ended at once while waiting for the database "
+                         "server")),
+          undone(Text::tr("the server undoes what the run had not committed")),
+          generators(Text::tr("the server undoes the rows the run had not committed, but the "
+                              "generators were not set back and may stand further on than "
+                              "before the run: %1. One left ahead only makes the next records "
+                              "skip numbers; read each with \"select gen_id(NAME, 0) from "
+                              "rdb$database\" and set it back with \"set generator NAME to "
+                              "VALUE\"")),
+          unknown(Text::tr("the commit had been sent: whether the %1 holds the import is "
+                           "unknown (outcome unknown). Run \"qvimp verifica\" with the same "
+                           "source and target to tell")
+                      .arg(target)),
+          committed(Text::tr("the import had been committed to the %1; the comparison did not "
+                             "end. Run \"qvimp verifica\" with the same source and target to "
+                             "compare them")
+                        .arg(target)) {}
+
+    // What the target holds, by where the run stood.
+    QString left(migration::CommitState state,
+                 const QList<migration::GeneratorValue>& before) const {
+        switch (state) {
+        case migration::CommitState::Sent:
+            return unknown;
+        case migration::CommitState::Committed:
+            return committed;
+        case migration::CommitState::NotSent:
+        case migration::CommitState::Refused:
+            break;
+        }
+        return before.isEmpty() ? undone : generators.arg(generatorList(before));
+    }
+};
 
 } // namespace
 
@@ -273,27 +344,36 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         // Worded before the run: the words are needed while the main thread waits.
-        const QString endedError =
-            Text::tr("stopped by the operator; ended at once while waiting for the database "
-                     "server");
-        const QByteArray endedText =
-            (QLatin1Char('\n') + prefix +
-             Text::tr("%1; the server undoes what the run had not committed").arg(endedError) +
-             QLatin1Char('\n'))
-                .toLocal8Bit();
+        const EndedAtOnce ended(targetRole);
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.
-            migration::ReportRun ended = run;
-            ended.status = Stopped;
-            ended.error = endedError;
+            migration::ReportRun endedRun = run;
+            endedRun.status = Stopped;
+            const migration::CommitState state = module.commitState();
+            endedRun.outcomeUnknown = state == migration::CommitState::Sent;
+            const QString left = ended.left(state, module.generatorsBefore());
+            endedRun.error = ended.error + QStringLiteral("; ") + left;
             QString ignored;
             if (report)
-                report->write(migration::reportJson(ended, migration::ImportSummary()), &ignored);
-            const QByteArray& text = endedText;
+                report->write(migration::reportJson(endedRun, migration::ImportSummary()),
+                              &ignored);
+            const QByteArray text =
+                (QLatin1Char('\n') + prefix + endedRun.error + QLatin1Char('\n')).toLocal8Bit();
             [[maybe_unused]] const ssize_t n =
                 ::write(STDERR_FILENO, text.constData(), text.size());
         });
+        // A run killed while the server commits leaves a report that says
+        // its outcome is unknown.
+        module.commitSending = [&] {
+            if (!report)
+                return;
+            migration::ReportRun pending = run;
+            pending.outcomeUnknown = true;
+            pending.error = ended.unknown;
+            QString ignored;
+            report->write(migration::startedReportJson(pending), &ignored);
+        };
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
         } catch (const migration::GuardError& e) {
@@ -311,6 +391,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                              "tell.")
                         .arg(oneLine(e.message()));
             outcomeUnknown = true;
+            run.outcomeUnknown = true;
         } catch (const migration::ImportStopped&) {
             summary = module.lastSummary();
             error = Text::tr("stopped by the operator");

@@ -218,7 +218,7 @@ void TImportSummaryDlg::FillOutcome() {
     if (completed) {
         heading << CompletedRunText(summary_, outcome_.import, outcome_.dryRun);
     } else {
-        if (outcome_.dryRun)
+        if (outcome_.dryRun && summary_.generatorsNotRestored.isEmpty())
             heading << tr("Prova di importazione: nessuna modifica è stata scritta nel file di "
                           "Quelvar.");
         if (outcome_.refused)
@@ -237,6 +237,10 @@ void TImportSummaryDlg::FillOutcome() {
         if (!lines.isEmpty())
             lines << QString();
         lines << tr("Il file di Quelvar è rimasto com'era.");
+    } else if (!summary_.generatorsNotRestored.isEmpty() && !outcome_.commitUncertain) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << GeneratorsLeftText(summary_);
     }
     if (outcome_.endedEarly() && !outcome_.refused && !outcome_.notRun.isEmpty()) {
         QStringList steps;

@@ -636,13 +636,15 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
                                           "salvati nel file di Quelvar.");
     if (outcome.endedEarly() && !outcome.refused) {
         outcome.notRun = view.steps.notRun(summary);
-        // The patient file, its generators included, is written in one
-        // transaction committed at its very end: only a link lost during the
-        // commit leaves the outcome unknown.
-        outcome.targetUnchanged =
-            which == RunOutcome::Import::PatientFile && !outcome.commitUncertain;
+        // The patient file is written in one transaction committed at its
+        // very end: only a link lost during the commit leaves the outcome
+        // unknown. Its generators are set back apart, which can fail.
+        const bool undone = which == RunOutcome::Import::PatientFile && !outcome.commitUncertain;
+        outcome.targetUnchanged = undone && summary.generatorsNotRestored.isEmpty();
         if (outcome.targetUnchanged)
             message += QStringLiteral("\n\n") + tr("Il file di Quelvar è rimasto com'era.");
+        else if (undone)
+            message += QStringLiteral("\n\n") + GeneratorsLeftText(summary);
     }
     WriteReport(which, summary, error, outcome);
     ActionAvviaUpdate();
@@ -665,6 +667,7 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     // The exit status qvimp would give the same run.
     run.status = migration::exitStatus(summary, outcome.sameDatabase);
     run.error = error;
+    run.outcomeUnknown = outcome.commitUncertain;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
     outcome.reportFile = WriteRunReport(ReportFolderFor(ConfigIni()->FileName()),

@@ -64,3 +64,15 @@ QString CompletedRunText(const migration::ImportSummary& summary, RunOutcome::Im
                                   "importato: %1.");
     return done.arg(left);
 }
+
+QString GeneratorsLeftText(const migration::ImportSummary& summary) {
+    QStringList each;
+    for (const migration::GeneratorValue& g : summary.generatorsNotRestored)
+        each << Tr("%1 (prima: %2)").arg(g.generator).arg(g.value);
+    return Tr("Nessuna riga è stata scritta nel file di Quelvar, ma questi generatori non è stato "
+              "possibile riportarli dov'erano e possono essere più avanti di prima: %1. Un "
+              "generatore più avanti fa solo saltare dei numeri ai prossimi record; per "
+              "controllarlo: \"select gen_id(NOME, 0) from rdb$database\"; per riportarlo "
+              "indietro: \"set generator NOME to VALORE\".")
+        .arg(each.join(QStringLiteral(", ")));
+}

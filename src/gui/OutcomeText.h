@@ -15,3 +15,7 @@ QString CompletedRunText(const migration::ImportSummary& summary, RunOutcome::Im
 // Whether a run left rows, notes or differences behind: the operator is
 // warned, not told of a success.
 bool LeftSomethingBehind(const migration::ImportSummary& summary);
+
+// A run undone whose generators could not all be set back: which, where
+// they stood, what it means and how to check them.
+QString GeneratorsLeftText(const migration::ImportSummary& summary);

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -677,4 +678,84 @@ TEST_F(PatientImport, AGeneratorSetBackIsFoundBehind) {
     EXPECT_EQ(behind[0].column, "COD_CONTAB_GEN");
     EXPECT_EQ(behind[0].actual, "3");
     EXPECT_EQ(behind[0].expected, "201");
+}
+
+// A stop at the generator step, as the window's "Sì" gives it (the run held
+// at its commit, then stopped from another thread) or as Ctrl-C does (a stop
+// from another thread, or one left pending on the target's link), and a
+// second stop during the undo: the target's rows and all seven generators
+// are as they were, every time. A stop that finds the commit sent lets the
+// import complete.
+TEST_F(PatientImport, AStopAtTheGeneratorStepLeavesEveryGeneratorAsItWas) {
+    enum class Way { Question, OtherThread, Pending };
+    struct Case {
+        const char* name;
+        Way way;
+        bool stopAgainWhileUndoing;
+    };
+    const Case cases[] = {
+        {"the question's yes", Way::Question, false},
+        {"the question's yes, then a second stop", Way::Question, true},
+        {"a stop from another thread", Way::OtherThread, false},
+        {"a cancel left pending", Way::Pending, false},
+    };
+    run(target.connection(), {"set generator img_id_gen to 40", "set generator cod_an_gen to 2",
+                              "set generator cod_id_note to 9"});
+    target.connection().disconnect();
+    const QStringList before = snapshot(target.connection());
+    target.connection().disconnect();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(QString("%1, run %2").arg(c.name).arg(i).toStdString());
+            std::promise<void> notesDone;
+            module.progress = [&](const migration::ImportProgress& p) {
+                if (p.table != "note" || p.done != p.total)
+                    return;
+                if (c.way == Way::Question)
+                    EXPECT_FALSE(module.holdRun());
+                if (c.way == Way::Pending)
+                    module.requestStop();
+                notesDone.set_value();
+            };
+            int stopsDuringUndo = 0;
+            module.undoing = [&] {
+                if (c.stopAgainWhileUndoing && stopsDuringUndo++ == 0)
+                    module.requestStop();
+            };
+            auto importing =
+                std::async(std::launch::async, [&] { return module.ImportaPazienti(); });
+            notesDone.get_future().wait();
+            if (c.way == Way::Question) {
+                while (!module.runHeld())
+                    std::this_thread::yield();
+                module.requestStop();
+            } else if (c.way == Way::OtherThread) {
+                module.requestStop();
+            }
+            bool stopped = false;
+            try {
+                importing.get();
+            } catch (const migration::ImportStopped&) {
+                stopped = true;
+            }
+            const migration::ImportSummary& s = module.lastSummary();
+            if (c.way != Way::OtherThread || stopped) {
+                EXPECT_TRUE(stopped);
+                EXPECT_TRUE(s.generatorsNotRestored.isEmpty());
+                EXPECT_EQ(snapshot(target.connection()), before);
+            } else {
+                // The stop came once the commit was sent.
+                EXPECT_TRUE(s.completed());
+                EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "5");
+                run(target.connection(),
+                    {"delete from immagini", "delete from contab", "delete from clinica",
+                     "delete from cartelle", "delete from anagrafica",
+                     "set generator cod_an_gen to 2", "set generator cod_clin_gen to 0",
+                     "set generator cod_contab_gen to 0", "set generator img_id_gen to 40",
+                     "set generator cod_id_note to 9", "set generator doc_id_gen to 0"});
+                EXPECT_EQ(snapshot(target.connection()), before);
+            }
+            target.connection().disconnect();
+        }
+    }
 }

@@ -60,7 +60,7 @@ TEST(StopSignal, TheCommitWaitsThenIsLeftAlone) {
     EXPECT_TRUE(signal.commitBegun());
     EXPECT_TRUE(signal.hold()) << "a hold now tells the data is being saved";
     EXPECT_FALSE(signal.request()) << "the commit under way is not cancelled";
-    signal.commitEnded();
+    signal.commitEnded(migration::CommitState::Committed);
     EXPECT_TRUE(signal.stopped());
 
     signal.reset();
@@ -68,4 +68,42 @@ TEST(StopSignal, TheCommitWaitsThenIsLeftAlone) {
     EXPECT_TRUE(signal.request());
     EXPECT_TRUE(signal.stoppedBeforeCommit());
     EXPECT_FALSE(signal.commitBegun());
+}
+
+// The undo begins once the cancels of a stop already asked are sent, so
+// that none is left to cut it short, and a stop asked during it cancels
+// nothing.
+TEST(StopSignal, TheUndoWaitsForTheCancelsAndIsNotCancelled) {
+    StopSignal signal;
+    ASSERT_TRUE(signal.request()) << "the stop's cancels are to be sent";
+    auto undo = std::async(std::launch::async, [&] { signal.beginUndo(); });
+    EXPECT_EQ(undo.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the undo began while the stop's cancels were on their way";
+    signal.cancelsSent();
+    undo.get();
+    EXPECT_FALSE(signal.request()) << "a stop cancelled the undo";
+    signal.endUndo();
+    EXPECT_TRUE(signal.request());
+    signal.cancelsSent();
+}
+
+// Where the commit stands, for the words of a run ended at once.
+TEST(StopSignal, TheCommitStateFollowsTheCommit) {
+    struct Case {
+        migration::CommitState end;
+        bool holdSaysSaving;
+    };
+    for (const Case& c :
+         {Case{migration::CommitState::Committed, true},
+          Case{migration::CommitState::Refused, false}, Case{migration::CommitState::Sent, true}}) {
+        StopSignal signal;
+        EXPECT_EQ(signal.commitState(), migration::CommitState::NotSent);
+        ASSERT_FALSE(signal.stoppedBeforeCommit());
+        EXPECT_EQ(signal.commitState(), migration::CommitState::Sent);
+        signal.commitEnded(c.end);
+        EXPECT_EQ(signal.commitState(), c.end);
+        EXPECT_EQ(signal.hold(), c.holdSaysSaving);
+        signal.reset();
+        EXPECT_EQ(signal.commitState(), migration::CommitState::NotSent);
+    }
 }

@@ -34,10 +34,13 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
             a.append(static_cast<qint64>(code));
         return a;
     };
-    QJsonArray generators;
-    for (const GeneratorValue& g : summary.generators)
-        generators.append(QJsonObject{{QStringLiteral("generator"), g.generator},
-                                      {QStringLiteral("value"), static_cast<qint64>(g.value)}});
+    const auto values = [](const QList<GeneratorValue>& list) {
+        QJsonArray a;
+        for (const GeneratorValue& g : list)
+            a.append(QJsonObject{{QStringLiteral("generator"), g.generator},
+                                 {QStringLiteral("value"), static_cast<qint64>(g.value)}});
+        return a;
+    };
     const auto database = [](const QString& host, const QString& file) {
         return QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("file"), file}};
     };
@@ -47,6 +50,7 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         {QStringLiteral("target"), database(run.targetHost, run.targetFile)},
         {QStringLiteral("status"), run.status},
         {QStringLiteral("completed"), summary.completed()},
+        {QStringLiteral("outcomeUnknown"), run.outcomeUnknown},
         {QStringLiteral("finalMessage"), summary.finalMessage},
         {QStringLiteral("error"), run.error.isEmpty() ? QJsonValue() : QJsonValue(run.error)},
         {QStringLiteral("tables"), tables},
@@ -55,7 +59,9 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         {QStringLiteral("notesAlreadyInDiary"), codes(summary.notesAlreadyInDiary)},
         {QStringLiteral("notesPatientNotInTarget"), codes(summary.notesPatientNotInTarget)},
         {QStringLiteral("dryRun"), summary.dryRun},
-        {QStringLiteral("generators"), generators},
+        {QStringLiteral("generators"), values(summary.generators)},
+        // Each with the value it had before the run.
+        {QStringLiteral("generatorsNotRestored"), values(summary.generatorsNotRestored)},
         {QStringLiteral("refused"), refused},
     };
     if (run.command == QLatin1String("prezzi"))

@@ -13,6 +13,9 @@ struct ReportRun {
     QString sourceHost, sourceFile, targetHost, targetFile;
     int status = 0;
     QString error; // empty unless an error stopped the run
+    // The run ended after its commit was sent and before the server said
+    // how it went: only reading the target (qvimp verifica) can tell.
+    bool outcomeUnknown = false;
 };
 
 // The report as JSON: the run, the counts per table, the notes, the
@@ -22,6 +25,8 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
 
 // The report written before the first row moves: "completed" false and no
 // status, so that a run killed on the way is never taken for a finished one.
+// Written again as the commit is sent, with "outcomeUnknown" true: a run
+// killed then leaves that said.
 QJsonObject startedReportJson(const ReportRun& run);
 
 } // namespace migration

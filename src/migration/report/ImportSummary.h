@@ -47,6 +47,11 @@ struct ImportSummary {
     // refused, say): their notes are left unconverted.
     QList<std::int64_t> notesPatientNotInTarget;
     QList<GeneratorValue> generators;
+    // A run undone whose generators could not all be set back: each such
+    // generator with the value it had before the run, and why when the
+    // engine said so. Its rows are as they were all the same.
+    QList<GeneratorValue> generatorsNotRestored;
+    QString generatorsRestoreError;
     // Price lists that a run cut short left created anew but empty; every
     // other one is as it was, or replaced and filled.
     QStringList priceListsLeftEmpty;

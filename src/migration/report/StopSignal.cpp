@@ -22,13 +22,23 @@ bool StopSignal::request() {
     stop_.store(true);
     held_.store(false);
     released_.notify_all();
-    return !committing_;
+    if (committing_ || undoing_)
+        return false;
+    ++cancelling_;
+    return true;
+}
+
+void StopSignal::cancelsSent() {
+    std::lock_guard lock(mutex_);
+    if (cancelling_ > 0)
+        --cancelling_;
+    released_.notify_all();
 }
 
 bool StopSignal::hold() {
     std::lock_guard lock(mutex_);
     held_.store(true);
-    return commitBegun_;
+    return commit_ == CommitState::Sent || commit_ == CommitState::Committed;
 }
 
 void StopSignal::resume() {
@@ -48,18 +58,35 @@ bool StopSignal::stoppedBeforeCommit() {
     if (stop_.load())
         return true;
     committing_ = true;
-    commitBegun_ = true;
+    commit_ = CommitState::Sent;
     return false;
 }
 
-void StopSignal::commitEnded() {
+void StopSignal::commitEnded(CommitState end) {
     std::lock_guard lock(mutex_);
     committing_ = false;
+    commit_ = end;
 }
 
 bool StopSignal::commitBegun() const {
     std::lock_guard lock(mutex_);
-    return commitBegun_;
+    return commit_ != CommitState::NotSent;
+}
+
+CommitState StopSignal::commitState() const {
+    std::lock_guard lock(mutex_);
+    return commit_;
+}
+
+void StopSignal::beginUndo() {
+    std::unique_lock lock(mutex_);
+    undoing_ = true;
+    released_.wait(lock, [this] { return cancelling_ == 0; });
+}
+
+void StopSignal::endUndo() {
+    std::lock_guard lock(mutex_);
+    undoing_ = false;
 }
 
 void StopSignal::reset() {
@@ -67,7 +94,8 @@ void StopSignal::reset() {
     stop_.store(false);
     held_.store(false);
     committing_ = false;
-    commitBegun_ = false;
+    commit_ = CommitState::NotSent;
+    undoing_ = false;
     released_.notify_all();
 }
 

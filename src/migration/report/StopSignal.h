@@ -6,6 +6,14 @@
 
 namespace migration {
 
+// Where the run's commit stands.
+enum class CommitState {
+    NotSent,
+    Sent,      // under way, or its link broke on the way: the outcome is unknown
+    Committed, // the server said it was committed
+    Refused,   // the server refused it: the run is undone
+};
+
 // The operator's stop, as a run sees it between two rows. While the operator
 // is being asked whether to stop, the run is held at its next check, so that
 // nothing moves on (least of all a commit) until the answer comes. The run
@@ -19,9 +27,11 @@ public:
     bool requested() const { return stop_.load(); }
 
     // Asks the run to stop and lets a held run go on to see it. False when
-    // the run has passed the point of no return (stoppedBeforeCommit()): nothing
-    // it runs then may be cancelled.
+    // the run has passed the point of no return (stoppedBeforeCommit()) or
+    // is being undone: nothing it runs then may be cancelled. True: the
+    // caller cancels what runs now, then calls cancelsSent().
     bool request();
+    void cancelsSent();
     // Holds the run at its next check until resume() or request(). True when
     // the run has passed the point of no return, so that the operator can be
     // told what a stop would still do.
@@ -34,10 +44,17 @@ public:
     // stop was asked, else the commit may begin and request() leaves it
     // alone from now on.
     bool stoppedBeforeCommit();
-    // The commit is over, whatever its end: statements may be cancelled again.
-    void commitEnded();
+    // The commit is over: statements may be cancelled again.
+    void commitEnded(CommitState end);
     // Whether this run has begun its commit.
     bool commitBegun() const;
+    CommitState commitState() const;
+
+    // The run is being undone: waits until the cancels of a stop already
+    // asked are sent, so that clearing them next leaves none pending, and
+    // until endUndo() a stop cancels nothing: the undo runs whole.
+    void beginUndo();
+    void endUndo();
 
     // For a new run.
     void reset();
@@ -51,7 +68,9 @@ private:
     std::atomic<bool> held_{false};
     mutable int waiting_ = 0;
     bool committing_ = false;
-    bool commitBegun_ = false;
+    CommitState commit_ = CommitState::NotSent;
+    bool undoing_ = false;
+    int cancelling_ = 0; // stops whose cancels are being sent
 };
 
 } // namespace migration

@@ -36,14 +36,30 @@ GeneratorSnapshot GeneratorSnapshot::take(db::Connection& connection) {
     return s;
 }
 
-void GeneratorSnapshot::restore(db::Connection& connection) const {
-    const QList<std::int64_t> now = current(connection, stored_);
-    for (int i = 0; i < values_.size() && i < now.size(); ++i) {
-        const std::int64_t value = values_[i].second;
-        if (now[i] != value)
-            connection.execute(
-                QStringLiteral("SET GENERATOR %1 TO %2").arg(stored_[i], QString::number(value)));
-    }
+QList<GeneratorValue> GeneratorSnapshot::restore(db::Connection& connection) const {
+    // gen_id takes effect at once, outside any transaction; each call
+    // returns where the generator then stands.
+    QStringList moves;
+    for (int i = 0; i < values_.size() && i < stored_.size(); ++i)
+        moves << QStringLiteral("gen_id(%1, %2 - gen_id(%1, 0))")
+                     .arg(stored_[i], QString::number(values_[i].second));
+    QList<GeneratorValue> left;
+    if (moves.isEmpty())
+        return left;
+    db::Query q(connection, QStringLiteral("select ") + moves.join(QStringLiteral(", ")) +
+                                QStringLiteral(" from rdb$database"));
+    q.open();
+    for (int i = 0; i < moves.size(); ++i)
+        if (q.eof() || q.field(i).asInt() != values_[i].second)
+            left.append(GeneratorValue{values_[i].first, values_[i].second});
+    return left;
+}
+
+QList<GeneratorValue> GeneratorSnapshot::values() const {
+    QList<GeneratorValue> all;
+    for (const auto& [name, value] : values_)
+        all.append(GeneratorValue{name, value});
+    return all;
 }
 
 std::int64_t GeneratorSnapshot::value(const QString& generator) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "migration/report/ImportSummary.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,9 +20,13 @@ namespace migration {
 class GeneratorSnapshot {
 public:
     static GeneratorSnapshot take(db::Connection& connection);
-    // Sets back each generator whose value moved since.
-    void restore(db::Connection& connection) const;
+    // Sets every generator back, all in one statement, and returns those
+    // that the engine then does not show where they stood (another program
+    // drew from one meanwhile). Throws when the statement cannot run.
+    QList<GeneratorValue> restore(db::Connection& connection) const;
     std::int64_t value(const QString& generator) const;
+    // Each generator with the value it had.
+    QList<GeneratorValue> values() const;
 
 private:
     QList<QPair<QString, std::int64_t>> values_;

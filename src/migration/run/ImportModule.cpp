@@ -50,6 +50,10 @@ ImportModule::ImportModule()
 ImportModule::~ImportModule() = default;
 
 void ImportModule::startRun() {
+    {
+        const std::lock_guard lock(beforeMutex_);
+        generatorsBefore_.clear();
+    }
     summary_ = ImportSummary();
     patientsInTarget_.reset();
     charts_ = ChartNumbers();
@@ -58,11 +62,13 @@ void ImportModule::startRun() {
 
 void ImportModule::requestStop() {
     // A commit under way is left to end: cut, its outcome would be unknown.
+    // An undo under way too: cut, it would leave generators moved.
     if (!stop_.request())
         return;
     for (db::Connection* c :
          {&IBDatabaseFile, &IBDatabaseKD, &IBDatabaseConfigQV, &IBDatabaseCfgKD})
         c->cancelOperation();
+    stop_.cancelsSent();
 }
 
 ImportSummary ImportModule::stoppable(const std::function<ImportSummary()>& run) {
@@ -92,6 +98,11 @@ void ImportModule::clearCancels() noexcept {
         } catch (...) {
         }
     }
+}
+
+QList<GeneratorValue> ImportModule::generatorsBefore() const {
+    const std::lock_guard lock(beforeMutex_);
+    return generatorsBefore_;
 }
 
 void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
@@ -268,6 +279,10 @@ ImportSummary ImportModule::importPatients() {
     RunTransaction& run = *reserved;
     checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
+    {
+        const std::lock_guard lock(beforeMutex_);
+        generatorsBefore_ = before.values();
+    }
     try {
         copyPatientFile();
         if (dryRun) {
@@ -277,8 +292,6 @@ ImportSummary ImportModule::importPatients() {
                 throw ImportStopped();
             // Read inside the transaction: the values the real run would set.
             summary_.generators = generatorValues();
-            run.rollback();
-            before.restore(IBDatabaseFile);
         } else {
             // Before the commit: a commit that then fails only leaves keys
             // skipped, while a committed import behind its generators would
@@ -290,20 +303,17 @@ ImportSummary ImportModule::importPatients() {
         // Nothing to undo: the target may hold the whole run.
         throw;
     } catch (...) {
-        if (run.active()) {
-            // A cancel the stop left pending would cut the rollback short.
-            if (stop_.requested())
-                clearCancels();
-            run.rollback();
-        }
-        try {
-            // A trigger, or this run, may have moved generators for rows that
-            // are now gone.
-            before.restore(IBDatabaseFile);
-        } catch (const db::DbError&) {
-            // The link is gone: the error that brought us here says so.
-        }
+        undo(run, before);
         throw;
+    }
+    if (dryRun) {
+        undo(run, before);
+        if (!summary_.generatorsNotRestored.isEmpty())
+            throw db::DbError(
+                summary_.generatorsRestoreError.isEmpty()
+                    ? QCoreApplication::translate(
+                          "ImportModule", "The trial could not set the target's generators back.")
+                    : summary_.generatorsRestoreError);
     }
     summary_.finalMessage = PatientsDoneMessage;
     if (std::all_of(summary_.tables.cbegin(), summary_.tables.cend(),
@@ -326,6 +336,28 @@ ImportSummary ImportModule::importPatients() {
     return summary_;
 }
 
+void ImportModule::undo(RunTransaction& run, const GeneratorSnapshot& before) noexcept {
+    // Once the stop's cancels are sent none may stay pending: it would cut
+    // the rollback or the generators' restore short.
+    stop_.beginUndo();
+    clearCancels();
+    if (undoing)
+        undoing();
+    if (run.active())
+        run.rollback();
+    // Generators live outside the transaction: a trigger, or this run, may
+    // have moved them for rows that are now gone.
+    try {
+        summary_.generatorsNotRestored = before.restore(IBDatabaseFile);
+    } catch (const db::DbError& e) {
+        summary_.generatorsNotRestored = before.values();
+        summary_.generatorsRestoreError = e.message();
+    } catch (...) {
+        summary_.generatorsNotRestored = before.values();
+    }
+    stop_.endUndo();
+}
+
 void ImportModule::commit(RunTransaction& run) {
     // The last point at which a stop undoes the run; held while the
     // operator is asked.
@@ -333,17 +365,22 @@ void ImportModule::commit(RunTransaction& run) {
         throw ImportStopped();
     struct Ended {
         StopSignal& stop;
-        ~Ended() { stop.commitEnded(); }
+        CommitState end = CommitState::Sent;
+        ~Ended() { stop.commitEnded(end); }
     } ended{stop_};
+    if (commitSending)
+        commitSending();
     if (beforeCommit)
         beforeCommit();
     try {
         run.commit();
+        ended.end = CommitState::Committed;
     } catch (const db::DbError& e) {
         // The engine's refusal undoes the run; a broken link leaves the
         // outcome unknown.
         if (e.isLostLink())
             throw CommitUncertain(e);
+        ended.end = CommitState::Refused;
         throw;
     }
 }

@@ -14,9 +14,11 @@
 
 #include <QString>
 #include <functional>
+#include <mutex>
 
 namespace migration {
 
+class GeneratorSnapshot;
 class RunTransaction;
 
 // Both imports without a window: the four connections, their datasets and
@@ -73,6 +75,13 @@ public:
     // import commits: seams for tests of what a run cut there leaves behind.
     std::function<void()> beforeCommit;
     std::function<void()> afterCommit;
+    // Called on the import's thread as the commit is about to be sent: from
+    // then on only the server knows the outcome until it answers.
+    std::function<void()> commitSending;
+    // Called on the import's thread as the undo of a run begins, once the
+    // cancels of a stop are cleared: a seam for tests of a stop that comes
+    // then.
+    std::function<void()> undoing;
 
     // Asks the running import to stop (any thread): before its next row, and
     // a statement the engine is running now is cancelled.
@@ -86,6 +95,12 @@ public:
     void resumeRun() { stop_.resume(); }
     // Whether the run is waiting, held, now.
     bool runHeld() const { return stop_.waiting(); }
+    // Any thread: where the patient import's commit stands, for the words
+    // of a run ended at once.
+    CommitState commitState() const { return stop_.commitState(); }
+    // Any thread: the target's generators as the patient import found them,
+    // once it has read them; for the words of a run ended at once.
+    QList<GeneratorValue> generatorsBefore() const;
 
     // The patient-file import: the five tables, the notes and the generators
     // in one transaction committed at the end. Before writing
@@ -93,9 +108,10 @@ public:
     // patient file, has a column that would refuse every row, is being
     // written by another program, or holds rows. An
     // error other than a refused row, or a stop (ImportStopped), leaves as
-    // db::DbError with the target as it was; lastSummary() then tells how
-    // far the run had got. A link lost during the commit leaves as
-    // CommitUncertain: the target may hold the whole import.
+    // db::DbError with the target's rows as they were; lastSummary() then
+    // tells how far the run had got and names the generators that could
+    // not be set back (generatorsNotRestored). A link lost during the
+    // commit leaves as CommitUncertain: the target may hold the whole import.
     ImportSummary ImportaPazienti();
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
     // is the source or a source whose rows the new tables would all refuse,
@@ -130,6 +146,9 @@ private:
     // The highest key of each generator's table, in generator order.
     QList<GeneratorValue> generatorValues();
     void setGenerators(const QList<GeneratorValue>& values);
+    // Rolls back what is still open and sets the generators back; what
+    // cannot be set back is told in the summary.
+    void undo(RunTransaction& run, const GeneratorSnapshot& before) noexcept;
     // Commits the run; a broken link leaves as CommitUncertain.
     void commit(RunTransaction& run);
     void Verifica();
@@ -149,6 +168,8 @@ private:
     // The target's patients once this run has filled an empty target.
     std::optional<std::int64_t> patientsInTarget_;
     StopSignal stop_;
+    mutable std::mutex beforeMutex_;
+    QList<GeneratorValue> generatorsBefore_;
 };
 
 } // namespace migration
