@@ -490,6 +490,10 @@
         <source>no patients in the source: nothing to move</source>
         <translation>nessun paziente nel file di origine: niente da importare</translation>
     </message>
+    <message>
+        <source>The trial could not set the target&apos;s generators back.</source>
+        <translation>La prova non è riuscita a riportare indietro i generatori della destinazione.</translation>
+    </message>
 </context>
 <context>
     <name>KeyOrderedMerge</name>

@@ -226,10 +226,6 @@ Database indicati senza cartella: %2
         <translation>Sostituisce gli elenchi prestazioni CODICI, CODICI2 e CODICI_ORTO del database di configurazione di destinazione con quelli dell&apos;origine: ogni tabella viene eliminata e ricreata in una transazione e riempita in una seconda.</translation>
     </message>
     <message>
-        <source>Exit status: 0 every row stored, 3 rows refused, notes left unconverted or the target found different, 1 stopped (an error, Ctrl-C, a refused target), 2 wrong usage or the source and the target are the same database.</source>
-        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, note non convertite o destinazione trovata diversa, 1 interrotta (un errore, Ctrl-C, una destinazione rifiutata), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
-    </message>
-    <message>
         <source>importing from the %1 into the %2</source>
         <translation>importazione dal %1 nel %2</translation>
     </message>
@@ -282,10 +278,6 @@ Database indicati senza cartella: %2
         <translation>interrotta dall&apos;operatore; terminata subito mentre attendeva il server del database</translation>
     </message>
     <message>
-        <source>%1; the server undoes what the run had not committed</source>
-        <translation>%1; il server annulla ciò che l&apos;importazione non aveva confermato</translation>
-    </message>
-    <message>
         <source>%1 Run &quot;qvimp verifica&quot; with the same source and target to tell.</source>
         <translation>%1 Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per saperlo.</translation>
     </message>
@@ -328,6 +320,34 @@ Database indicati senza cartella: %2
     <message>
         <source>the %1 has %2 NOT NULL without a default, and the %3 has no columns of those names: every row of those tables would be refused. Nothing was written. Add a default to each of those columns in the target, or the columns to the source</source>
         <translation>il %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha colonne con quei nomi: ogni riga di quelle tabelle sarebbe rifiutata. Non è stato scritto nulla. Aggiungere un valore predefinito a ciascuna di quelle colonne nella destinazione, oppure le colonne all&apos;origine</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 every row stored, 3 rows refused, notes left unconverted or the target found different, 1 stopped (an error, Ctrl-C, a refused target) or ended with the commit&apos;s outcome unknown, 2 wrong usage or the source and the target are the same database.</source>
+        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, note non convertite o destinazione trovata diversa, 1 interrotta (un errore, Ctrl-C, una destinazione rifiutata) o terminata con l&apos;esito della conferma sconosciuto, 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
+    </message>
+    <message>
+        <source>%1 (before the run %2)</source>
+        <translation>%1 (prima dell&apos;importazione %2)</translation>
+    </message>
+    <message>
+        <source>no row was written to the %1, but these generators could not be set back and may stand further on than before the run: %2. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
+        <translation>nessuna riga è stata scritta nel %1, ma questi generatori non è stato possibile riportarli indietro e possono essere più avanti di prima dell&apos;importazione: %2. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
+    </message>
+    <message>
+        <source>the server undoes what the run had not committed</source>
+        <translation>il server annulla ciò che l&apos;importazione non aveva confermato</translation>
+    </message>
+    <message>
+        <source>the server undoes the rows the run had not committed, but the generators were not set back and may stand further on than before the run: %1. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
+        <translation>il server annulla le righe che l&apos;importazione non aveva confermato, ma i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
+    </message>
+    <message>
+        <source>the commit had been sent: whether the %1 holds the import is unknown (outcome unknown). Run &quot;qvimp verifica&quot; with the same source and target to tell</source>
+        <translation>la conferma era stata inviata: non si sa se il %1 contiene l&apos;importazione (esito sconosciuto). Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per saperlo</translation>
+    </message>
+    <message>
+        <source>the import had been committed to the %1; the comparison did not end. Run &quot;qvimp verifica&quot; with the same source and target to compare them</source>
+        <translation>l&apos;importazione era stata confermata nel %1; il confronto non è terminato. Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per confrontarli</translation>
     </message>
 </context>
 <context>

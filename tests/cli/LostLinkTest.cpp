@@ -85,4 +85,42 @@ TEST(ServerImport, ALinkLostAtTheCommitLeavesTheOutcomeUnknown) {
     QFile::remove(target);
 }
 
+// The link breaks at the generator step, before the commit: the rows are
+// undone by the server, but the generators cannot be set back, and the
+// summary names each with the value it had, instead of leaving it unsaid.
+TEST(ServerImport, ALinkLostAtTheGeneratorStepNamesTheGeneratorsNotSetBack) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    Practice p;
+    const QString target = qvtest::serverFileName();
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    auto proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    migration::ImportModule module;
+    module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
+                                  "\r\nuser_name=SYSDBA");
+    QString params = qvtest::serverParams(target);
+    params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
+    module.IBDatabaseFile.setParams(params);
+    module.beforeGenerators = [&] { proxy.reset(); };
+    try {
+        module.ImportaPazienti();
+        FAIL() << "the run went on without its link";
+    } catch (const migration::CommitUncertain&) {
+        FAIL() << "the commit was never sent";
+    } catch (const db::DbError&) {
+    }
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_FALSE(s.completed());
+    QStringList named;
+    for (const migration::GeneratorValue& g : s.generatorsNotRestored)
+        named << g.generator;
+    EXPECT_EQ(named, QStringList({"cod_an_gen", "cod_clin_gen", "SIMB_ID_GEN", "cod_contab_gen",
+                                  "cod_id_note", "img_id_gen", "doc_id_gen"}));
+    EXPECT_FALSE(s.generatorsRestoreError.isEmpty());
+    module.IBDatabaseFile.disconnect();
+    EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica"}), QList<std::int64_t>({0}));
+    QFile::remove(target);
+}
+
 } // namespace

@@ -929,3 +929,107 @@ TEST_F(WindowImport, AColumnNothingFillsIsRefusedLikeTheOtherGuards) {
     EXPECT_EQ(one(target.connection(), generators), generatorsBefore);
     EXPECT_EQ(one(targetConfig.connection(), "select terapia from codici"), "OLD");
 }
+
+// At "Passo 7 di 8: Generatori" the operator presses Stop and answers "Sì"
+// while the run moves the generators and then waits at its commit: run after
+// run, every generator is as it was and no row is written. When the link to
+// the target is gone by the time of the undo, the words name the generators
+// that could not be set back instead of saying the file is as it was.
+TEST_F(WindowImport, AStopAtTheGeneratorStepLeavesTheGeneratorsAsTheyWere) {
+    qvtest::run(target.connection(),
+                {"set generator img_id_gen to 40", "set generator cod_an_gen to 2"});
+    const QStringList names = {"cod_an_gen",  "cod_clin_gen", "SIMB_ID_GEN", "cod_contab_gen",
+                               "cod_id_note", "img_id_gen",   "doc_id_gen"};
+    const auto generators = [&] {
+        QStringList all;
+        for (const QString& g : names)
+            all << Generator(g);
+        target.connection().disconnect();
+        return all;
+    };
+    const QStringList before = generators();
+    ASSERT_EQ(before[0], "2");
+    OpenPatientFiles();
+    for (int i = 0; i < 6; ++i) {
+        const bool linkLost = i == 5;
+        SCOPED_TRACE(QString("run %1%2").arg(i).arg(linkLost ? ", link lost" : "").toStdString());
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->warnings.clear();
+        prompts->confirmAnswers = {true};
+        prompts->warningAnswers = {true};
+        QSemaphore atGenerators;
+        QSemaphore goOn;
+        form->Module().beforeGenerators = [&] {
+            atGenerators.release();
+            goOn.acquire();
+        };
+        form->Module().undoing = [&] {
+            if (linkLost)
+                form->Module().IBDatabaseFile.disconnect();
+        };
+        bool held = false;
+        prompts->whileAsking = [&](const QString&) {
+            // The generators move while the operator reads; the commit waits.
+            goOn.release();
+            QElapsedTimer waited;
+            waited.start();
+            while (!form->Module().runHeld() && waited.elapsed() < 20000)
+                QTest::qWait(5);
+            held = form->Module().runHeld();
+        };
+        QString stepWhenPressed;
+        qvtest::ModalWatch<TImportProgressDlg> progress(
+            {[&](TImportProgressDlg& d) {
+                while (!atGenerators.tryAcquire(1, 5))
+                    QCoreApplication::processEvents();
+                QElapsedTimer waited;
+                waited.start();
+                while (!d.LabelTable->text().contains("Generatori") && waited.elapsed() < 20000)
+                    QTest::qWait(5);
+                stepWhenPressed = d.LabelTable->text();
+                d.ButtonStop->click();
+            }},
+            false);
+        SummarySeen summary;
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+        form->ActionAvviaExecute();
+        form->Module().beforeGenerators = nullptr;
+        form->Module().undoing = nullptr;
+
+        EXPECT_EQ(stepWhenPressed, "Passo 7 di 8: Generatori");
+        ASSERT_EQ(prompts->warnings.size(), 1);
+        EXPECT_TRUE(prompts->warnings[0].startsWith("Interrompere l'importazione?"))
+            << prompts->warnings[0].toStdString();
+        EXPECT_TRUE(held) << "the commit did not wait for the answer";
+        ASSERT_EQ(prompts->messages.size(), 1);
+        ASSERT_EQ(summaries.shown(), 1);
+        form->IBDatabaseFile.disconnect();
+        EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+        if (!linkLost) {
+            EXPECT_EQ(prompts->messages[0],
+                      "Importazione interrotta.\n\nIl file di Quelvar è rimasto com'era.");
+            EXPECT_EQ(generators(), before);
+            OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+            continue;
+        }
+        for (const QString& text : {prompts->messages[0], summary.detail}) {
+            EXPECT_FALSE(text.contains("com'era")) << text.toStdString();
+            EXPECT_TRUE(text.contains("non è stato possibile riportarli dov'erano"))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("cod_an_gen (prima: 2)")) << text.toStdString();
+            EXPECT_TRUE(text.contains("img_id_gen (prima: 40)")) << text.toStdString();
+        }
+        // The newest report is this run's.
+        const QJsonObject report = [&] {
+            const QDir reports(folder.filePath("rapporti"));
+            QFile f(
+                reports.filePath(reports.entryList({"*.json"}, QDir::Files, QDir::Time).value(0)));
+            return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                               : QJsonObject();
+        }();
+        EXPECT_EQ(report["generatorsNotRestored"].toArray().size(), 7);
+        EXPECT_EQ(report["status"].toInt(), 1);
+    }
+}

@@ -296,6 +296,8 @@ ImportSummary ImportModule::importPatients() {
             // Before the commit: a commit that then fails only leaves keys
             // skipped, while a committed import behind its generators would
             // make the target's next inserts fail.
+            if (beforeGenerators)
+                beforeGenerators();
             AllineaGeneratori();
             commit(run);
         }

@@ -78,9 +78,10 @@ public:
     // Called on the import's thread as the commit is about to be sent: from
     // then on only the server knows the outcome until it answers.
     std::function<void()> commitSending;
-    // Called on the import's thread as the undo of a run begins, once the
-    // cancels of a stop are cleared: a seam for tests of a stop that comes
-    // then.
+    // Called on the import's thread as the generator step begins, and as
+    // the undo of a run begins (once a stop's cancels are cleared): seams
+    // for tests of a stop that comes then.
+    std::function<void()> beforeGenerators;
     std::function<void()> undoing;
 
     // Asks the running import to stop (any thread): before its next row, and

@@ -1,0 +1,126 @@
+#include "CliTestSupport.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/TransactionOptions.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitForErr(QProcess& p, QByteArray& err, const char* text, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(text) && p.state() == QProcess::Running && clock.elapsed() < ms) {
+        p.waitForReadyRead(200);
+        err += p.readAllStandardError();
+    }
+    return err.contains(text);
+}
+
+// Whether the target's commit trigger has begun waiting, read afresh.
+bool commitWaiting(const QString& target) {
+    db::Connection c(qvtest::serverParams(target));
+    const bool seen = db::Query(c, "select count(*) from seen").firstInt() > 0;
+    c.disconnect();
+    return seen;
+}
+
+} // namespace
+
+// The server takes the commit and does not answer (a commit trigger waits on
+// a row the test holds): a second Ctrl-C then, or a kill, leaves the outcome
+// unknown, and the words and the report say so, with "qvimp verifica" to
+// settle it; never that the server undoes the run.
+TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    struct Case {
+        const char* name;
+        bool kill; // kill -9 instead of two Ctrl-C
+    };
+    for (const Case& c : {Case{"second Ctrl-C", false}, Case{"kill -9", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        sample::SampleSettings settings;
+        settings.folder = dir.path();
+        settings.patients = 30;
+        sample::createSampleDatabases(settings);
+        const QString target = qvtest::serverFileName();
+        ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+        db::Connection gate(qvtest::serverParams(target));
+        for (const char* sql : {"create table gate (id integer)", "create table seen (id integer)",
+                                "insert into gate values (1)",
+                                "create trigger hold_commit on transaction commit as begin"
+                                " if (exists(select 1 from anagrafica)) then begin"
+                                " in autonomous transaction do insert into seen values (1);"
+                                " in autonomous transaction do update gate set id = id; end end"})
+            gate.execute(sql);
+        gate.beginTransaction(db::TransactionOptions{});
+        gate.execute("update gate set id = id");
+
+        const QString password = QDir(dir.path()).filePath("pw.txt");
+        {
+            QFile f(password);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
+        }
+        const QString report = QDir(dir.path()).filePath("report.json");
+        QProcess qvimp;
+        qvimp.setReadChannel(QProcess::StandardError);
+        qvimp.setProcessEnvironment(qvtest::childEnvironment());
+        qvimp.start(QV_QVIMP_PATH,
+                    {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
+                     "--target", target, "--target-host",
+                     qvtest::serverSetting("QV_TEST_FB_SERVER"), "--user",
+                     qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password,
+                     "--report", report});
+        ASSERT_TRUE(qvimp.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!commitWaiting(target) && qvimp.state() == QProcess::Running &&
+               clock.elapsed() < 120000)
+            QThread::msleep(50);
+        ASSERT_EQ(qvimp.state(), QProcess::Running) << qvimp.readAllStandardError().toStdString();
+
+        const pid_t pid = static_cast<pid_t>(qvimp.processId());
+        QByteArray err;
+        if (c.kill) {
+            ::kill(pid, SIGKILL);
+            ASSERT_TRUE(qvimp.waitForFinished(15000));
+        } else {
+            ::kill(pid, SIGINT);
+            EXPECT_TRUE(waitForErr(qvimp, err, "waiting for the database server", 15000))
+                << err.toStdString();
+            ASSERT_EQ(qvimp.state(), QProcess::Running) << "the commit was cut";
+            ::kill(pid, SIGINT);
+            ASSERT_TRUE(qvimp.waitForFinished(15000));
+            err += qvimp.readAllStandardError();
+            EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(qvimp.exitCode(), 1);
+            EXPECT_TRUE(err.contains("outcome unknown")) << err.toStdString();
+            EXPECT_TRUE(err.contains("qvimp verifica")) << err.toStdString();
+            EXPECT_FALSE(err.contains("undoes")) << err.toStdString();
+        }
+
+        QFile f(report);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
+        EXPECT_FALSE(json.value("completed").toBool(true));
+        EXPECT_TRUE(json.value("outcomeUnknown").toBool());
+        EXPECT_TRUE(json.value("error").toString().contains("qvimp verifica"))
+            << json.value("error").toString().toStdString();
+        // A killed run has no status: it never ended.
+        EXPECT_EQ(json.contains("status"), !c.kill);
+        if (!c.kill)
+            EXPECT_EQ(json.value("status").toInt(), 1);
+
+        gate.rollbackTransaction();
+        gate.disconnect();
+        QFile::remove(target);
+    }
+}
