@@ -1,7 +1,6 @@
 #include "CliTestSupport.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "db/TransactionOptions.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -33,8 +32,8 @@ bool commitWaiting(const QString& target) {
 
 } // namespace
 
-// The server takes the commit and does not answer (a commit trigger waits on
-// a row the test holds): a second Ctrl-C then, or a kill, leaves the outcome
+// The server takes the commit and does not answer (a commit trigger waits for
+// the test): a second Ctrl-C then, or a kill, leaves the outcome
 // unknown, and the words and the report say so, with "qvimp verifica" to
 // settle it; never that the server undoes the run.
 TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
@@ -52,16 +51,26 @@ TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
         sample::createSampleDatabases(settings);
         const QString target = qvtest::serverFileName();
         ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+        // The run's commit fires the trigger, which says so and then waits
+        // until the test opens the gate; every commit after that passes.
         db::Connection gate(qvtest::serverParams(target));
-        for (const char* sql : {"create table gate (id integer)", "create table seen (id integer)",
-                                "insert into gate values (1)",
-                                "create trigger hold_commit on transaction commit as begin"
-                                " if (exists(select 1 from anagrafica)) then begin"
-                                " in autonomous transaction do insert into seen values (1);"
-                                " in autonomous transaction do update gate set id = id; end end"})
+        for (const char* sql :
+             {"create table gate_open (id integer)", "create table seen (id integer)",
+              "create trigger hold_commit on transaction commit as"
+              " declare open_ integer = 0; begin"
+              " if (exists(select 1 from gate_open) or not exists(select 1 from anagrafica))"
+              " then exit;"
+              " in autonomous transaction do insert into seen values (1);"
+              " while (open_ = 0) do"
+              " in autonomous transaction do select count(*) from gate_open into :open_; end"})
             gate.execute(sql);
-        gate.beginTransaction(db::TransactionOptions{});
-        gate.execute("update gate set id = id");
+        struct Opened {
+            db::Connection& gate;
+            ~Opened() {
+                gate.execute("insert into gate_open values (1)");
+                gate.disconnect();
+            }
+        } opened{gate};
 
         const QString password = QDir(dir.path()).filePath("pw.txt");
         {
@@ -119,8 +128,6 @@ TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
         if (!c.kill)
             EXPECT_EQ(json.value("status").toInt(), 1);
 
-        gate.rollbackTransaction();
-        gate.disconnect();
         QFile::remove(target);
     }
 }
