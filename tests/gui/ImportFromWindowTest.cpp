@@ -950,8 +950,8 @@ TEST_F(WindowImport, AStopAtTheGeneratorStepLeavesTheGeneratorsAsTheyWere) {
     const QStringList before = generators();
     ASSERT_EQ(before[0], "2");
     OpenPatientFiles();
-    for (int i = 0; i < 6; ++i) {
-        const bool linkLost = i == 5;
+    for (int i = 0; i < 11; ++i) {
+        const bool linkLost = i == 10;
         SCOPED_TRACE(QString("run %1%2").arg(i).arg(linkLost ? ", link lost" : "").toStdString());
         prompts->messages.clear();
         prompts->kinds.clear();
@@ -964,9 +964,13 @@ TEST_F(WindowImport, AStopAtTheGeneratorStepLeavesTheGeneratorsAsTheyWere) {
             atGenerators.release();
             goOn.acquire();
         };
+        // The link gone for good: the file cannot be reached again.
         form->Module().undoing = [&] {
-            if (linkLost)
-                form->Module().IBDatabaseFile.disconnect();
+            if (!linkLost)
+                return;
+            form->Module().IBDatabaseFile.disconnect();
+            form->Module().IBDatabaseFile.setParams(
+                "DriverID=FB\r\nDatabase=" + folder.filePath("gone.fdb") + "\r\nuser_name=SYSDBA");
         };
         bool held = false;
         prompts->whileAsking = [&](const QString&) {
