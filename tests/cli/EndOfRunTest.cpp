@@ -1,14 +1,17 @@
 #include "CliTestSupport.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "support/FreezingProxy.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -36,7 +39,7 @@ bool commitWaiting(const QString& target) {
 // the test): a second Ctrl-C then, or a kill, leaves the outcome
 // unknown, and the words and the report say so, with "qvimp verifica" to
 // settle it; never that the server undoes the run.
-TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
+TEST(EndOfRun, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     struct Case {
         const char* name;
@@ -130,4 +133,56 @@ TEST(CommitOutcome, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
 
         QFile::remove(target);
     }
+}
+
+// The link to the server is cut in the middle of a table: the server undoes
+// the rows, but the run cannot set the generators back, and qvimp names them
+// with their values instead of saying that the target is as it was.
+TEST(EndOfRun, ALinkLostBeforeTheCommitNamesTheGeneratorsNotSetBack) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    QTemporaryDir dir;
+    sample::SampleSettings settings;
+    settings.folder = dir.path();
+    settings.patients = 1000;
+    sample::createSampleDatabases(settings);
+    const QString target = qvtest::serverFileName();
+    ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    auto proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    const QString password = QDir(dir.path()).filePath("pw.txt");
+    {
+        QFile f(password);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
+    }
+    const QString report = QDir(dir.path()).filePath("report.json");
+    QProcess qvimp;
+    qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.setProcessEnvironment(qvtest::childEnvironment());
+    qvimp.start(QV_QVIMP_PATH,
+                {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
+                 "--target", target, "--target-host",
+                 QStringLiteral("127.0.0.1/%1").arg(proxy->port()), "--user",
+                 qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password, "--report",
+                 report});
+    ASSERT_TRUE(qvimp.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForErr(qvimp, err, "CLINICA: 0/", 120000)) << err.toStdString();
+    proxy.reset(); // closes every connection it relays, and takes no new one
+    ASSERT_TRUE(qvimp.waitForFinished(60000));
+    err += qvimp.readAllStandardError();
+    EXPECT_EQ(qvimp.exitCode(), 1);
+    EXPECT_TRUE(err.contains("these generators could not be set back")) << err.toStdString();
+    EXPECT_TRUE(err.contains("cod_an_gen (before the run 0)")) << err.toStdString();
+    EXPECT_FALSE(err.contains("is as it was")) << err.toStdString();
+
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(json.value("status").toInt(), 1);
+    EXPECT_FALSE(json.value("outcomeUnknown").toBool(true));
+    EXPECT_EQ(json.value("generatorsNotRestored").toArray().size(), 7);
+    EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica"}), QList<std::int64_t>({0}));
+    QFile::remove(target);
 }
