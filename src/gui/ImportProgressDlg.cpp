@@ -124,7 +124,10 @@ void TImportProgressDlg::ButtonStopClick() {
     // Nothing moves on while the operator reads: least of all a commit.
     const bool saving = controls_.hold && controls_.hold();
     QString question;
-    if (saving)
+    if (saving && controls_.saved && !controls_.saved())
+        question = tr("Il file di Quelvar sta salvando i dati e non si può più fermare: resta "
+                      "solo la verifica.\nInterrompere la verifica?");
+    else if (saving)
         question = tr("I dati sono già salvati nel file di Quelvar: resta solo la verifica.\n"
                       "Interrompere la verifica?");
     else if (steps_.trial())

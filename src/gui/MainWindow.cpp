@@ -21,6 +21,7 @@
 #include "migration/report/CommitUncertain.h"
 #include "migration/report/ExitStatus.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/ReportFile.h"
 #include "migration/run/AdminLogin.h"
 
 #include <QAction>
@@ -568,12 +569,29 @@ void TForm1::Button2Click() {
 
 void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
                        const std::function<migration::ImportSummary()>& import) {
-    ProgressView view{std::move(steps), prompts_,
-                      RunStopControls{[this] { return module_.holdRun(); },
-                                      [this] { module_.resumeRun(); },
-                                      [this] { module_.requestStop(); }}};
+    ProgressView view{
+        std::move(steps), prompts_,
+        RunStopControls{
+            [this] { return module_.holdRun(); }, [this] { module_.resumeRun(); },
+            [this] { module_.requestStop(); },
+            [this] { return module_.commitState() == migration::CommitState::Committed; }}};
     RunOutcome outcome;
     outcome.import = which;
+    // As the commit is sent the report says that its outcome is unknown, so
+    // that a window killed then leaves that said.
+    QString pendingReport;
+    migration::ReportRun pending = ReportRunOf(which);
+    pending.outcomeUnknown = true;
+    pending.error = tr("Il programma si è chiuso mentre il file di Quelvar salvava "
+                       "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
+                       "Verificare il file di Quelvar con \"qvimp verifica\" prima di ripetere "
+                       "l'importazione.");
+    module_.commitSending = [&pendingReport, pending,
+                             folder = ReportFolderFor(ConfigIni()->FileName())] {
+        QString ignored;
+        pendingReport = WriteRunReport(folder, QDateTime::currentDateTime(), pending.command,
+                                       migration::startedReportJson(pending), &ignored);
+    };
     migration::ImportSummary summary;
     QString message;
     QString error; // as the layer gave it, for the report
@@ -613,6 +631,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             outcome.error = error;
         }
     }
+    module_.commitSending = nullptr;
     outcome.dryRun = summary.dryRun || view.steps.trial();
     if (!outcome.error.isEmpty()) {
         message = outcome.error;
@@ -646,15 +665,14 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         else if (undone)
             message += QStringLiteral("\n\n") + GeneratorsLeftText(summary);
     }
-    WriteReport(which, summary, error, outcome);
+    WriteReport(which, summary, error, outcome, pendingReport);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
     dialog.exec();
 }
 
-void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
-                         const QString& error, RunOutcome& outcome) {
+migration::ReportRun TForm1::ReportRunOf(RunOutcome::Import which) const {
     const bool patients = which == RunOutcome::Import::PatientFile;
     const db::Connection& source = patients ? IBDatabaseKD : IBDatabaseCfgKD;
     const db::Connection& target = patients ? IBDatabaseFile : IBDatabaseConfigQV;
@@ -664,14 +682,27 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
     run.sourceFile = source.param(QStringLiteral("Database"));
     run.targetHost = target.param(QStringLiteral("Server"));
     run.targetFile = target.param(QStringLiteral("Database"));
+    return run;
+}
+
+void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
+                         const QString& error, RunOutcome& outcome, const QString& pending) {
+    migration::ReportRun run = ReportRunOf(which);
     // The exit status qvimp would give the same run.
     run.status = migration::exitStatus(summary, outcome.sameDatabase);
     run.error = error;
     run.outcomeUnknown = outcome.commitUncertain;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
-    outcome.reportFile = WriteRunReport(ReportFolderFor(ConfigIni()->FileName()),
-                                        QDateTime::currentDateTime(), name, run, summary, &failure);
+    if (!pending.isEmpty())
+        outcome.reportFile =
+            migration::ReportFile(pending).write(migration::reportJson(run, summary), &failure)
+                ? pending
+                : QString();
+    else
+        outcome.reportFile =
+            WriteRunReport(ReportFolderFor(ConfigIni()->FileName()), QDateTime::currentDateTime(),
+                           name, run, summary, &failure);
     if (outcome.reportFile.isEmpty())
         outcome.reportError = failure;
 }

@@ -19,6 +19,11 @@ QString ReportFolderFor(const QString& configIni, const AppLocations& where) {
 QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
                        const migration::ReportRun& run, const migration::ImportSummary& summary,
                        QString* error) {
+    return WriteRunReport(folder, when, name, migration::reportJson(run, summary), error);
+}
+
+QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
+                       const QJsonObject& report, QString* error) {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
         // Worded for the operator by OperatorText, as the core's errors are.
@@ -30,7 +35,7 @@ QString WriteRunReport(const QString& folder, const QDateTime& when, const QStri
     QString path = dir.filePath(stem + QStringLiteral(".json"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1-%2.json").arg(stem).arg(n));
-    if (!migration::ReportFile(path).write(migration::reportJson(run, summary), error))
+    if (!migration::ReportFile(path).write(report, error))
         return QString();
     return path;
 }

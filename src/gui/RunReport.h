@@ -21,3 +21,5 @@ QString ReportFolderFor(const QString& configIni,
 QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
                        const migration::ReportRun& run, const migration::ImportSummary& summary,
                        QString* error);
+QString WriteRunReport(const QString& folder, const QDateTime& when, const QString& name,
+                       const QJsonObject& report, QString* error);

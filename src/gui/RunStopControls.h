@@ -11,4 +11,7 @@ struct RunStopControls {
     std::function<void()> resume;
     // Stops the run before its next row; none: no stop button.
     std::function<void()> stop;
+    // Once the data is being saved: whether the server has said it is saved;
+    // none: taken as saved.
+    std::function<bool()> saved;
 };

@@ -1037,3 +1037,63 @@ TEST_F(WindowImport, AStopAtTheGeneratorStepLeavesTheGeneratorsAsTheyWere) {
         EXPECT_EQ(report["status"].toInt(), 1);
     }
 }
+
+// While the commit is under way its outcome is not guessed: the report
+// written as it is sent says the outcome is unknown (what a window killed
+// then leaves), the stop question says that the saving can no longer be
+// stopped, and the end replaces that report with the run's.
+TEST_F(WindowImport, WhileTheCommitIsUnderWayItsOutcomeIsNotGuessed) {
+    OpenPatientFiles();
+    QSemaphore sending;
+    QSemaphore goOn;
+    QJsonObject pending;
+    QStringList reportsWhileSending;
+    const QDir reports(folder.filePath("rapporti"));
+    form->Module().beforeCommit = [&] {
+        reportsWhileSending = reports.entryList({"*.json"}, QDir::Files);
+        QFile f(reports.filePath(reportsWhileSending.value(0)));
+        if (f.open(QIODevice::ReadOnly))
+            pending = QJsonDocument::fromJson(f.readAll()).object();
+        sending.release();
+        goOn.acquire();
+    };
+    prompts->confirmAnswers = {true};
+    prompts->warningAnswers = {true};
+    prompts->whileAsking = [&](const QString&) { goOn.release(); };
+    qvtest::ModalWatch<TImportProgressDlg> progress({[&](TImportProgressDlg& d) {
+                                                        while (!sending.tryAcquire(1, 5))
+                                                            QCoreApplication::processEvents();
+                                                        d.ButtonStop->click();
+                                                    }},
+                                                    false);
+    SummarySeen summary;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries({ReadSummary(summary)});
+
+    form->ActionAvviaExecute();
+    form->Module().beforeCommit = nullptr;
+
+    ASSERT_EQ(reportsWhileSending.size(), 1);
+    EXPECT_TRUE(pending["outcomeUnknown"].toBool());
+    EXPECT_FALSE(pending["completed"].toBool(true));
+    EXPECT_FALSE(pending.contains("status")) << "a run under way has no status";
+    EXPECT_TRUE(pending["error"].toString().contains("qvimp verifica"));
+
+    ASSERT_EQ(prompts->warnings.size(), 1);
+    EXPECT_TRUE(prompts->warnings[0].startsWith(
+        "Il file di Quelvar sta salvando i dati e non si può più fermare"))
+        << prompts->warnings[0].toStdString();
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].endsWith("Verifica interrotta dall'operatore: i dati erano "
+                                              "già salvati nel file di Quelvar."))
+        << prompts->messages[0].toStdString();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "3");
+
+    const QStringList after = reports.entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(after, reportsWhileSending) << "the run's report is the one written at the commit";
+    QFile f(reports.filePath(after.value(0)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_TRUE(report["completed"].toBool());
+    EXPECT_FALSE(report["outcomeUnknown"].toBool(true));
+    EXPECT_EQ(report["status"].toInt(), 3) << "the comparison did not run";
+}
