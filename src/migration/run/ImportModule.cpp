@@ -348,7 +348,10 @@ void ImportModule::undo(RunTransaction& run, const GeneratorSnapshot& before) no
     if (run.active())
         run.rollback();
     // Generators live outside the transaction: a trigger, or this run, may
-    // have moved them for rows that are now gone.
+    // have moved them for rows that are now gone. A real run's values are
+    // then no longer where they stand; a trial's tell what a run would set.
+    if (!dryRun)
+        summary_.generators.clear();
     try {
         summary_.generatorsNotRestored = before.restore(IBDatabaseFile);
     } catch (const db::DbError& e) {
