@@ -794,6 +794,58 @@ TEST_F(WindowImport, SourceAndTargetTheSameDatabaseAreRefusedOnBothPages) {
               "1");
 }
 
+// A Quelvar file opened as the source is refused on both pages, naming
+// what only Quelvar makes, and nothing is written.
+TEST_F(WindowImport, AQuelvarFileAsTheSourceIsRefusedOnBothPages) {
+    qvtest::TempFirebird quelvar;
+    qvtest::MakeTargetPatientFile(quelvar.connection());
+    qvtest::run(quelvar.connection(), {"insert into anagrafica values (9, 'Rossi', null, null)"});
+    quelvar.connection().disconnect();
+    qvtest::TempFirebird quelvarConfig;
+    qvtest::MakeTargetConfig(quelvarConfig.connection());
+    quelvarConfig.connection().disconnect();
+    OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {quelvar.path()});
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton3Click, {quelvarConfig.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
+    struct Case {
+        const char* page;
+        qvtest::OpenFlow start;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"patient file", &TForm1::ActionAvviaExecute,
+         "Il file aperto come origine è un file pazienti di Quelvar, non di Kardelo: contiene "
+         "tabella SCLINICA, tabella DOCUMENTI, generatore COD_AN_GEN"},
+        {"trial", &TForm1::ActionProvaExecute,
+         "Il file aperto come origine è un file pazienti di Quelvar, non di Kardelo"},
+        {"price lists", &TForm1::Button2Click,
+         "La configurazione aperta come origine è di Quelvar, non di Kardelo: definisce dominio "
+         "VALUTA, dominio TIPOSPEC, dominio BOOL, che solo Quelvar definisce.\nAprire come "
+         "origine la configurazione di Kardelo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+
+        ((*form).*c.start)();
+
+        ASSERT_GE(prompts->messages.size(), 1);
+        EXPECT_TRUE(prompts->messages[0].startsWith(c.says)) << prompts->messages[0].toStdString();
+        EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
+        EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
+    }
+    form->IBDatabaseFile.disconnect();
+    form->IBDatabaseConfigQV.disconnect();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(rows(targetConfig.connection(), "select terapia, vecchia from codici"),
+              QStringList{"OLD|z"});
+}
+
 TEST_F(WindowImport, TheTrialRunShowsWhatARunWouldDoAndWritesNothing) {
     OpenPatientFiles();
     const QString generators = "select gen_id(cod_an_gen, 0), gen_id(cod_clin_gen, 0), "
