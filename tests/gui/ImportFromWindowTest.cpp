@@ -223,20 +223,33 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
 }
 
 // A source without patients: the window says there was nothing to move,
-// not that the conversion succeeded.
+// not that the conversion succeeded; its trial the same.
 TEST_F(WindowImport, ASourceWithoutPatientsSaysThereIsNothingToMove) {
     qvtest::run(source.connection(),
                 {"delete from note", "delete from immagini", "delete from contab",
                  "delete from clinica", "delete from cartelle", "delete from anagrafica"});
     source.connection().disconnect();
     OpenPatientFiles();
-    prompts->confirmAnswers = {true};
-    qvtest::ModalWatch<TImportSummaryDlg> summaries(
-        {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
-    form->Button1->click();
-    ASSERT_GE(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "nessun paziente nel file di origine: niente da importare");
-    EXPECT_EQ(prompts->kinds[0], MessageKind::Outcome);
+    const QString nothing = "nessun paziente nel file di origine: niente da importare";
+    for (const bool trial : {true, false}) {
+        SCOPED_TRACE(trial);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+        if (trial)
+            form->ActionProvaExecute();
+        else
+            form->Button1->click();
+        ASSERT_GE(prompts->messages.size(), 1);
+        EXPECT_EQ(prompts->messages[0],
+                  trial ? "Prova di importazione terminata: nessuna modifica è stata scritta nel "
+                          "file di Quelvar.\n" +
+                              nothing
+                        : nothing);
+        EXPECT_EQ(prompts->kinds[0], MessageKind::Outcome);
+    }
 }
 
 // The window opens, checks and imports files whose path is over 255 bytes,
