@@ -106,6 +106,10 @@
         <source>not a regular file</source>
         <translation>non è un file regolare</translation>
     </message>
+    <message>
+        <source>the value of [%1] %2 holds a line break or a NUL character, which the file cannot keep in one line</source>
+        <translation>il valore di [%1] %2 contiene un a capo o un carattere NUL, che il file non può tenere in una riga</translation>
+    </message>
 </context>
 <context>
     <name>Connection</name>
@@ -131,10 +135,32 @@
     </message>
 </context>
 <context>
+    <name>ConnectionParams</name>
+    <message>
+        <source>the connection parameter %1 holds a line break or a NUL character: it cannot be part of a connection</source>
+        <translation>il parametro di connessione %1 contiene un a capo o un carattere NUL: non può far parte di una connessione</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionText</name>
     <message>
         <source>The character &quot;%1&quot; (U+%2) of a statement has no place in the character set %3 it is sent in</source>
         <translation>Il carattere &quot;%1&quot; (U+%2) di un&apos;istruzione non esiste nel set di caratteri %3 in cui viene inviata</translation>
+    </message>
+</context>
+<context>
+    <name>ControlCharacters</name>
+    <message>
+        <source>a line break</source>
+        <translation>un a capo</translation>
+    </message>
+    <message>
+        <source>a tab</source>
+        <translation>una tabulazione</translation>
+    </message>
+    <message>
+        <source>the control character U+%1</source>
+        <translation>il carattere di controllo U+%1</translation>
     </message>
 </context>
 <context>
@@ -463,6 +489,14 @@
     <message>
         <source>the target cannot fill %1: NOT NULL without a default, and the source has no column of that name; every row would be refused</source>
         <translation>la destinazione non può riempire %1: NOT NULL senza valore predefinito, e l&apos;origine non ha una colonna con quel nome; ogni riga sarebbe rifiutata</translation>
+    </message>
+    <message>
+        <source>the source is not a source product&apos;s file: it has no %1</source>
+        <translation>l&apos;origine non è un file del prodotto di origine: non ha %1</translation>
+    </message>
+    <message>
+        <source>the source is a target product&apos;s file: it holds %1</source>
+        <translation>l&apos;origine è un file del prodotto di destinazione: contiene %1</translation>
     </message>
 </context>
 <context>
@@ -856,6 +890,10 @@
     <message>
         <source>generator %1</source>
         <translation>generatore %1</translation>
+    </message>
+    <message>
+        <source>domain %1</source>
+        <translation>dominio %1</translation>
     </message>
 </context>
 <context>

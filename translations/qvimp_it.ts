@@ -302,10 +302,6 @@ Database indicati senza cartella: %2
         <translation>nessuna tabella di questo sistema legge il set di caratteri di %1, quindi i loro testi non possono arrivare con gli stessi caratteri. Non è stato scritto nulla. Far convertire la colonna in un altro set di caratteri (per esempio WIN1252 o UTF8) nel suo database, poi ripetere</translation>
     </message>
     <message>
-        <source>Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, Ctrl-C, a source price list whose rows the new table would all refuse), 2 wrong usage or the source and the target are the same database.</source>
-        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, 1 interrotta (un errore, Ctrl-C, un prezziario di origine di cui la nuova tabella rifiuterebbe ogni riga), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
-    </message>
-    <message>
         <source>the price list the import creates in the %1 has %2 NOT NULL without a default, and the %3 has no column of that name: every row would be refused. Nothing was written. Add the column to the source&apos;s price list</source>
         <translation>il prezziario che l&apos;importazione crea nel %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha una colonna con quel nome: ogni riga sarebbe rifiutata. Non è stato scritto nulla. Aggiungere la colonna al prezziario di origine</translation>
     </message>
@@ -322,8 +318,8 @@ Database indicati senza cartella: %2
         <translation>il %1 ha %2 NOT NULL senza valore predefinito, e il %3 non ha colonne con quei nomi: ogni riga di quelle tabelle sarebbe rifiutata. Non è stato scritto nulla. Aggiungere un valore predefinito a ciascuna di quelle colonne nella destinazione, oppure le colonne all&apos;origine</translation>
     </message>
     <message>
-        <source>Exit status: 0 every row stored, 3 rows refused, notes left unconverted or the target found different, 1 stopped (an error, Ctrl-C, a refused target) or ended with the commit&apos;s outcome unknown, 2 wrong usage or the source and the target are the same database.</source>
-        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, note non convertite o destinazione trovata diversa, 1 interrotta (un errore, Ctrl-C, una destinazione rifiutata) o terminata con l&apos;esito della conferma sconosciuto, 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
+        <source>Exit status: 0 every row stored, 3 rows refused, notes left unconverted or the target found different, 1 stopped (an error, Ctrl-C, a refused source or target) or ended with the commit&apos;s outcome unknown, 2 wrong usage or the source and the target are the same database.</source>
+        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, note non convertite o destinazione trovata diversa, 1 interrotta (un errore, Ctrl-C, un&apos;origine o una destinazione rifiutata) o terminata con l&apos;esito della conferma sconosciuto, 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
     </message>
     <message>
         <source>%1 (before the run %2)</source>
@@ -348,6 +344,26 @@ Database indicati senza cartella: %2
     <message>
         <source>the import had been committed to the %1; the comparison did not end. Run &quot;qvimp verifica&quot; with the same source and target to compare them</source>
         <translation>l&apos;importazione era stata confermata nel %1; il confronto non è terminato. Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per confrontarli</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, Ctrl-C, a source that is no Kardelo configuration database, a source price list whose rows the new table would all refuse), 2 wrong usage or the source and the target are the same database.</source>
+        <translation>Stato di uscita: 0 ogni riga salvata, 3 righe rifiutate, 1 interrotta (un errore, Ctrl-C, un&apos;origine che non è un database di configurazione di Kardelo, un prezziario di origine di cui la nuova tabella rifiuterebbe ogni riga), 2 uso errato oppure origine e destinazione sono lo stesso database.</translation>
+    </message>
+    <message>
+        <source>the %1 is a Quelvar patient file, not a Kardelo one: it holds %2, which only Quelvar makes. Nothing was written. Give the Kardelo patient file as --source</source>
+        <translation>il %1 è un file pazienti di Quelvar, non di Kardelo: contiene %2, che solo Quelvar crea. Non è stato scritto nulla. Indicare come --source il file pazienti di Kardelo</translation>
+    </message>
+    <message>
+        <source>the %1 is a Quelvar configuration database, not a Kardelo one: it defines %2, which only Quelvar does. Nothing was written. Give the Kardelo configuration database as --source</source>
+        <translation>il %1 è un database di configurazione di Quelvar, non di Kardelo: definisce %2, che solo Quelvar definisce. Non è stato scritto nulla. Indicare come --source il database di configurazione di Kardelo</translation>
+    </message>
+    <message>
+        <source>the %1 is not a Kardelo patient file, it has no %2. Nothing was written</source>
+        <translation>il %1 non è un file pazienti di Kardelo, non ha %2. Non è stato scritto nulla</translation>
+    </message>
+    <message>
+        <source>the %1 is not a Kardelo configuration database, it has no %2. Nothing was written</source>
+        <translation>il %1 non è un database di configurazione di Kardelo, non ha %2. Non è stato scritto nulla</translation>
     </message>
 </context>
 <context>
@@ -454,6 +470,10 @@ Database indicati senza cartella: %2
     <message>
         <source>its first line is empty; it must hold the password</source>
         <translation>la sua prima riga è vuota; deve contenere la password</translation>
+    </message>
+    <message>
+        <source>its first line holds a NUL character, which no password holds</source>
+        <translation>la sua prima riga contiene un carattere NUL, che nessuna password contiene</translation>
     </message>
 </context>
 <context>
@@ -653,6 +673,10 @@ Database indicati senza cartella: %2
     <message>
         <source>unexpected argument &quot;%1&quot;: every value follows the option it belongs to</source>
         <translation>argomento inatteso &quot;%1&quot;: ogni valore segue l&apos;opzione a cui appartiene</translation>
+    </message>
+    <message>
+        <source>%1 holds %2, which no file name, host, port or user name holds</source>
+        <translation>%1 contiene %2, che nessun nome di file, host, porta o utente contiene</translation>
     </message>
 </context>
 <context>

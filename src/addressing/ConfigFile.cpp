@@ -3,6 +3,7 @@
 #include "addressing/IntegerText.h"
 #include "addressing/ProfileText.h"
 #include "common/AppLocations.h"
+#include "common/ControlCharacters.h"
 #include "common/RegularFile.h"
 #include "common/Windows1252.h"
 
@@ -108,6 +109,33 @@ QByteArray LoadForWrite(const QString& fileName) {
     throw ConfigFileError(WriteError(fileName, read.reason).toStdString());
 }
 
+// A line break would make the rest of a value a line, a key, of its own; a
+// NUL would make the whole file read as no text.
+void RefuseLineEnds(const QString& fileName, const QString& section, const QString& key,
+                    const QString& value) {
+    if (!holdsLineEnd(section) && !holdsLineEnd(key) && !holdsLineEnd(value))
+        return;
+    const QString why = QCoreApplication::translate(
+                            "ConfigFile", "the value of [%1] %2 holds a line break or a NUL "
+                                          "character, which the file cannot keep in one line")
+                            .arg(section.simplified(), key.simplified());
+    throw ConfigFileError(WriteError(fileName, why).toStdString());
+}
+
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The reader drops blanks around a value and one pair of double quotes
+// around it: a value with blanks at its ends, or in quotes itself, goes in
+// quotes, so that it reads back as written.
+QString AsWritten(const QString& value) {
+    const QChar quote = QLatin1Char('"');
+    const bool blankEnds = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    const bool quoted = value.size() >= 2 && value.front() == quote && value.back() == quote;
+    return blankEnds || quoted ? quote + value + quote : value;
+}
+
 void Save(const QString& fileName, const QByteArray& data) {
     // Written aside and renamed, so a failed write never leaves half a file.
     QSaveFile file(fileName);
@@ -141,6 +169,7 @@ std::optional<QString> Find(const QString& fileName, const QString& section, con
     }
     const QByteArray text = AsUtf8(read.bytes);
     CSimpleIniA ini{true, false, false}; // the "A" flavour folds case; "CaseA" does not
+    ini.SetQuotes(true);
     if (ini.LoadData(text.constData(), static_cast<size_t>(text.size())) < 0) {
         Warn(fileName, ConfigFileProblem::NotText);
         return std::nullopt;
@@ -176,9 +205,10 @@ void ConfigFile::SetWarningHandler(WarningHandler handler) {
 }
 
 void ConfigFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    RefuseLineEnds(fileName_, section, key, value);
     const QByteArray file = LoadForWrite(fileName_);
     const auto encode = [&](const QString& text) { return InFileEncoding(fileName_, file, text); };
-    Save(fileName_, SetProfileValue(file, encode(section), encode(key), encode(value)));
+    Save(fileName_, SetProfileValue(file, encode(section), encode(key), encode(AsWritten(value))));
 }
 
 void ConfigFile::WriteInteger(const QString& section, const QString& key, std::int32_t value) {

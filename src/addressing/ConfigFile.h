@@ -23,7 +23,8 @@ enum class ConfigFileProblem {
 
 // A Windows-style profile (ini) file, UTF-8, or Windows-1252 when it is not
 // valid UTF-8 (as a Windows editor leaves it). Section and key names match
-// without regard to case; of two equal keys the last wins; quotes are kept.
+// without regard to case; of two equal keys the last wins; blanks around a
+// value and one pair of double quotes around it are not part of it.
 // Nothing is cached: every read loads the file and every write goes to it,
 // so two objects on one path see each other's writes. A write changes only
 // the line of its key, or adds one. A missing file reads as empty; the first
@@ -53,6 +54,9 @@ public:
 
     // In a Windows-1252 file the value is written in Windows-1252, so that the
     // file stays in one encoding; a character it lacks is a ConfigFileError.
+    // A value with blanks at its ends, or in double quotes, is written in
+    // double quotes, so that every value reads back as written; a section,
+    // key or value holding a line break or a NUL is a ConfigFileError.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, std::int32_t value);
     void DeleteKey(const QString& section, const QString& key);

@@ -2,20 +2,26 @@
 
 #include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
+#include "db/ConnectionParams.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Every value goes through the one wall: none makes a line of its own.
+QString Line(const char* key, const QString& value) {
+    return db::ConnectionParams::line(QLatin1String(key), value);
+}
+
 QString FirebirdParams(const QString& host, const QString& file) {
     QString text;
     if (!host.isEmpty())
-        text += QStringLiteral("Server=") + host + kCrLf;
+        text += Line("Server", host) + kCrLf;
     // Both separators count, whatever the platform: the name may come from a Windows machine.
     if (file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('/')))
-        text += QStringLiteral("Database=") + file;
+        text += Line("Database", file);
     else
-        text += QStringLiteral("Database=") + DefaultDatabaseFolder() + file;
+        text += Line("Database", DefaultDatabaseFolder() + file);
     text += kCrLf + QStringLiteral("DriverID=FB") + kCrLf;
     return text;
 }
@@ -24,16 +30,16 @@ QString MySqlParams(const QString& host, const QString& file, int dbKind, int fi
                     const QString& schema) {
     QString text;
     if (!host.isEmpty())
-        text += QStringLiteral("Server=") + host + kCrLf;
+        text += Line("Server", host) + kCrLf;
     if (dbKind == 2 && !file.isEmpty() && !schema.isEmpty()) {
         const QString suffix = SchemaSuffix(fileKind);
         if (!suffix.isEmpty())
-            text += QStringLiteral("Database=") + schema + suffix + file;
+            text += Line("Database", schema + suffix + file);
     } else if (!file.isEmpty()) {
-        text += QStringLiteral("Database=") + file;
+        text += Line("Database", file);
     }
     if (!schema.isEmpty())
-        text += kCrLf + QStringLiteral("AliasName=") + file;
+        text += kCrLf + Line("AliasName", file);
     text += kCrLf + QStringLiteral("DriverID=MySQL") + kCrLf;
     return text;
 }
@@ -61,9 +67,9 @@ QString BuildDbLoginParams(const QString& host, const QString& file, int dbKind,
                            const QString& user, const QString& password) {
     QString text = BuildDbParams(host, file, dbKind, 0, QString());
     if (!user.isEmpty())
-        text += kCrLf + QStringLiteral("user_name=") + user;
+        text += kCrLf + Line("user_name", user);
     if (!password.isEmpty())
-        text += kCrLf + QStringLiteral("password=") + password;
+        text += kCrLf + Line("password", password);
     return text;
 }
 

@@ -3,7 +3,9 @@
 #include <QString>
 
 // Connection-parameter text: "key=value" lines joined by CR LF, handed whole
-// to a connection. Values go in as given (nothing quoted, escaped or trimmed).
+// to a connection. Values go in as given (nothing quoted, escaped or trimmed);
+// one holding a line break or a NUL is refused (db::DbError), as it would
+// make a line of its own.
 // dbKind: 0 Firebird file, 1 MySQL database, 2 MySQL database of a cloud
 // account (schema + file-kind suffix + file); any other kind gives "".
 QString BuildDbParams(const QString& host, const QString& file, int dbKind, int fileKind,

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "common/ControlCharacters.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -198,6 +200,12 @@ std::optional<UsageError> CommandLine::fault(const QStringList& args, bool parse
     }
     if (!command_.isEmpty() && !words_.isEmpty())
         return UsageError{Kind::UnexpectedArgument, words_.constFirst()};
+    // Every value names a file, a host, a port, a user or a number: a line
+    // break in it would open another file or lose the port.
+    for (const Entry& e : entries_)
+        for (const QString& value : values_.value(e.option.names().constFirst()))
+            if (const std::optional<char16_t> c = firstControlCharacter(value))
+                return UsageError{Kind::ControlCharacter, mainName(e.option), *c};
     for (const Entry& e : entries_)
         if (e.need != Need::Optional &&
             values_.value(e.option.names().constFirst()).contains(QString()))

@@ -46,11 +46,13 @@ QString exitStatuses(bool patientFile) {
     if (patientFile)
         return Text::tr("Exit status: 0 every row stored, 3 rows refused, notes left "
                         "unconverted or the target found different, 1 stopped (an error, "
-                        "Ctrl-C, a refused target) or ended with the commit's outcome unknown, "
-                        "2 wrong usage or the source and the target are the same database.");
+                        "Ctrl-C, a refused source or target) or ended with the commit's outcome "
+                        "unknown, 2 wrong usage or the source and the target are the same "
+                        "database.");
     return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
-                    "Ctrl-C, a source price list whose rows the new table would all refuse), 2 "
-                    "wrong usage or the source and the target are the same database.");
+                    "Ctrl-C, a source that is no Kardelo configuration database, a source price "
+                    "list whose rows the new table would all refuse), 2 wrong usage or the "
+                    "source and the target are the same database.");
 }
 
 // The database names an operator reads in messages; connectDatabase()
@@ -139,6 +141,27 @@ QString unfilledMessage(const migration::GuardError& e, bool patientFile, const 
         .arg(target, columns, source);
 }
 
+// A source that is the target product's file, or neither product's.
+QString sourceMessage(const migration::GuardError& e, bool patientFile, const QString& source) {
+    const QString missing = e.missing().join(QStringLiteral(", "));
+    if (!e.targetMarks().isEmpty()) {
+        const QString marks = e.targetMarks().join(QStringLiteral(", "));
+        return (patientFile ? Text::tr("the %1 is a Quelvar patient file, not a Kardelo one: it "
+                                       "holds %2, which only Quelvar makes. Nothing was written. "
+                                       "Give the Kardelo patient file as --source")
+                            : Text::tr("the %1 is a Quelvar configuration database, not a "
+                                       "Kardelo one: it defines %2, which only Quelvar does. "
+                                       "Nothing was written. Give the Kardelo configuration "
+                                       "database as --source"))
+            .arg(source, marks);
+    }
+    return (patientFile ? Text::tr("the %1 is not a Kardelo patient file, it has no %2. Nothing "
+                                   "was written")
+                        : Text::tr("the %1 is not a Kardelo configuration database, it has no "
+                                   "%2. Nothing was written"))
+        .arg(source, missing);
+}
+
 // A refusal before any write, with what the operator can do about it.
 QString guardMessage(const migration::GuardError& e, bool patientFile, const QString& target,
                      const QString& source) {
@@ -156,6 +179,8 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
     case Kind::WrongTarget:
         return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
             .arg(target, e.missing().join(QStringLiteral(", ")));
+    case Kind::WrongSource:
+        return sourceMessage(e, patientFile, source);
     case Kind::TargetBusy:
         return Text::tr("another program is writing into the %1 (another import, or the target "
                         "product with a patient open): its changes are not committed yet, and "

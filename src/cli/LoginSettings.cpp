@@ -45,6 +45,9 @@ std::optional<QByteArray> ReadPasswordLine(const QString& path, QString* error) 
     // refusal of the login, which names no file.
     if (line.isEmpty())
         return fail(Text::tr("its first line is empty; it must hold the password"));
+    // It would cut the password short on its way to the server.
+    if (line.contains('\0'))
+        return fail(Text::tr("its first line holds a NUL character, which no password holds"));
     return line;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/UsageError.h"
 
+#include "common/ControlCharacters.h"
+
 QString UsageError::text() const {
     switch (kind) {
     case Kind::PasswordOnCommandLine:
@@ -21,6 +23,9 @@ QString UsageError::text() const {
     case Kind::UnexpectedArgument:
         return tr("unexpected argument \"%1\": every value follows the option it belongs to")
             .arg(name);
+    case Kind::ControlCharacter:
+        return tr("%1 holds %2, which no file name, host, port or user name holds")
+            .arg(name, controlCharacterName(character));
     }
     return {};
 }

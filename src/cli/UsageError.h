@@ -19,9 +19,11 @@ public:
         NotAWholeNumber,
         Missing,            // a required option not given
         UnexpectedArgument, // a word that is no option
+        ControlCharacter,   // a value holding a line break or another control character
     };
     Kind kind = Kind::UnknownOption;
-    QString name; // the option as given ("--frob", "-x"), the command or the word
+    QString name;           // the option as given ("--frob", "-x"), the command or the word
+    char16_t character = 0; // ControlCharacter: the first one
 
     QString text() const;
 };

@@ -2,6 +2,7 @@
 
 #include "addressing/ConfigFile.h"
 #include "cloud/CloudError.h"
+#include "db/ConnectionParams.h"
 #include <QCoreApplication>
 
 CloudSettings CloudSettings::Read(const ConfigFile& config) {
@@ -29,10 +30,14 @@ QString CloudSettings::CloudParams(const QString& configFileName) const {
                                               "\"Server\" in the section [%1] of %2")
                              .arg(kServerSection, configFileName)
                              .toStdString());
-    QString text = QStringLiteral("DriverID=MySQL\r\nServer=") + server;
+    using db::ConnectionParams;
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("DriverID=MySQL") + crLf +
+                   ConnectionParams::line(QStringLiteral("Server"), server);
     if (!port.isEmpty())
-        text += QStringLiteral("\r\nPort=") + port;
-    text += QStringLiteral("\r\nDatabase=") + database + QStringLiteral("\r\nUser_Name=") +
-            userName + QStringLiteral("\r\nPassword=") + password;
+        text += crLf + ConnectionParams::line(QStringLiteral("Port"), port);
+    text += crLf + ConnectionParams::line(QStringLiteral("Database"), database) + crLf +
+            ConnectionParams::line(QStringLiteral("User_Name"), userName) + crLf +
+            ConnectionParams::line(QStringLiteral("Password"), password);
     return text;
 }

@@ -1,6 +1,29 @@
 #include "db/ConnectionParams.h"
 
+#include "common/ControlCharacters.h"
+#include "db/DbError.h"
+
+#include <QCoreApplication>
+
 namespace db {
+
+namespace {
+
+void refuseLineEnd(const QString& key, const QString& value) {
+    if (holdsLineEnd(key) || holdsLineEnd(value))
+        throw DbError(QCoreApplication::translate(
+                          "ConnectionParams",
+                          "the connection parameter %1 holds a line break or a NUL character: "
+                          "it cannot be part of a connection")
+                          .arg(key.simplified()));
+}
+
+} // namespace
+
+QString ConnectionParams::line(const QString& key, const QString& value) {
+    refuseLineEnd(key, value);
+    return key + QLatin1Char('=') + value;
+}
 
 ConnectionParams ConnectionParams::parse(const QString& text) {
     ConnectionParams params;
@@ -35,6 +58,7 @@ bool ConnectionParams::contains(const QString& key) const {
 }
 
 void ConnectionParams::set(const QString& key, const QString& value) {
+    refuseLineEnd(key, value);
     for (auto& entry : entries_) {
         if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
             entry.second = value;

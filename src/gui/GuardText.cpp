@@ -29,6 +29,8 @@ QString Missing(const QStringList& missing) {
             item.replace(0, 6, QStringLiteral("colonna"));
         else if (item.startsWith(QLatin1String("generator ")))
             item.replace(0, 9, QStringLiteral("generatore"));
+        else if (item.startsWith(QLatin1String("domain ")))
+            item.replace(0, 6, QStringLiteral("dominio"));
         out << item;
     }
     return out.join(QStringLiteral(", "));
@@ -71,6 +73,27 @@ QString Unfilled(const QList<migration::UnfilledColumn>& columns, RunOutcome::Im
                .arg(list) +
            NotStarted;
 }
+// A source that is Quelvar's own file, or neither product's.
+QString WrongSource(const migration::GuardError& error, RunOutcome::Import which) {
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    if (!error.targetMarks().isEmpty())
+        return (patients ? QStringLiteral("Il file aperto come origine è un file pazienti di "
+                                          "Quelvar, non di Kardelo: contiene %1, che solo "
+                                          "Quelvar crea.\nAprire come origine il file pazienti "
+                                          "di Kardelo.\n")
+                         : QStringLiteral("La configurazione aperta come origine è di Quelvar, "
+                                          "non di Kardelo: definisce %1, che solo Quelvar "
+                                          "definisce.\nAprire come origine la configurazione "
+                                          "di Kardelo.\n"))
+                   .arg(Missing(error.targetMarks())) +
+               NotStarted;
+    return (patients ? QStringLiteral("Il file aperto come origine non è un file pazienti di "
+                                      "Kardelo: mancano %1.\n")
+                     : QStringLiteral("La configurazione aperta come origine non è una "
+                                      "configurazione di Kardelo: mancano %1.\n"))
+               .arg(Missing(error.missing())) +
+           NotStarted;
+}
 } // namespace
 
 QString SameDatabaseText(RunOutcome::Import which) {
@@ -97,6 +120,8 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
                               "Quelvar: mancano %1.\n")
                    .arg(Missing(error.missing())) +
                NotStarted;
+    case migration::GuardError::Kind::WrongSource:
+        return WrongSource(error, which);
     case migration::GuardError::Kind::TargetBusy: {
         QString text = QStringLiteral("Un altro programma sta scrivendo nel file di Quelvar "
                                       "(un'altra importazione, o Quelvar stesso con un paziente "

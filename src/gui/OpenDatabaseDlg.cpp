@@ -1,6 +1,7 @@
 #include "gui/OpenDatabaseDlg.h"
 
 #include "common/AppLocations.h"
+#include "common/ControlCharacters.h"
 #include "common/ExecutableFolder.h"
 #include "gui/NetworkDatabasePath.h"
 #include "gui/QtUiPrompts.h"
@@ -208,7 +209,41 @@ bool TOpenDatabaseDlg::FormCloseQuery(int result) {
                               MessageKind::Warning);
         return false;
     }
-    return true;
+    return !HoldsControlCharacter();
+}
+
+bool TOpenDatabaseDlg::HoldsControlCharacter() {
+    // A line break would end a line of the connection's parameters: the
+    // rest of the name would open another file, or lose the port.
+    const struct {
+        QLineEdit* edit;
+        QString what;
+    } names[] = {
+        {EditHost, tr("Il nome dell'host")},
+        {EditFile, tr("Il nome del file")},
+        {EditUt, tr("Il nome dell'utente")},
+    };
+    for (const auto& n : names) {
+        const std::optional<char16_t> c = firstControlCharacter(n.edit->text());
+        if (!c)
+            continue;
+        prompts_->ShowMessage(this,
+                              tr("%1 contiene %2, che nessun nome di file, host o utente può "
+                                 "contenere: correggerlo.")
+                                  .arg(n.what, controlCharacterName(*c)),
+                              MessageKind::Warning);
+        n.edit->setFocus();
+        return true;
+    }
+    if (holdsLineEnd(EditPwd->text())) {
+        prompts_->ShowMessage(this,
+                              tr("La password contiene un a capo o un carattere NUL, che la "
+                                 "connessione non può trasmettere: correggerla."),
+                              MessageKind::Warning);
+        EditPwd->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void TOpenDatabaseDlg::done(int r) {

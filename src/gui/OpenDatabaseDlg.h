@@ -76,6 +76,9 @@ protected:
 private:
     // True when the dialog may close with the given result; says why not otherwise.
     bool FormCloseQuery(int result);
+    // Says so when a name holds a control character, or the password a line
+    // break; then true.
+    bool HoldsControlCharacter();
     void BuildControls();
 
     std::shared_ptr<UiPrompts> prompts_;

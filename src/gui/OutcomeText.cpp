@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 QString Tr(const char* text) {
@@ -49,6 +50,14 @@ QString CompletedRunText(const migration::ImportSummary& summary, RunOutcome::Im
     if (trial) {
         const QString trial = Tr("Prova di importazione terminata: nessuna modifica è stata "
                                  "scritta nel file di Quelvar.");
+        // A source without patients: the run's own words say there was
+        // nothing to move.
+        const bool nothingRead =
+            which == RunOutcome::Import::PatientFile && !summary.tables.isEmpty() &&
+            std::all_of(summary.tables.cbegin(), summary.tables.cend(),
+                        [](const migration::TableCount& t) { return t.read == 0; });
+        if (left.isEmpty() && nothingRead)
+            return trial + QLatin1Char('\n') + summary.finalMessage;
         if (left.isEmpty())
             return trial + QLatin1Char('\n') +
                    Tr("Un'importazione vera non lascerebbe indietro nessuna riga.");

@@ -211,11 +211,11 @@ TEST_F(ConfigFileTest, ADeleteRemovesOnlyTheLinesOfItsKey) {
     EXPECT_EQ(ini.ReadString("Cloud", "Setup", "gone"), "gone");
 }
 
-// UTF-8, the last of two equal keys wins, quotes are kept, blanks around a
-// value are not part of it, comments are not keys.
+// UTF-8, the last of two equal keys wins, blanks around a value and one pair
+// of double quotes around it are not part of it, comments are not keys.
 TEST_F(ConfigFileTest, ReadsAsDecided) {
     writeRaw("[Cloud]\nuser=first\nUSER=last\npwd=\"a b\"\nSetup =  x y  \n;tipo=4\n"
-             "[Database]\nUser=M\xC3\xBCller\n");
+             "[Database]\nUser=M\xC3\xBCller\npwd= \" x \" \nhalf=\"a\n");
     ConfigFile ini(path());
     const struct {
         const char* section;
@@ -223,13 +223,67 @@ TEST_F(ConfigFileTest, ReadsAsDecided) {
         QString expected;
     } cases[] = {
         {"Cloud", "user", "last"},
-        {"Cloud", "pwd", "\"a b\""},
+        {"Cloud", "pwd", "a b"},
+        {"Database", "pwd", " x "},
+        {"Database", "half", "\"a"},
         {"Cloud", "Setup", "x y"},
         {"Cloud", "tipo", "none"},
         {"Database", "User", QStringLiteral("Müller")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.expected) << c.key;
+}
+
+// Whatever a value holds at its ends, it reads back as written, and writing
+// it again changes nothing: a key's line never grows by a blank per write.
+TEST_F(ConfigFileTest, EveryValueReadsBackAsWrittenWriteAfterWrite) {
+    const QString values[] = {" x",   "x ", "  a b  ", "\tx\t",   " ",     "\"a b\"",    "\"",
+                              "\"\"", "",   "a\"b",    "\" q \"", "plain", "\"\" x \"\""};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        for (const QByteArray& before : {QByteArray(), QByteArray("[Cloud]\r\nuser=  old  \r\n")}) {
+            writeRaw(before);
+            ConfigFile ini(path());
+            QByteArray previous;
+            for (int write = 1; write <= 3; ++write) {
+                ini.WriteString("Cloud", "user", value);
+                EXPECT_EQ(ini.ReadString("Cloud", "user", "none"), value) << write;
+                if (write > 1)
+                    EXPECT_EQ(readRaw(), previous) << write;
+                previous = readRaw();
+            }
+        }
+    }
+}
+
+// A line break in a section, key or value would make the rest of it a line,
+// a key, of its own; a NUL would make the whole file read as no text. The
+// write is refused and the file stays as it was.
+TEST_F(ConfigFileTest, ALineBreakOrNulIsRefusedAndTheFileStays) {
+    const QByteArray before = "[Database]\r\nUser=MARIO\r\n";
+    const struct {
+        QString section, key, value;
+    } cases[] = {
+        {"Cloud", "user", "abc\r\nUser=intruso"},
+        {"Cloud", "user", "abc\nUser=intruso"},
+        {"Cloud", "user", "abc\r"},
+        {"Cloud", "user", QString("abc") + QChar(0) + "def"},
+        {"Cloud", "user\nUser", "x"},
+        {"Cloud]\n[Database", "user", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.section + "/" + c.key + "=" + c.value).toStdString());
+        writeRaw(before);
+        ConfigFile ini(path());
+        try {
+            ini.WriteString(c.section, c.key, c.value);
+            ADD_FAILURE() << "written";
+        } catch (const ConfigFileError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("line break")) << e.what();
+        }
+        EXPECT_EQ(readRaw(), before);
+        EXPECT_EQ(ini.ReadString("Database", "User", "none"), "MARIO");
+    }
 }
 
 // As a Windows editor leaves it: not valid UTF-8, so every line is read in

@@ -1,6 +1,7 @@
 #include "addressing/DbParams.h"
 #include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"
+#include "db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,25 @@ TEST(DbParams, BuildsTheExactText) {
                                  : BuildDbParams(c.host, c.file, c.dbKind, c.fileKind, c.schema);
         EXPECT_EQ(text, c.expected) << c.what;
     }
+}
+
+// A line break in any value would make a line of its own: the rest of a
+// file name would be taken for another key, a port would be lost.
+TEST(DbParams, AValueWithALineBreakIsRefused) {
+    const struct {
+        QString host, file, user, password;
+    } cases[] = {
+        {"", "/dati/quelvar\n_pazienti.fdb", "SYSDBA", "pw"},
+        {"localhost\n/3050", "/dati/a.fdb", "SYSDBA", "pw"},
+        {"", "a.fdb", "SYSDBA\r\nDatabase=/altro.fdb", "pw"},
+        {"", "a.fdb", "SYSDBA", "pw\nServer=altro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.host + "|" + c.file + "|" + c.user).toStdString());
+        EXPECT_THROW(BuildDbLoginParams(c.host, c.file, 0, c.user, c.password), db::DbError);
+        EXPECT_THROW(BuildDbLoginParams(c.host, c.file, 1, c.user, c.password), db::DbError);
+    }
+    EXPECT_THROW(BuildDbParams("", "studio\n", 2, 1, "sch"), db::DbError);
 }
 
 TEST(DbParams, DefaultDatabaseFolderIsTheProgramsDatabaseFolder) {

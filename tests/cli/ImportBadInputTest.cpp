@@ -60,6 +60,32 @@ TEST(PatientImportCommand, BadInputStopsWithTheDatabaseAndTheObjectNamed) {
          },
          {"the source patient file", "has no table NOTE", "nothing was written"},
          true},
+        {"source a configuration database",
+         [](Practice& p) { return qMakePair(p.sourceConfig(), p.targetPatients()); },
+         {"the source patient file is not a Kardelo patient file, it has no table ANAGRAFICA",
+          "nothing was written"},
+         true},
+        {"source a target patient file",
+         [](Practice& p) {
+             const QString other = p.path("altra_quelvar.fdb");
+             QFile::copy(p.targetPatients(), other);
+             return qMakePair(other, p.targetPatients());
+         },
+         {"the source patient file is a Quelvar patient file, not a Kardelo one: it holds table "
+          "SCLINICA, table DOCUMENTI, generator COD_AN_GEN",
+          "Give the Kardelo patient file as --source"},
+         true},
+        {"source a filled target patient file",
+         [](Practice& p) {
+             const QString filled = p.path("quelvar_piena.fdb");
+             QFile::copy(p.targetPatients(), filled);
+             runCli(
+                 {"pazienti", "--source", p.sourcePatients(), "--target", filled, "--no-verify"});
+             EXPECT_GT(p.count(filled, "select count(*) from anagrafica"), 0);
+             return qMakePair(filled, p.targetPatients());
+         },
+         {"the source patient file is a Quelvar patient file", "nothing was written"},
+         true},
         {"target without a column",
          [](Practice& p) {
              p.execute(p.targetPatients(), {"alter table contab drop tipo"});

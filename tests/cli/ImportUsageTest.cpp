@@ -1,5 +1,7 @@
 #include "CliTestSupport.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,6 +43,9 @@ TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
          "its first line is empty"},
         {{"pazienti", "--source", a, "--target", b, "--report", p.path("manca/r.json")},
          "cannot write the report file"},
+        {{"pazienti", "--source", a, "--target", b, "--password-file",
+          p.writeFile("nul.txt", QByteArray("seg\0reto\n", 9))},
+         "its first line holds a NUL character"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -51,6 +56,77 @@ TEST(ImportCommand, WrongUsageExitsTwoAndSaysWhy) {
     }
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_FALSE(QFile::exists(b));
+}
+
+namespace {
+
+// Every file of a folder with its bytes' digest and time of change.
+QStringList folderState(const QString& path) {
+    QStringList state;
+    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(f.filePath());
+        QByteArray digest;
+        if (f.isFile() && file.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+        state << QString("%1 %2 %3")
+                     .arg(f.fileName(), QString::fromLatin1(digest),
+                          f.lastModified().toString(Qt::ISODateWithMs));
+    }
+    return state;
+}
+
+} // namespace
+
+// A name holding a line break or another control character is wrong usage,
+// refused before anything is opened or made: the part before a line break
+// would otherwise open another file (here one that exists), and a host
+// would lose its port. The option is named, its value never echoed.
+TEST(ImportCommand, NamesWithControlCharactersAreRefusedBeforeAnythingIsOpened) {
+    Practice p;
+    const QString existing = p.path("quelvar");
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), existing));
+    const QString source = p.sourcePatients(), target = p.targetPatients();
+    const QStringList both = {"--source", source, "--target", target};
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {{"pazienti", "--source", source, "--target", existing + "\n_pazienti.fdb"},
+         "--target holds a line break"},
+        {{"pazienti", "--source", source + "\r", "--target", target},
+         "--source holds a line break"},
+        {QStringList{"pazienti", "--target-host", "localhost\n/3050"} + both,
+         "--target-host holds a line break"},
+        {{"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--source-host",
+          "server\t"},
+         "--source-host holds a tab"},
+        {{"verifica", "--source", source, "--target", existing + QChar(0x7F)},
+         "--target holds the control character U+007F"},
+        {QStringList{"pazienti", "--user", QString("SYS") + QChar(0x85) + "DBA"} + both,
+         "--user holds the control character U+0085"},
+        {QStringList{"pazienti", "--report", p.path("r\n.json")} + both,
+         "--report holds a line break"},
+        {QStringList{"pazienti", "--password-file", p.path("pw\x01.txt")} + both,
+         "--password-file holds the control character U+0001"},
+        {{"esempio", "--dir", p.path("nuova\ncartella")}, "--dir holds a line break"},
+    };
+    const QStringList before = folderState(p.path(""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(folderState(p.path("")), before);
+    }
+    // As the shell hands it over, to the program itself.
+    const CliRun child = qvtest::runChild(
+        {"pazienti", "--source", source, "--target", existing + "\n_pazienti.fdb"});
+    EXPECT_EQ(child.status, 2);
+    EXPECT_TRUE(child.err.contains("--target holds a line break")) << child.err.toStdString();
+    EXPECT_EQ(folderState(p.path("")), before);
+    EXPECT_EQ(p.count(existing, "select count(*) from anagrafica"), 0);
 }
 
 // Every command reads its options the same way: a fault is named without

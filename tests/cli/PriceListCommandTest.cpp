@@ -56,10 +56,12 @@ TEST(PriceListCommand, BadInputStopsWithTheTableNamedAndEarlierTablesKept) {
         int tablesDone; // price lists already replaced when it stops
     };
     const std::vector<Case> cases = {
-        {"source without the second list",
-         [](Practice& p) { p.execute(p.sourceConfig(), {"drop table codici2"}); },
-         {"the source configuration database", "has no table CODICI2",
-          "stopped after copying CODICI"},
+        {"source's second list unreadable",
+         [](Practice& p) {
+             p.execute(p.sourceConfig(), {"alter table codici2 add guasto computed by (1 / 0)"});
+         },
+         {"stopped after copying CODICI: Cannot read from \"select * from \"CODICI2\"\"",
+          "CODICI2 created anew and left empty"},
          1},
         {"target without the domains",
          [](Practice& p) {
@@ -89,6 +91,63 @@ TEST(PriceListCommand, BadInputStopsWithTheTableNamedAndEarlierTablesKept) {
                 p.count(p.targetConfig(), "select count(*) from codici where prezzotot = prezzo"),
                 0);
         }
+    }
+}
+
+// A source that lacks a price list, that is a patient file, or that is the
+// target product's own configuration is refused before any table is
+// dropped, naming what is wrong.
+TEST(PriceListCommand, ASourceThatIsNoKardeloConfigurationIsRefusedBeforeAnyDrop) {
+    struct Case {
+        const char* name;
+        std::function<QString(Practice&)> source;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"source without the second list",
+         [](Practice& p) {
+             p.execute(p.sourceConfig(), {"drop table codici2"});
+             return p.sourceConfig();
+         },
+         {"the source configuration database is not a Kardelo configuration database, it has "
+          "no table CODICI2. Nothing was written"}},
+        {"a patient file",
+         [](Practice& p) { return p.sourcePatients(); },
+         {"it has no table CODICI, table CODICI2, table CODICI_ORTO"}},
+        {"the target product's configuration",
+         [](Practice& p) {
+             const QString other = p.path("altra_quelvar_config.fdb");
+             QFile::copy(p.targetConfig(), other);
+             return other;
+         },
+         {"the source configuration database is a Quelvar configuration database, not a Kardelo "
+          "one: it defines domain VALUTA, domain TIPOSPEC, domain BOOL",
+          "Give the Kardelo configuration database as --source"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Practice p;
+        const QString source = c.source(p);
+        const auto target = [&p] {
+            QStringList t;
+            auto db = p.open(p.targetConfig());
+            for (const QString& table : PriceLists) {
+                db::Query q(*db, "select count(*) from rdb$relation_fields where "
+                                 "rdb$relation_name = '" +
+                                     table + "'");
+                t << table + " " + QString::number(q.firstInt());
+            }
+            return t;
+        };
+        const QStringList before = target();
+        const CliRun r = runCli({"prezzi", "--source", source, "--target", p.targetConfig(),
+                                 "--report", p.path("r.json")});
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(r.err.contains(e)) << e.toStdString() << " not in: " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("were replaced")) << r.err.toStdString();
+        EXPECT_EQ(target(), before);
+        EXPECT_EQ(readJson(p.path("r.json"))["status"].toInt(), 1);
     }
 }
 

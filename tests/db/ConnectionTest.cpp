@@ -25,6 +25,40 @@ TEST(ConnectionParams, ParsesLinesKeysWithoutCase) {
     EXPECT_EQ(db::ConnectionParams::parse("Server=h").port(), 0);
 }
 
+// No value makes a line of its own, whichever way it comes in: the error
+// names the key, never the value, which may be a password.
+TEST(ConnectionParams, AValueWithALineBreakOrNulIsRefused) {
+    const struct {
+        const char* key;
+        QString value;
+    } cases[] = {
+        {"Database", "/dati/quelvar\n_pazienti.fdb"},
+        {"Server", "localhost\r/3050"},
+        {"Server", "localhost\r\nPort=3051"},
+        {"password", "segreta\nDatabase=/altro.fdb"},
+        {"user_name", QString("SYS") + QChar(0) + "DBA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        db::ConnectionParams p = db::ConnectionParams::parse("DriverID=FB");
+        for (const bool asLine : {false, true}) {
+            try {
+                if (asLine)
+                    db::ConnectionParams::line(c.key, c.value);
+                else
+                    p.set(c.key, c.value);
+                ADD_FAILURE() << "taken, as a line: " << asLine;
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.message().contains(c.key)) << e.message().toStdString();
+                EXPECT_FALSE(e.message().contains(c.value.left(4))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(p.toText(), "DriverID=FB");
+    }
+    // Every other character is a value's own.
+    EXPECT_EQ(db::ConnectionParams::line("Database", "C:\\a\tb=c.fdb"), "Database=C:\\a\tb=c.fdb");
+}
+
 TEST(Connection, ParameterTextIsTakenWhole) {
     db::Connection c("user_name=sysdba\r\npassword=secret");
     EXPECT_EQ(c.param("USER_NAME"), "sysdba");

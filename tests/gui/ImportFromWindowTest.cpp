@@ -223,20 +223,33 @@ TEST_F(WindowImport, PatientFileImportFromTheWindowThenItsSummary) {
 }
 
 // A source without patients: the window says there was nothing to move,
-// not that the conversion succeeded.
+// not that the conversion succeeded; its trial the same.
 TEST_F(WindowImport, ASourceWithoutPatientsSaysThereIsNothingToMove) {
     qvtest::run(source.connection(),
                 {"delete from note", "delete from immagini", "delete from contab",
                  "delete from clinica", "delete from cartelle", "delete from anagrafica"});
     source.connection().disconnect();
     OpenPatientFiles();
-    prompts->confirmAnswers = {true};
-    qvtest::ModalWatch<TImportSummaryDlg> summaries(
-        {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
-    form->Button1->click();
-    ASSERT_GE(prompts->messages.size(), 1);
-    EXPECT_EQ(prompts->messages[0], "nessun paziente nel file di origine: niente da importare");
-    EXPECT_EQ(prompts->kinds[0], MessageKind::Outcome);
+    const QString nothing = "nessun paziente nel file di origine: niente da importare";
+    for (const bool trial : {true, false}) {
+        SCOPED_TRACE(trial);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+        if (trial)
+            form->ActionProvaExecute();
+        else
+            form->Button1->click();
+        ASSERT_GE(prompts->messages.size(), 1);
+        EXPECT_EQ(prompts->messages[0],
+                  trial ? "Prova di importazione terminata: nessuna modifica è stata scritta nel "
+                          "file di Quelvar.\n" +
+                              nothing
+                        : nothing);
+        EXPECT_EQ(prompts->kinds[0], MessageKind::Outcome);
+    }
 }
 
 // The window opens, checks and imports files whose path is over 255 bytes,
@@ -792,6 +805,58 @@ TEST_F(WindowImport, SourceAndTargetTheSameDatabaseAreRefusedOnBothPages) {
     EXPECT_EQ(one(sourceConfig.connection(), "select count(*) from rdb$relations where "
                                              "rdb$relation_name = 'CODICI'"),
               "1");
+}
+
+// A Quelvar file opened as the source is refused on both pages, naming
+// what only Quelvar makes, and nothing is written.
+TEST_F(WindowImport, AQuelvarFileAsTheSourceIsRefusedOnBothPages) {
+    qvtest::TempFirebird quelvar;
+    qvtest::MakeTargetPatientFile(quelvar.connection());
+    qvtest::run(quelvar.connection(), {"insert into anagrafica values (9, 'Rossi', null, null)"});
+    quelvar.connection().disconnect();
+    qvtest::TempFirebird quelvarConfig;
+    qvtest::MakeTargetConfig(quelvarConfig.connection());
+    quelvarConfig.connection().disconnect();
+    OpenThroughDialog(*form, &TForm1::ActionChooseFilePdxExecute, {quelvar.path()});
+    OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton3Click, {quelvarConfig.path()});
+    OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
+    struct Case {
+        const char* page;
+        qvtest::OpenFlow start;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"patient file", &TForm1::ActionAvviaExecute,
+         "Il file aperto come origine è un file pazienti di Quelvar, non di Kardelo: contiene "
+         "tabella SCLINICA, tabella DOCUMENTI, generatore COD_AN_GEN"},
+        {"trial", &TForm1::ActionProvaExecute,
+         "Il file aperto come origine è un file pazienti di Quelvar, non di Kardelo"},
+        {"price lists", &TForm1::Button2Click,
+         "La configurazione aperta come origine è di Quelvar, non di Kardelo: definisce dominio "
+         "VALUTA, dominio TIPOSPEC, dominio BOOL, che solo Quelvar definisce.\nAprire come "
+         "origine la configurazione di Kardelo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries(
+            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+
+        ((*form).*c.start)();
+
+        ASSERT_GE(prompts->messages.size(), 1);
+        EXPECT_TRUE(prompts->messages[0].startsWith(c.says)) << prompts->messages[0].toStdString();
+        EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
+        EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
+    }
+    form->IBDatabaseFile.disconnect();
+    form->IBDatabaseConfigQV.disconnect();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(rows(targetConfig.connection(), "select terapia, vecchia from codici"),
+              QStringList{"OLD|z"});
 }
 
 TEST_F(WindowImport, TheTrialRunShowsWhatARunWouldDoAndWritesNothing) {

@@ -154,6 +154,51 @@ TEST_F(DialogFixture, OkChecksHostThenFileAndShowsOneMessage) {
     }
 }
 
+// A name holding a control character would open another file or lose the
+// port: OK is held back with words, the field keeps what was typed.
+TEST_F(DialogFixture, OkRefusesNamesWithControlCharacters) {
+    struct Row {
+        QString host, file, user, password;
+        QString message; // empty: closes with OK
+    };
+    const QString tail = ", che nessun nome di file, host o utente può contenere: correggerlo.";
+    const Row rows[] = {
+        {"", "/dati/quelvar\n_pazienti.fdb", "SYSDBA", "pw",
+         "Il nome del file contiene un a capo" + tail},
+        {"srv\r/3050", "/dati/A.FDB", "SYSDBA", "pw",
+         "Il nome dell'host contiene un a capo" + tail},
+        {"srv", "/dati/A\tB.FDB", "SYSDBA", "pw",
+         "Il nome del file contiene una tabulazione" + tail},
+        {"srv", QString("/dati/A") + QChar(0x7F) + ".FDB", "SYSDBA", "pw",
+         "Il nome del file contiene il carattere di controllo U+007F" + tail},
+        {"srv", QString("/dati/A") + QChar(0x85) + ".FDB", "SYSDBA", "pw",
+         "Il nome del file contiene il carattere di controllo U+0085" + tail},
+        {"", "/dati/A.FDB", "SYS\nDBA", "pw", "Il nome dell'utente contiene un a capo" + tail},
+        {"", "/dati/A.FDB", "SYSDBA", "pw\nServer=altro",
+         "La password contiene un a capo o un carattere NUL, che la connessione non può "
+         "trasmettere: correggerla."},
+        // Beyond ASCII is no control character; a tab in a password is its own.
+        {"", QString::fromUtf8("/dati/Società è.FDB"), "SYSDBA", "p\tw", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.host + "|" + row.file + "|" + row.user).toStdString());
+        auto scripted = std::make_shared<ScriptedUiPrompts>();
+        Dlg dialog(nullptr, scripted);
+        dialog.show();
+        dialog.SetRadioGroup1ItemIndex(row.host.isEmpty() ? Dlg::Locale : Dlg::Remoto);
+        dialog.EditHost->setText(row.host);
+        dialog.EditFile->setText(row.file);
+        dialog.EditUt->setText(row.user);
+        dialog.EditPwd->setText(row.password);
+        dialog.OKBtn->click();
+        EXPECT_EQ(scripted->messages,
+                  row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        EXPECT_EQ(dialog.isVisible(), !row.message.isEmpty());
+        EXPECT_EQ(dialog.EditFile->text(), row.file);
+        EXPECT_EQ(dialog.EditHost->text(), row.host);
+    }
+}
+
 TEST_F(DialogFixture, ExecReturnsOkOnEnterOnceTheFieldsAreFilled) {
     dlg.EditFile->setText("/dati/A.FDB");
     EXPECT_EQ(ExecWithKey(dlg.EditFile, Qt::Key_Return), Dlg::mrOK);

@@ -307,6 +307,94 @@ TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
     }
 }
 
+// A source without what the import reads from it by name, or with what
+// only the target product makes (a target given as the source), is refused
+// before any write, naming what is wrong; the notes' table counts only when
+// the notes are converted.
+TEST_F(PatientImport, AWrongSourceIsRefusedBeforeAnyWrite) {
+    const QStringList sourceFile = {
+        "create table anagrafica (codice_cliente integer not null primary key,"
+        " cognome varchar(30))",
+        "create table cartelle (numero_cartella integer not null primary key,"
+        " codice_cliente integer, data_apertura date)",
+        "create table clinica (autoid integer)",
+        "create table contab (autoid integer)",
+        "create table immagini (autoid integer, codice_cliente integer)",
+        "create table note (id integer, codice_cliente integer, data date, testo varchar(20))",
+        "insert into anagrafica values (1, 'Rossi')"};
+    const QStringList targetFile = qvtest::TargetPatientFileStatements()
+                                   << "insert into anagrafica values (1, 'Rossi', "
+                                      "null, null)";
+    struct Case {
+        const char* what;
+        QStringList statements;
+        bool notes;
+        QStringList missing;
+        QStringList marks;
+    };
+    const Case cases[] = {
+        {"no notes' table", sourceFile + QStringList{"drop table note"}, true, {"table NOTE"}, {}},
+        {"no notes' table, notes not converted",
+         sourceFile + QStringList{"drop table note"},
+         false,
+         {},
+         {}},
+        {"no patient code in the charts",
+         sourceFile + QStringList{"alter table cartelle drop codice_cliente"},
+         true,
+         {"column CARTELLE.CODICE_CLIENTE"},
+         {}},
+        {"no patient code in the images, no text in the notes",
+         sourceFile +
+             QStringList{"alter table immagini drop codice_cliente", "alter table note drop testo"},
+         true,
+         {"column IMMAGINI.CODICE_CLIENTE", "column NOTE.TESTO"},
+         {}},
+        {"one generator of the target product",
+         sourceFile + QStringList{"create generator cod_an_gen"},
+         true,
+         {},
+         {"generator COD_AN_GEN"}},
+        {"a target patient file",
+         targetFile,
+         true,
+         {"column NOTE.CODICE_CLIENTE", "column NOTE.DATA", "column NOTE.TESTO"},
+         {"table SCLINICA", "table DOCUMENTI", "generator COD_AN_GEN", "generator COD_CLIN_GEN",
+          "generator SIMB_ID_GEN", "generator COD_CONTAB_GEN", "generator COD_ID_NOTE",
+          "generator IMG_ID_GEN", "generator DOC_ID_GEN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempFirebird other;
+        qvtest::TempFirebird into;
+        run(other.connection(), c.statements);
+        qvtest::MakeTargetPatientFile(into.connection());
+        other.connection().disconnect();
+        ImportModule m;
+        m.convertNotes = c.notes;
+        m.verifyAfterImport = false;
+        m.IBDatabaseKD.setParams(other.params());
+        m.IBDatabaseFile.setParams(into.params());
+        const bool refused = !c.missing.isEmpty() || !c.marks.isEmpty();
+        try {
+            EXPECT_TRUE(m.ImportaPazienti().completed());
+            EXPECT_FALSE(refused) << "the run went on";
+        } catch (const migration::GuardError& e) {
+            EXPECT_TRUE(refused) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), migration::GuardError::Kind::WrongSource);
+            EXPECT_EQ(e.missing(), c.missing);
+            EXPECT_EQ(e.targetMarks(), c.marks);
+            const QString named = (c.marks.isEmpty() ? c.missing : c.marks).first();
+            EXPECT_TRUE(e.message().contains(named)) << e.message().toStdString();
+        }
+        EXPECT_EQ(one(into.connection(), "select count(*) from anagrafica"), refused ? "0" : "1");
+        EXPECT_EQ(one(into.connection(), "select gen_id(cod_an_gen, 0) from rdb$database"),
+                  refused ? "0" : "1");
+        m.IBDatabaseKD.disconnect();
+        m.IBDatabaseFile.disconnect();
+    }
+}
+
 // A target that holds rows is refused with its counts, before any write,
 // unless the run is told to go on.
 TEST_F(PatientImport, ANonEmptyTargetIsRefusedWithItsCounts) {

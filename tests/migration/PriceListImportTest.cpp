@@ -143,14 +143,16 @@ TEST_F(PriceListImport, TablesSpelledInLowerCaseAreReadAndReplaced) {
 }
 
 TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
+    // Its rows cannot be read: the fault shows only once the copy reads them.
     source.connection().connect();
-    source.connection().execute("drop table CODICI2");
+    source.connection().execute("alter table CODICI2 add GUASTO computed by (1 / 0)");
     source.connection().disconnect();
     try {
         module.ImportaPrezziari();
-        FAIL() << "the import went on without CODICI2 in the source";
+        FAIL() << "the import went on past a source table it could not read";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().contains("CODICI2")) << e.message().toStdString();
+        EXPECT_TRUE(e.hasCode(335544778) || e.message().contains("divide"))
+            << e.message().toStdString();
     }
     EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
     // Created anew before its source failed, it is there, empty, and said so.
@@ -159,6 +161,60 @@ TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
     EXPECT_EQ(rows(targetDb(), "select * from CODICI_ORTO"), QStringList({"9|vecchio"}));
     EXPECT_TRUE(module.IBDatabaseCfgKD.connected());
     EXPECT_FALSE(module.lastSummary().completed());
+}
+
+// A source that lacks a price list, or that is the target product's own
+// configuration (it defines the domains the new tables are made on), is
+// refused before any table is dropped, naming what is wrong.
+TEST_F(PriceListImport, ASourceThatIsNoSourceConfigurationIsRefusedBeforeAnyDrop) {
+    const struct {
+        const char* what;
+        QStringList change;
+        QStringList missing;
+        QStringList marks;
+    } cases[] = {
+        {"a price list missing", {"drop table CODICI2"}, {"table CODICI2"}, {}},
+        {"no price list at all",
+         {"drop table CODICI", "drop table CODICI2", "drop table CODICI_ORTO"},
+         {"table CODICI", "table CODICI2", "table CODICI_ORTO"},
+         {}},
+        {"the target product's domains",
+         {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as smallint",
+          "create domain BOOL as char(1)"},
+         {},
+         {"domain VALUTA", "domain TIPOSPEC", "domain BOOL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempFirebird other;
+        run(other.connection(),
+            {sourceTable("CODICI"), sourceTable("CODICI2"), sourceTable("CODICI_ORTO"),
+             "insert into CODICI values ('ORT', 0, 1, 'Visita', 50, 9, null, 'x')"});
+        run(other.connection(), c.change);
+        other.connection().disconnect();
+        module.IBDatabaseCfgKD.setParams(other.params());
+        try {
+            module.ImportaPrezziari();
+            ADD_FAILURE() << "the import took the source";
+        } catch (const migration::GuardError& e) {
+            EXPECT_EQ(e.kind(), migration::GuardError::Kind::WrongSource);
+            EXPECT_EQ(e.missing(), c.missing);
+            EXPECT_EQ(e.targetMarks(), c.marks);
+        }
+        EXPECT_EQ(rows(targetDb(), "select * from CODICI"), QStringList({"1|vecchio"}));
+        EXPECT_EQ(rows(targetDb(), "select count(*) from rdb$relations where rdb$relation_name"
+                                   " = 'CODICI2'"),
+                  QStringList({"0"}));
+        EXPECT_TRUE(module.lastSummary().tables.isEmpty());
+        target.connection().disconnect();
+        module.IBDatabaseCfgKD.disconnect();
+    }
+    // One of those domains alone is anybody's.
+    module.IBDatabaseCfgKD.setParams(source.params());
+    source.connection().connect();
+    source.connection().execute("create domain BOOL as char(1)");
+    source.connection().disconnect();
+    EXPECT_TRUE(module.ImportaPrezziari().completed());
 }
 
 // A table that cannot be created anew is not left dropped: the drop and the

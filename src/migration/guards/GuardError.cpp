@@ -34,6 +34,21 @@ GuardError GuardError::wrongTarget(QStringList missing) {
     return e;
 }
 
+GuardError GuardError::wrongSource(QStringList missing, QStringList targetMarks) {
+    const QString message =
+        targetMarks.isEmpty()
+            ? QCoreApplication::translate("GuardError",
+                                          "the source is not a source product's file: it has no %1")
+                  .arg(missing.join(QStringLiteral(", ")))
+            : QCoreApplication::translate("GuardError",
+                                          "the source is a target product's file: it holds %1")
+                  .arg(targetMarks.join(QStringLiteral(", ")));
+    GuardError e(Kind::WrongSource, message);
+    e.missing_ = std::move(missing);
+    e.targetMarks_ = std::move(targetMarks);
+    return e;
+}
+
 GuardError GuardError::targetBusy(const db::DbError& cause) {
     GuardError e(Kind::TargetBusy,
                  QCoreApplication::translate(

@@ -17,6 +17,7 @@ public:
         SameDatabase,
         TargetNotEmpty,
         WrongTarget,
+        WrongSource,
         TargetBusy,
         TargetReadOnly,
         UnreadableText,
@@ -26,6 +27,10 @@ public:
     static GuardError sameDatabase();
     static GuardError targetNotEmpty(QList<TargetTableRows> counts);
     static GuardError wrongTarget(QStringList missing);
+    // A source that lacks what the import reads from it (missing()), or that
+    // holds what only the target product makes (targetMarks()): a file of
+    // neither product, or the target product's own.
+    static GuardError wrongSource(QStringList missing, QStringList targetMarks);
     // cause: the server's refusal of the table reservation, codes kept.
     static GuardError targetBusy(const db::DbError& cause);
     // The engine opens a read-only database but refuses every write to it.
@@ -40,6 +45,7 @@ public:
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
+    const QStringList& targetMarks() const { return targetMarks_; }
     // The target's file, for TargetReadOnly.
     const QString& file() const { return file_; }
     const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
@@ -51,6 +57,7 @@ private:
     Kind kind_;
     QList<TargetTableRows> counts_;
     QStringList missing_;
+    QStringList targetMarks_;
     QString file_;
     QList<UnfilledColumn> unfilled_;
 };

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/SameDatabase.h"
+#include "migration/guards/SourceShape.h"
 #include "migration/guards/TargetShape.h"
 #include "migration/guards/TextCharacterSets.h"
 #include "migration/guards/UnfilledColumns.h"
@@ -33,8 +34,17 @@ void checkNotSameDatabase(db::Connection& source, db::Connection& target) {
         throw GuardError::sameDatabase();
 }
 
+void checkPatientSource(db::Connection& source, bool notes) {
+    QStringList marks = targetProductMarks(source);
+    QStringList missing = missingFromPatientSource(source, notes);
+    if (!marks.isEmpty() || !missing.isEmpty())
+        throw GuardError::wrongSource(std::move(missing), std::move(marks));
+}
+
 void checkPatientTarget(db::Connection& source, db::Connection& target, bool notes) {
     checkNotSameDatabase(source, target);
+    // Given the wrong way round, the source is the one to name first.
+    checkPatientSource(source, notes);
     const QStringList missing = missingFromPatientTarget(target, notes);
     if (!missing.isEmpty())
         throw GuardError::wrongTarget(missing);

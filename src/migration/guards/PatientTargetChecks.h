@@ -21,10 +21,14 @@ const QStringList& patientTables();
 // the engine's word; a db::DbError when that cannot be told.
 void checkNotSameDatabase(db::Connection& source, db::Connection& target);
 
-// The above, then GuardError::wrongTarget() naming what the target lacks of
-// what the import writes, corrects and realigns (notes: the diary counts),
-// then GuardError::unfilledColumns() naming the target's columns that would
-// refuse every row.
+// GuardError::wrongSource() when the source lacks a table or column the
+// import reads from it by name, or holds what only the target product makes.
+void checkPatientSource(db::Connection& source, bool notes);
+
+// checkNotSameDatabase(), checkPatientSource(), then GuardError::wrongTarget()
+// naming what the target lacks of what the import writes, corrects and
+// realigns (notes: the diary counts), then GuardError::unfilledColumns()
+// naming the target's columns that would refuse every row.
 void checkPatientTarget(db::Connection& source, db::Connection& target, bool notes);
 
 // The row count of each patient table, as the columns of a select "from

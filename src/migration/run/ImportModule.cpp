@@ -483,6 +483,7 @@ ImportSummary ImportModule::importPriceLists() {
     IBDatabaseCfgKD.connect();
     IBDatabaseConfigQV.connect();
     checkNotSameDatabase(IBDatabaseCfgKD, IBDatabaseConfigQV);
+    checkPriceListSource(IBDatabaseCfgKD);
     checkTextCharacterSets(IBDatabaseCfgKD, IBDatabaseConfigQV, priceListTables(), false);
     checkPriceListColumns(IBDatabaseCfgKD, IBDatabaseConfigQV);
     for (const QString& name : priceListTables())

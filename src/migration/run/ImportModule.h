@@ -105,7 +105,8 @@ public:
 
     // The patient-file import: the five tables, the notes and the generators
     // in one transaction committed at the end. Before writing
-    // it refuses (GuardError) a target that is the source, is not a target
+    // it refuses (GuardError) a source that is not a source patient file,
+    // a target that is the source, is not a target
     // patient file, has a column that would refuse every row, is being
     // written by another program, or holds rows. An
     // error other than a refused row, or a stop (ImportStopped), leaves as
@@ -115,7 +116,8 @@ public:
     // commit leaves as CommitUncertain: the target may hold the whole import.
     ImportSummary ImportaPazienti();
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
-    // is the source or a source whose rows the new tables would all refuse,
+    // is the source, a source that is no source configuration, or one whose
+    // rows the new tables would all refuse,
     // replaces the three tables in order (each filled in one transaction),
     // disconnects it.
     ImportSummary ImportaPrezziari();

@@ -3,11 +3,14 @@
 #include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/TableMetadata.h"
+#include "db/UserDomains.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/RunTransaction.h"
 #include "migration/guards/UnfilledColumns.h"
 #include "migration/run/PriceListTable.h"
 
+#include <QCoreApplication>
+#include <QSet>
 #include <optional>
 
 namespace migration {
@@ -36,6 +39,28 @@ std::optional<QStringList> requiredColumns(db::Connection& target) {
 
 } // namespace
 
+void checkPriceListSource(db::Connection& source) {
+    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
+    QStringList missing;
+    for (const QString& table : priceListTables())
+        if (!names->hasTable(table))
+            missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
+    // The domains the new tables are made on: the target product defines
+    // them all, the source product none. One alone may be anybody's.
+    QSet<QString> domains;
+    for (const QString& name : db::userDomains(source))
+        domains.insert(name.toUpper());
+    QStringList marks;
+    for (const char* domain : {"VALUTA", "TIPOSPEC", "BOOL"})
+        if (domains.contains(QLatin1String(domain)))
+            marks << QCoreApplication::translate("TargetShape", "domain %1")
+                         .arg(QLatin1String(domain));
+    if (marks.size() < 3)
+        marks.clear();
+    if (!missing.isEmpty() || !marks.isEmpty())
+        throw GuardError::wrongSource(std::move(missing), std::move(marks));
+}
+
 void checkPriceListColumns(db::Connection& source, db::Connection& target) {
     // CONVENZIONE by the new-record event, PREZZOTOT by the "codici"
     // correction.
@@ -45,7 +70,7 @@ void checkPriceListColumns(db::Connection& source, db::Connection& target) {
         return;
     const std::shared_ptr<const db::CatalogueNames> from = db::catalogueNames(source);
     QList<UnfilledColumn> unfilled;
-    // A source table that is missing stops the run when it is read.
+    // A missing source table was refused before.
     for (const QString& table : priceListTables())
         if (from->hasTable(table))
             for (const QString& column : columnsWithoutSource(*required, *from, table, setByImport))
