@@ -52,6 +52,15 @@ bool StopSignal::stoppedBeforeCommit() {
     return false;
 }
 
+bool StopSignal::stoppedBeforePartCommit() {
+    std::unique_lock lock(mutex_);
+    waitWhileHeld(lock);
+    if (stop_.load())
+        return true;
+    committing_ = true;
+    return false;
+}
+
 void StopSignal::commitEnded() {
     std::lock_guard lock(mutex_);
     committing_ = false;

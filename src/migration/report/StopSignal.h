@@ -34,6 +34,10 @@ public:
     // stop was asked, else the commit may begin and request() leaves it
     // alone from now on.
     bool stoppedBeforeCommit();
+    // The same before the commit of one part of a run of several (a price
+    // list): a stop asked during it is held until it ends, and the run then
+    // stops before the next part.
+    bool stoppedBeforePartCommit();
     // The commit is over, whatever its end: statements may be cancelled again.
     void commitEnded();
     // Whether this run has begun its commit.
