@@ -98,11 +98,11 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
                    .arg(Missing(error.missing())) +
                NotStarted;
     case migration::GuardError::Kind::TargetBusy: {
-        QString text = QStringLiteral("Un altro programma sta scrivendo nel file di Quelvar "
-                                      "(un'altra importazione, o Quelvar stesso con un paziente "
-                                      "aperto) e non ha ancora confermato le modifiche: "
-                                      "riprovare quando ha terminato o è stato chiuso.\n") +
-                       NotStarted;
+        QString text = diagnosis::DiagnosisText::busyTarget(error.holders(),
+                                                            QStringLiteral("file di Quelvar"));
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        text += QStringLiteral(".\n") + NotStarted;
         if (!error.engineText().isEmpty())
             text += QStringLiteral("\n\n") + error.engineText();
         return text;
