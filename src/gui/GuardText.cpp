@@ -98,11 +98,14 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
                    .arg(Missing(error.missing())) +
                NotStarted;
     case migration::GuardError::Kind::TargetBusy: {
-        QString text = diagnosis::DiagnosisText::busyTarget(error.holders(),
-                                                            QStringLiteral("file di Quelvar"));
+        // Its words already say that nothing was written.
+        QString text = diagnosis::DiagnosisText::busyTarget(
+            error.holders(), which == RunOutcome::Import::PatientFile
+                                 ? QStringLiteral("file di Quelvar")
+                                 : QStringLiteral("database di configurazione di Quelvar"));
         if (!text.isEmpty())
             text[0] = text[0].toUpper();
-        text += QStringLiteral(".\n") + NotStarted;
+        text += QLatin1Char('.');
         if (!error.engineText().isEmpty())
             text += QStringLiteral("\n\n") + error.engineText();
         return text;
