@@ -329,6 +329,34 @@
         <source>Free space on that disk, or move the file to a disk with more room, and run again.</source>
         <translation>Liberare spazio su quel disco, oppure spostare il file su un disco più capiente, e ripetere.</translation>
     </message>
+    <message>
+        <source>another import (%1) is writing into the %2 and has not committed yet; nothing was written. Run again when that import has ended</source>
+        <translation>un&apos;altra importazione (%1) sta scrivendo nel %2 e non ha ancora confermato le modifiche; non è stato scritto nulla. Ripetere quando quell&apos;importazione è terminata</translation>
+    </message>
+    <message>
+        <source>another program (%1) is writing into the %2 and has not committed yet (the target product with a patient open, say); nothing was written. Run again when it has saved or been closed</source>
+        <translation>un altro programma (%1) sta scrivendo nel %2 e non ha ancora confermato le modifiche (per esempio Quelvar con un paziente aperto); non è stato scritto nulla. Ripetere quando ha salvato o è stato chiuso</translation>
+    </message>
+    <message>
+        <source>another program is writing into the %1 and has not committed yet: another import, or the target product with a patient open; nothing was written. Run again when it has ended or been closed</source>
+        <translation>un altro programma sta scrivendo nel %1 e non ha ancora confermato le modifiche: un&apos;altra importazione, o Quelvar con un paziente aperto; non è stato scritto nulla. Ripetere quando ha terminato o è stato chiuso</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is open in another import on this machine (%2): the engine inside this program cannot open it at the same time.</source>
+        <translation>Il file &quot;%1&quot; è aperto da un&apos;altra importazione su questo computer (%2): il motore interno di questo programma non può aprirlo nello stesso momento.</translation>
+    </message>
+    <message>
+        <source>Wait for that import to end, then run again.</source>
+        <translation>Attendere che quell&apos;importazione termini, poi ripetere.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is open in another program on this machine (%2), whose own engine keeps it to itself.</source>
+        <translation>Il file &quot;%1&quot; è aperto da un altro programma su questo computer (%2), il cui motore lo tiene per sé.</translation>
+    </message>
+    <message>
+        <source>Close that program, then run again.</source>
+        <translation>Chiudere quel programma, poi ripetere.</translation>
+    </message>
 </context>
 <context>
     <name>DiaryVerdict</name>
@@ -473,12 +501,6 @@
         <translation>la destinazione non è un file pazienti di Quelvar: manca %1</translation>
     </message>
     <message>
-        <source>another program holds uncommitted writes on the target&apos;s tables (another import, or the target product itself); try again when it has ended:
-</source>
-        <translation>un altro programma ha scritture non confermate sulle tabelle della destinazione (un&apos;altra importazione, o Quelvar stesso); riprovare quando ha finito:
-</translation>
-    </message>
-    <message>
         <source>the target &quot;%1&quot; is a read-only database</source>
         <translation>la destinazione &quot;%1&quot; è un database di sola lettura</translation>
     </message>
@@ -497,6 +519,21 @@
     <message>
         <source>the source is a target product&apos;s file: it holds %1</source>
         <translation>l&apos;origine è un file del prodotto di destinazione: contiene %1</translation>
+    </message>
+    <message>
+        <source>target file</source>
+        <translation>file di destinazione</translation>
+    </message>
+</context>
+<context>
+    <name>Holder</name>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 su %2</translation>
+    </message>
+    <message>
+        <source>%1, process %2</source>
+        <translation>%1, processo %2</translation>
     </message>
 </context>
 <context>

@@ -254,10 +254,6 @@ Database indicati senza cartella: %2
         <translation>il %1 non è un file pazienti di destinazione, non ha %2. Non è stato scritto nulla</translation>
     </message>
     <message>
-        <source>another program is writing into the %1 (another import, or the target product with a patient open): its changes are not committed yet, and nothing was written. Try again when it has ended or closed (%2)</source>
-        <translation>un altro programma sta scrivendo nel %1 (un&apos;altra importazione, o il programma di destinazione con un paziente aperto): le sue modifiche non sono ancora confermate, e non è stato scritto nulla. Riprovare quando ha finito o è stato chiuso (%2)</translation>
-    </message>
-    <message>
         <source>nothing was written: the %1 is as it was before the run</source>
         <translation>non è stato scritto nulla: il %1 è com&apos;era prima dell&apos;importazione</translation>
     </message>
@@ -563,6 +559,10 @@ Database indicati senza cartella: %2
     <message>
         <source>stopping: waiting for the database server to answer. Press Ctrl-C again to end at once.</source>
         <translation>interruzione: in attesa che il server del database risponda. Premere di nuovo Ctrl-C per terminare subito.</translation>
+    </message>
+    <message>
+        <source>stopping: waiting for the database engine in this program to end its work on the file (undoing a long run takes some seconds). Press Ctrl-C again to end at once.</source>
+        <translation>interruzione: in attesa che il motore di database di questo programma termini il suo lavoro sul file (annullare un&apos;importazione lunga richiede alcuni secondi). Premere di nuovo Ctrl-C per terminare subito.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "diagnosis/DiagnosisText.h"
 #include "migration/guards/GuardError.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportReport.h"
@@ -182,10 +183,9 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
     case Kind::WrongSource:
         return sourceMessage(e, patientFile, source);
     case Kind::TargetBusy:
-        return Text::tr("another program is writing into the %1 (another import, or the target "
-                        "product with a patient open): its changes are not committed yet, and "
-                        "nothing was written. Try again when it has ended or closed (%2)")
-            .arg(target, oneLine(e.message()));
+        return QStringLiteral("%1 (%2)").arg(
+            diagnosis::DiagnosisText::busyTarget(e.holders(), target),
+            oneLine(e.engineText().isEmpty() ? e.message() : e.engineText()));
     case Kind::TargetReadOnly:
         return readOnlyTargetText(e.file());
     case Kind::UnreadableText:

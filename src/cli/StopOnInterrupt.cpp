@@ -35,13 +35,24 @@ void say(const QByteArray& text) {
 
 } // namespace
 
+QString StopOnInterrupt::waitingText(const migration::ImportModule& m) {
+    bool throughServer = false;
+    for (const db::Connection* c :
+         {&m.IBDatabaseFile, &m.IBDatabaseKD, &m.IBDatabaseConfigQV, &m.IBDatabaseCfgKD})
+        throughServer = throughServer || !c->param(QStringLiteral("Server")).trimmed().isEmpty();
+    // With no server, the wait is the engine inside this process: after a
+    // long run, undoing it writes the engine's pages into the file.
+    return throughServer ? tr("stopping: waiting for the database server to answer. Press Ctrl-C "
+                              "again to end at once.")
+                         : tr("stopping: waiting for the database engine in this program to end "
+                              "its work on the file (undoing a long run takes some seconds). "
+                              "Press Ctrl-C again to end at once.");
+}
+
 StopOnInterrupt::StopOnInterrupt(migration::ImportModule& module, std::function<void()> endNow)
     : module_(module), endNow_(std::move(endNow)),
-      waiting_((QStringLiteral("\nqvimp: ") +
-                tr("stopping: waiting for the database server to answer. Press Ctrl-C again to "
-                   "end at once.") +
-                QLatin1Char('\n'))
-                   .toLocal8Bit()) {
+      waiting_(
+          (QStringLiteral("\nqvimp: ") + waitingText(module) + QLatin1Char('\n')).toLocal8Bit()) {
     if (::pipe2(pipe_, O_CLOEXEC) != 0) {
         pipe_[0] = pipe_[1] = -1;
         return;

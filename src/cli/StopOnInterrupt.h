@@ -11,9 +11,9 @@ class ImportModule;
 
 // While it lives, Ctrl-C (or SIGTERM) asks the import to stop: before its
 // next row, and the statement the engine is running is cancelled. When the
-// server does not answer within a few seconds, the operator is told that a
-// second Ctrl-C ends at once; that one calls endNow (from another thread)
-// and ends the process with status 1.
+// run has not ended within a few seconds, the operator is told what it waits
+// for and that a second Ctrl-C ends at once; that one calls endNow (from
+// another thread) and ends the process with status 1.
 class StopOnInterrupt {
     Q_DECLARE_TR_FUNCTIONS(StopOnInterrupt)
 
@@ -25,6 +25,10 @@ public:
 
     // How long the first interrupt waits before it says so.
     static constexpr int PatienceMs = 3000;
+    // What a stop of the module's run waits for, said after PatienceMs: a
+    // server when a database of the run is opened through one, else the
+    // engine inside this program.
+    static QString waitingText(const migration::ImportModule& module);
 
 private:
     void watch();

@@ -65,8 +65,18 @@ Diagnosis base(const db::DbError& error) {
 }
 
 std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
-    if (error.hasCode(isc_already_opened))
+    if (error.hasCode(isc_already_opened)) {
+        // Who holds it, when this account may see the process.
+        if (!through(d))
+            for (const Holder& h : localFileHolders(d.file)) {
+                d.holder = h;
+                if (h.ours())
+                    return Situation::HeldByImport;
+                if (!h.server())
+                    return Situation::HeldByProgram;
+            }
         return Situation::HeldByServer;
+    }
     if (const db::StatusEntry* ods = error.entry(isc_wrong_ods); ods && ods->numbers.size() >= 4) {
         d.found = {int(ods->numbers[0]), int(ods->numbers[1])};
         d.supported = {int(ods->numbers[2]), int(ods->numbers[3])};

@@ -3,6 +3,7 @@
 #include "db/LoginOrigin.h"
 #include "db/OpeningFacts.h"
 #include "diagnosis/FileFacts.h"
+#include "diagnosis/Holder.h"
 #include "diagnosis/Situation.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ struct Diagnosis {
     QString account;            // the account refused (this process's, when the engine is ours)
     QString lockFolder;
     std::optional<FileFacts> fileFacts; // when the file is on this machine
+    std::optional<Holder> holder;       // HeldByServer, HeldByImport, HeldByProgram: when seen
 };
 
 // The usual port of a Firebird server.

@@ -29,6 +29,26 @@ QString server(const Diagnosis& d) {
 
 } // namespace
 
+QString DiagnosisText::busyTarget(const QList<Holder>& holders, const QString& target) {
+    const Holder* known = nullptr;
+    for (const Holder& h : holders)
+        if (!h.text().isEmpty() && (!known || h.ours()))
+            known = &h;
+    if (known && known->ours())
+        return tr("another import (%1) is writing into the %2 and has not committed yet; nothing "
+                  "was written. Run again when that import has ended")
+            .arg(known->text(), target);
+    if (known)
+        return tr("another program (%1) is writing into the %2 and has not committed yet (the "
+                  "target product with a patient open, say); nothing was written. Run again when "
+                  "it has saved or been closed")
+            .arg(known->text(), target);
+    return tr("another program is writing into the %1 and has not committed yet: another "
+              "import, or the target product with a patient open; nothing was written. Run "
+              "again when it has ended or been closed")
+        .arg(target);
+}
+
 Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
     const bool window = door == Door::Window;
     const QString option = hostOption(d.role);
@@ -54,6 +74,16 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                 window ? tr("Open it through that server: choose \"Remoto\" with the server "
                             "localhost.")
                        : tr("Open it through that server: give %1 localhost.").arg(option)};
+    case Situation::HeldByImport:
+        return {tr("The file \"%1\" is open in another import on this machine (%2): the engine "
+                   "inside this program cannot open it at the same time.")
+                    .arg(d.file, d.holder ? d.holder->text() : QString()),
+                tr("Wait for that import to end, then run again.")};
+    case Situation::HeldByProgram:
+        return {tr("The file \"%1\" is open in another program on this machine (%2), whose own "
+                   "engine keeps it to itself.")
+                    .arg(d.file, d.holder ? d.holder->text() : QString()),
+                tr("Close that program, then run again.")};
     case Situation::OlderStructure:
         return {tr("The file \"%1\" was made by an older Firebird version (on-disk structure %2; "
                    "this engine reads %3).")

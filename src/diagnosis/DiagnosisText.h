@@ -29,6 +29,11 @@ public:
     // What and remedy on two lines; empty when the error is none of the
     // situations known.
     static QString explain(const db::DbError& error, Door door);
+    // A target another program writes into, with its changes not committed
+    // yet, in one sentence from a small letter: who it likely is (the first
+    // holder the engine names, or a guess) and what to do. target: "the
+    // target patient file".
+    static QString busyTarget(const QList<Holder>& holders, const QString& target);
 };
 
 } // namespace diagnosis

@@ -5,6 +5,8 @@ namespace diagnosis {
 // The failures a technician meets in practices, each with its remedy.
 enum class Situation {
     HeldByServer,     // a server on this machine holds the file the embedded engine wants
+    HeldByImport,     // another import of ours on this machine holds it
+    HeldByProgram,    // another program on this machine holds it with its own engine
     OlderStructure,   // an older engine made the file
     NewerStructure,   // a newer engine made the file
     NotWritable,      // the engine may read the file but not write it

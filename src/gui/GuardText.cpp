@@ -123,11 +123,14 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
     case migration::GuardError::Kind::WrongSource:
         return WrongSource(error, which);
     case migration::GuardError::Kind::TargetBusy: {
-        QString text = QStringLiteral("Un altro programma sta scrivendo nel file di Quelvar "
-                                      "(un'altra importazione, o Quelvar stesso con un paziente "
-                                      "aperto) e non ha ancora confermato le modifiche: "
-                                      "riprovare quando ha terminato o è stato chiuso.\n") +
-                       NotStarted;
+        // Its words already say that nothing was written.
+        QString text = diagnosis::DiagnosisText::busyTarget(
+            error.holders(), which == RunOutcome::Import::PatientFile
+                                 ? QStringLiteral("file di Quelvar")
+                                 : QStringLiteral("database di configurazione di Quelvar"));
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        text += QLatin1Char('.');
         if (!error.engineText().isEmpty())
             text += QStringLiteral("\n\n") + error.engineText();
         return text;

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "diagnosis/Holder.h"
 #include "support/TempFirebird.h"
 
 #include <QProcess>
@@ -74,8 +75,12 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     secondArgs[2] = p.path("kardelo_copia.fdb");
     const CliRun second = runCli(secondArgs);
     EXPECT_EQ(second.status, 1);
-    EXPECT_TRUE(second.err.contains("another program is writing into the target patient file"))
+    // The server names the first run's program; said once, with the engine's words.
+    EXPECT_TRUE(second.err.contains("another import (qvimp on ")) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("is writing into the target patient file"))
         << second.err.toStdString();
+    EXPECT_EQ(second.err.count("another"), 1) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("lock")) << second.err.toStdString();
     EXPECT_FALSE(second.out.contains("terminata con successo"));
 
     ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
@@ -94,6 +99,44 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     }
     c.disconnect();
     QFile::remove(target);
+}
+
+// Two local imports into one target: the engine of the first keeps the file
+// to itself, and the second names that import as what holds it, with no
+// word of a server.
+TEST(LocalImport, ASecondLocalImportNamesTheFirstAsTheHolder) {
+    Practice p;
+    ASSERT_TRUE(QFile::copy(p.sourcePatients(), p.path("kardelo_copia.fdb")));
+    QProcess first;
+    first.setProcessEnvironment(qvtest::childEnvironment());
+    first.start(QV_QVIMP_PATH,
+                {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()});
+    ASSERT_TRUE(first.waitForStarted());
+    const qint64 pid = first.processId();
+    const auto holdsTarget = [&] {
+        for (const diagnosis::Holder& h : diagnosis::localFileHolders(p.targetPatients()))
+            if (h.pid == pid)
+                return true;
+        return false;
+    };
+    // Waiting on the process, not sleeping, so that its end is noticed.
+    while (!holdsTarget() && !first.waitForFinished(20))
+        ;
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    const CliRun second = runCli(
+        {"pazienti", "--source", p.path("kardelo_copia.fdb"), "--target", p.targetPatients()});
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(120000));
+
+    EXPECT_NE(second.status, 0);
+    EXPECT_TRUE(
+        second.err.contains(QString("another import on this machine (qvimp, process %1)").arg(pid)))
+        << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("Wait for that import to end")) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("--target-host")) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("server")) << second.err.toStdString();
+    EXPECT_EQ(first.exitCode(), 3) << first.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -436,6 +436,29 @@ TEST_F(PatientImport, ASecondRunDoesNotDoubleTheNotes) {
     EXPECT_EQ(one(target.connection(), "select count(*) from immagini"), "4");
 }
 
+// A second run after the source gained a note appends the whole new block
+// after the old one: the comparison says the notes are there more than once.
+TEST_F(PatientImport, ANewNoteBeforeASecondRunShowsTheNotesMoreThanOnce) {
+    module.ImportaPazienti();
+    run(source.connection(), {"insert into note values (99, 1, '2024-05-06', 'Nuova')"});
+    module.allowNonEmptyTarget = true;
+    const migration::ImportSummary s = module.ImportaPazienti();
+    EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1}));
+    ASSERT_TRUE(s.verification.has_value());
+    EXPECT_EQ(s.verification->diaries.doubled, 1);
+    EXPECT_EQ(s.verification->diaries.missing, 0);
+    QStringList notes;
+    for (const migration::RowDifference& d : s.verification->differences)
+        if (d.table == "CARTELLE")
+            notes << QString("%1 %2").arg(static_cast<int>(d.kind)).arg(d.keyText());
+    EXPECT_EQ(notes,
+              QStringList({QString("%1 CODICE_CLIENTE=1, NUMERO_CARTELLA=%2")
+                               .arg(static_cast<int>(migration::RowDifference::Kind::NotesDoubled))
+                               .arg(one(target.connection(),
+                                        "select first 1 numero_cartella from cartelle "
+                                        "where codice_cliente = 1 order by data_apertura desc"))}));
+}
+
 // A trial runs the whole import and undoes it: the summary is the real run's
 // and the target, generators included, is as before.
 TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
@@ -709,6 +732,30 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
             {"delete from immagini", "delete from contab", "delete from clinica",
              "delete from cartelle", "delete from anagrafica"});
     }
+}
+
+// A stop once the notes step has begun ends the run there as stopped, with
+// the target, diaries and generators as they were.
+TEST_F(PatientImport, AStopDuringTheNotesLeavesTheTargetAsItWas) {
+    module.allowNonEmptyTarget = true;
+    run(target.connection(),
+        {"insert into anagrafica values (8, 'Esistente', null, null)",
+         "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
+    run(source.connection(), {"insert into note values (7, 8, '2023-03-04', 'Nota')"});
+    const QStringList before = snapshot(target.connection());
+    QStringList steps;
+    module.progress = [&](const migration::ImportProgress& p) {
+        if (steps.isEmpty() || steps.last() != p.table)
+            steps << p.table;
+        if (p.table == "note")
+            module.requestStop();
+    };
+    EXPECT_THROW(module.ImportaPazienti(), migration::ImportStopped);
+    EXPECT_EQ(steps.last(), "note");
+    EXPECT_EQ(snapshot(target.connection()), before);
+    const migration::ImportSummary& s = module.lastSummary();
+    EXPECT_FALSE(s.completed());
+    EXPECT_TRUE(s.notesConverted.isEmpty());
 }
 
 TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {

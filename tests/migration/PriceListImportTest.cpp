@@ -1,6 +1,7 @@
 #include "MigrationTestSupport.h"
 #include "db/DbError.h"
 #include "migration/guards/GuardError.h"
+#include "migration/report/ImportStopped.h"
 #include "migration/report/RefusalWording.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/ImportModule.h"
@@ -215,6 +216,25 @@ TEST_F(PriceListImport, ASourceThatIsNoSourceConfigurationIsRefusedBeforeAnyDrop
     source.connection().execute("create domain BOOL as char(1)");
     source.connection().disconnect();
     EXPECT_TRUE(module.ImportaPrezziari().completed());
+}
+
+// A stop asked while one list commits lets that commit end, and the run then
+// stops before the next list is dropped.
+TEST_F(PriceListImport, AStopDuringAListsCommitStopsBeforeTheNextList) {
+    QStringList committing;
+    module.beforeCommit = [&] {
+        committing << module.IBImpConf.sql();
+        if (committing.size() == 2)
+            module.requestStop();
+    };
+    EXPECT_THROW(module.ImportaPrezziari(), migration::ImportStopped);
+    EXPECT_EQ(committing, QStringList({"select * from CODICI", "select * from CODICI2"}));
+    EXPECT_EQ(rows(targetDb(), QString(priceColumns).arg("CODICI2")),
+              QStringList({"IMP|0|1|Impianto|1200.0000|1200.0000|0"}));
+    EXPECT_EQ(rows(targetDb(), "select * from CODICI_ORTO"), QStringList({"9|vecchio"}));
+    EXPECT_TRUE(module.lastSummary().priceListsLeftEmpty.isEmpty());
+    EXPECT_FALSE(module.lastSummary().completed());
+    EXPECT_TRUE(module.stopRequested());
 }
 
 // A table that cannot be created anew is not left dropped: the drop and the

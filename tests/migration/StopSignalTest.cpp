@@ -107,3 +107,18 @@ TEST(StopSignal, TheCommitStateFollowsTheCommit) {
         EXPECT_EQ(signal.commitState(), migration::CommitState::NotSent);
     }
 }
+
+// One part's commit (a price list) is left alone by a stop as the whole
+// run's is, but the run is not past its point of no return: the stop then
+// ends it before the next part.
+TEST(StopSignal, APartsCommitIsLeftAloneAndTheNextPartStopped) {
+    StopSignal signal;
+    EXPECT_FALSE(signal.stoppedBeforePartCommit());
+    EXPECT_FALSE(signal.hold()) << "a hold does not tell that the data is saved";
+    signal.resume();
+    EXPECT_FALSE(signal.request()) << "the commit under way is not cancelled";
+    signal.partCommitEnded();
+    EXPECT_TRUE(signal.stopped());
+    EXPECT_TRUE(signal.stoppedBeforePartCommit());
+    EXPECT_FALSE(signal.commitBegun());
+}

@@ -1,5 +1,7 @@
 #include "migration/guards/GuardError.h"
 
+#include "diagnosis/DiagnosisText.h"
+
 #include <QCoreApplication>
 
 namespace migration {
@@ -49,15 +51,14 @@ GuardError GuardError::wrongSource(QStringList missing, QStringList targetMarks)
     return e;
 }
 
-GuardError GuardError::targetBusy(const db::DbError& cause) {
+GuardError GuardError::targetBusy(const db::DbError& cause, QList<diagnosis::Holder> holders) {
     GuardError e(Kind::TargetBusy,
-                 QCoreApplication::translate(
-                     "GuardError", "another program holds uncommitted writes on the target's "
-                                   "tables (another import, or the target product itself); "
-                                   "try again when it has ended:\n") +
-                     cause.message(),
+                 diagnosis::DiagnosisText::busyTarget(
+                     holders, QCoreApplication::translate("GuardError", "target file")) +
+                     QStringLiteral(":\n") + cause.message(),
                  cause.codes(), cause.sqlState());
     e.setStatus(cause.status(), cause.engineText());
+    e.holders_ = std::move(holders);
     return e;
 }
 

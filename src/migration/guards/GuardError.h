@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DbError.h"
+#include "diagnosis/Holder.h"
 #include "migration/guards/TargetTableRows.h"
 #include "migration/guards/UnfilledColumns.h"
 
@@ -31,8 +32,9 @@ public:
     // holds what only the target product makes (targetMarks()): a file of
     // neither product, or the target product's own.
     static GuardError wrongSource(QStringList missing, QStringList targetMarks);
-    // cause: the server's refusal of the table reservation, codes kept.
-    static GuardError targetBusy(const db::DbError& cause);
+    // cause: the server's refusal of the table reservation, codes kept;
+    // holders: the other writers the engine names, if any.
+    static GuardError targetBusy(const db::DbError& cause, QList<diagnosis::Holder> holders = {});
     // The engine opens a read-only database but refuses every write to it.
     static GuardError targetReadOnly(QString file);
     // Texts in a character set the program has no table for:
@@ -49,6 +51,8 @@ public:
     // The target's file, for TargetReadOnly.
     const QString& file() const { return file_; }
     const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
+    // TargetBusy: the programs with writes of their own running there.
+    const QList<diagnosis::Holder>& holders() const { return holders_; }
 
 private:
     GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes = {},
@@ -60,6 +64,7 @@ private:
     QStringList targetMarks_;
     QString file_;
     QList<UnfilledColumn> unfilled_;
+    QList<diagnosis::Holder> holders_;
 };
 
 } // namespace migration

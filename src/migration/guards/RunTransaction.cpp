@@ -3,6 +3,7 @@
 #include "db/ActiveTransactions.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/OtherWriters.h"
 #include "migration/guards/GuardError.h"
 
 namespace migration {
@@ -30,8 +31,12 @@ RunTransaction::RunTransaction(db::Connection& target, const QStringList& reserv
     try {
         target_.beginTransaction(options);
     } catch (const db::DbError& e) {
-        if (isLockConflict(e))
-            throw GuardError::targetBusy(e);
+        if (isLockConflict(e)) {
+            QList<diagnosis::Holder> holders;
+            for (const db::OtherWriter& w : db::OtherWriters(target_))
+                holders.append({w.process, w.host, w.pid});
+            throw GuardError::targetBusy(e, holders);
+        }
         throw;
     }
     active_ = true;

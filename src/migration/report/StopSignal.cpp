@@ -62,6 +62,20 @@ bool StopSignal::stoppedBeforeCommit() {
     return false;
 }
 
+bool StopSignal::stoppedBeforePartCommit() {
+    std::unique_lock lock(mutex_);
+    waitWhileHeld(lock);
+    if (stop_.load())
+        return true;
+    committing_ = true;
+    return false;
+}
+
+void StopSignal::partCommitEnded() {
+    std::lock_guard lock(mutex_);
+    committing_ = false;
+}
+
 void StopSignal::commitEnded(CommitState end) {
     std::lock_guard lock(mutex_);
     committing_ = false;

@@ -44,6 +44,12 @@ public:
     // stop was asked, else the commit may begin and request() leaves it
     // alone from now on.
     bool stoppedBeforeCommit();
+    // The same before the commit of one part of a run of several (a price
+    // list): a stop asked during it is held until it ends, and the run then
+    // stops before the next part.
+    bool stoppedBeforePartCommit();
+    // That part's commit is over: statements may be cancelled again.
+    void partCommitEnded();
     // The commit is over: statements may be cancelled again.
     void commitEnded(CommitState end);
     // Whether this run has begun its commit.

@@ -494,6 +494,10 @@ ImportSummary ImportModule::importPriceLists() {
 }
 
 void ImportModule::ImportaPrezziario(const QString& name) {
+    // A stop asked while the list before committed stops here, before this
+    // one is dropped.
+    if (stop_.stopped())
+        throw ImportStopped();
     // No statement of this link may still name the old table when it is
     // dropped.
     IBImpConf.close();
@@ -522,8 +526,14 @@ void ImportModule::ImportaPrezziario(const QString& name) {
     RunTransaction run(IBDatabaseConfigQV, {name.toUpper()});
     CopiaTabella(IBImpConf, IBImpConfKD, QStringLiteral("codici"));
     // Held while the operator is asked: a stop then leaves the table empty.
-    if (stop_.stopped())
+    if (stop_.stoppedBeforePartCommit())
         throw ImportStopped();
+    struct Ended {
+        StopSignal& stop;
+        ~Ended() { stop.partCommitEnded(); }
+    } ended{stop_};
+    if (beforeCommit)
+        beforeCommit();
     run.commit();
     summary_.priceListsLeftEmpty.removeAll(name);
 }

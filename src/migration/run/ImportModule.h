@@ -72,7 +72,8 @@ public:
     bool verifyAfterImport = true;
     ProgressCallback progress;
     // Called on the import's thread right before and right after the patient
-    // import commits: seams for tests of what a run cut there leaves behind.
+    // import commits (beforeCommit also before each price list's commit):
+    // seams for tests of what a run cut there leaves behind.
     std::function<void()> beforeCommit;
     std::function<void()> afterCommit;
     // Called on the import's thread as the commit is about to be sent: from

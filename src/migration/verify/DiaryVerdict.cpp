@@ -3,6 +3,7 @@
 #include "migration/verify/ProofText.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace migration {
 
@@ -24,13 +25,32 @@ std::optional<int> DiaryVerdict::blocksIn(const QString& sourceDiary, const QStr
         else
             return std::nullopt;
     }
-    const qsizetype rest = diary.size() - from;
-    if (rest % block_.size() != 0)
-        return std::nullopt;
-    for (qsizetype at = from; at < diary.size(); at += block_.size())
-        if (!sameCharacters(diary.sliced(at, block_.size()), block_))
-            return std::nullopt;
-    return static_cast<int>(rest / block_.size());
+    qsizetype end = diary.size();
+    int whole = 0;
+    while (end - from >= block_.size() &&
+           sameCharacters(diary.sliced(end - block_.size(), block_.size()), block_)) {
+        end -= block_.size();
+        ++whole;
+    }
+    if (end == from)
+        return whole;
+    // A run before the source gained notes left a shorter block: one more.
+    if (whole > 0 && earlierBlock(QStringView(diary).sliced(from, end - from)))
+        return whole + 1;
+    return std::nullopt;
+}
+
+bool DiaryVerdict::earlierBlock(QStringView text) const {
+    const QString lineBreak = QStringLiteral("\r\n");
+    if (!text.endsWith(lineBreak))
+        return false;
+    QSet<QString> lines;
+    for (QStringView line : QStringView(block_).split(lineBreak, Qt::SkipEmptyParts))
+        lines.insert(foldedCharacters(line.toString()));
+    for (QStringView line : text.split(lineBreak, Qt::SkipEmptyParts))
+        if (!lines.contains(foldedCharacters(line.toString())))
+            return false;
+    return true;
 }
 
 void DiaryVerdict::addChart(std::int64_t chart, const QDate& opened, int blocks) {

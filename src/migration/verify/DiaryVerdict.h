@@ -18,8 +18,9 @@ public:
 
     const QString& block() const { return block_; }
     // How often the block ends the diary after what the source chart held
-    // there, on a line of its own; nullopt when the diary is not that at
-    // all.
+    // there, on a line of its own, a block of fewer notes before them
+    // counted too (the source gained notes between two runs); nullopt when
+    // the diary is not that at all.
     std::optional<int> blocksIn(const QString& sourceDiary, const QString& diary) const;
     // A chart of the patient in the target, with the blocks its diary holds.
     void addChart(std::int64_t chart, const QDate& opened, int blocks);
@@ -28,6 +29,9 @@ public:
     std::optional<RowDifference> finish(DiaryComparison& diaries) const;
 
 private:
+    // Whether text is made of whole lines of the block only.
+    bool earlierBlock(QStringView text) const;
+
     std::int64_t patient_;
     QString block_;
     bool listed_;
