@@ -218,10 +218,6 @@ Database indicati senza cartella: %2
 <context>
     <name>ImportCommand</name>
     <message>
-        <source>Copies the patient file (patients, charts, treatments, accounting entries, images), turns the source&apos;s notes into the diary of each patient&apos;s latest chart and realigns the target&apos;s generators. All of it is written in one transaction: an error, Ctrl-C or a crash leaves the target as it was. A target that already holds rows is refused unless --allow-nonempty-target is given. After a completed import the target is compared with the source as &quot;qvimp verifica&quot; does.</source>
-        <translation>Copia il file pazienti (pazienti, cartelle, trattamenti, movimenti contabili, immagini), converte le note dell&apos;origine nel diario dell&apos;ultima cartella di ogni paziente e riallinea i generatori della destinazione. Tutto viene scritto in una sola transazione: un errore, Ctrl-C o un arresto improvviso lasciano la destinazione com&apos;era. Una destinazione che contiene già righe viene rifiutata, a meno di --allow-nonempty-target. Dopo un&apos;importazione completa la destinazione viene confrontata con l&apos;origine come fa &quot;qvimp verifica&quot;.</translation>
-    </message>
-    <message>
         <source>Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target configuration database with those of the source: each table is dropped and created in one transaction and filled in a second one.</source>
         <translation>Sostituisce gli elenchi prestazioni CODICI, CODICI2 e CODICI_ORTO del database di configurazione di destinazione con quelli dell&apos;origine: ogni tabella viene eliminata e ricreata in una transazione e riempita in una seconda.</translation>
     </message>
@@ -330,10 +326,6 @@ Database indicati senza cartella: %2
         <translation>il server annulla ciò che l&apos;importazione non aveva confermato</translation>
     </message>
     <message>
-        <source>the server undoes the rows the run had not committed, but the generators were not set back and may stand further on than before the run: %1. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
-        <translation>il server annulla le righe che l&apos;importazione non aveva confermato, ma i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
-    </message>
-    <message>
         <source>the commit had been sent: whether the %1 holds the import is unknown (outcome unknown). Run &quot;qvimp verifica&quot; with the same source and target to tell</source>
         <translation>la conferma era stata inviata: non si sa se il %1 contiene l&apos;importazione (esito sconosciuto). Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per saperlo</translation>
     </message>
@@ -360,6 +352,30 @@ Database indicati senza cartella: %2
     <message>
         <source>the %1 is not a Kardelo configuration database, it has no %2. Nothing was written</source>
         <translation>il %1 non è un database di configurazione di Kardelo, non ha %2. Non è stato scritto nulla</translation>
+    </message>
+    <message>
+        <source>Copies the patient file (patients, charts, treatments, accounting entries, images), turns the source&apos;s notes into the diary of each patient&apos;s latest chart and realigns the target&apos;s generators. All of it is written in one transaction: an error, Ctrl-C or a crash before the commit leaves the target as it was (or the message names the generators that could not be set back); a run ended while its commit was under way says that its outcome is unknown. A target that already holds rows is refused unless --allow-nonempty-target is given. After a completed import the target is compared with the source as &quot;qvimp verifica&quot; does.</source>
+        <translation>Copia il file pazienti (pazienti, cartelle, trattamenti, movimenti contabili, immagini), converte le note dell&apos;origine nel diario dell&apos;ultima cartella di ogni paziente e riallinea i generatori della destinazione. Tutto viene scritto in una sola transazione: un errore, Ctrl-C o un arresto improvviso prima della conferma lasciano la destinazione com&apos;era (oppure il messaggio indica i generatori che non è stato possibile riportare indietro); un&apos;importazione terminata mentre la conferma era in corso dice che il suo esito è sconosciuto. Una destinazione che contiene già righe viene rifiutata, a meno di --allow-nonempty-target. Dopo un&apos;importazione completa la destinazione viene confrontata con l&apos;origine come fa &quot;qvimp verifica&quot;.</translation>
+    </message>
+    <message>
+        <source>the generators were not set back and may stand further on than before the run: %1. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
+        <translation>i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
+    </message>
+    <message>
+        <source>the server undoes the rows the run had not committed, but %1</source>
+        <translation>il server annulla le righe che l&apos;importazione non aveva confermato, ma %1</translation>
+    </message>
+    <message>
+        <source>stopped by the operator; ended at once while the database engine in this program was still at work</source>
+        <translation>interrotta dall&apos;operatore; terminata subito mentre il motore del database in questo programma stava ancora lavorando</translation>
+    </message>
+    <message>
+        <source>the rows the run had not committed are not in the %1: the engine discards them when the file is next opened</source>
+        <translation>le righe che l&apos;importazione non aveva confermato non sono nel %1: il motore le scarta alla prossima apertura del file</translation>
+    </message>
+    <message>
+        <source>the rows the run had not committed are not in the %1: the engine discards them when the file is next opened; but %2</source>
+        <translation>le righe che l&apos;importazione non aveva confermato non sono nel %1: il motore le scarta alla prossima apertura del file; ma %2</translation>
     </message>
 </context>
 <context>

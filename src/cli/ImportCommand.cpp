@@ -35,7 +35,9 @@ QString description(bool patientFile) {
             "Copies the patient file (patients, charts, treatments, accounting entries, "
             "images), turns the source's notes into the diary of each patient's latest chart "
             "and realigns the target's generators. All of it is written in one transaction: an "
-            "error, Ctrl-C or a crash leaves the target as it was. A target that already holds "
+            "error, Ctrl-C or a crash before the commit leaves the target as it was (or the "
+            "message names the generators that could not be set back); a run ended while its "
+            "commit was under way says that its outcome is unknown. A target that already holds "
             "rows is refused unless --allow-nonempty-target is given. After a completed import "
             "the target is compared with the source as \"qvimp verifica\" does.");
     return Text::tr("Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target "
@@ -243,33 +245,49 @@ QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
 }
 
 // Words for a run ended at once by a second Ctrl-C while the main thread
-// waits on the server, by where the import stood. Worded before the run, in
-// the operator's language; the generators are filled in at the end.
+// waits on the server, or on the engine inside this program, by where the
+// import stood. Worded before the run, in the operator's language; the
+// generators are filled in at the end.
 struct EndedAtOnce {
     QString error;      // what ended the run
-    QString undone;     // nothing committed: the server undoes the rows
+    QString undone;     // nothing committed: the rows are undone
     QString generators; // ... but not the generators: %1 is their list
     QString unknown;    // the commit was sent: its outcome unknown
     QString committed;  // committed: only the comparison did not end
 
-    explicit EndedAtOnce(const QString& target)
-        : error(Text::tr("stopped by the operator; ended at once while waiting for the database "
-                         "server")),
-          undone(Text::tr("the server undoes what the run had not committed")),
-          generators(Text::tr("the server undoes the rows the run had not committed, but the "
-                              "generators were not set back and may stand further on than "
-                              "before the run: %1. One left ahead only makes the next records "
-                              "skip numbers; read each with \"select gen_id(NAME, 0) from "
-                              "rdb$database\" and set it back with \"set generator NAME to "
-                              "VALUE\"")),
-          unknown(Text::tr("the commit had been sent: whether the %1 holds the import is "
+    EndedAtOnce(const QString& target, bool throughServer)
+        : unknown(Text::tr("the commit had been sent: whether the %1 holds the import is "
                            "unknown (outcome unknown). Run \"qvimp verifica\" with the same "
                            "source and target to tell")
                       .arg(target)),
           committed(Text::tr("the import had been committed to the %1; the comparison did not "
                              "end. Run \"qvimp verifica\" with the same source and target to "
                              "compare them")
-                        .arg(target)) {}
+                        .arg(target)) {
+        const QString ahead =
+            Text::tr("the generators were not set back and may stand further on than before "
+                     "the run: %1. One left ahead only makes the next records skip numbers; read "
+                     "each with \"select gen_id(NAME, 0) from rdb$database\" and set it back "
+                     "with \"set generator NAME to VALUE\"");
+        if (throughServer) {
+            error = Text::tr("stopped by the operator; ended at once while waiting for the "
+                             "database server");
+            undone = Text::tr("the server undoes what the run had not committed");
+            generators =
+                Text::tr("the server undoes the rows the run had not committed, but %1").arg(ahead);
+        } else {
+            // The engine ends with this process; the uncommitted rows stay
+            // in the file as a dead transaction's, never read as data.
+            error = Text::tr("stopped by the operator; ended at once while the database engine "
+                             "in this program was still at work");
+            undone = Text::tr("the rows the run had not committed are not in the %1: the engine "
+                              "discards them when the file is next opened")
+                         .arg(target);
+            generators = Text::tr("the rows the run had not committed are not in the %1: the "
+                                  "engine discards them when the file is next opened; but %2")
+                             .arg(target, ahead);
+        }
+    }
 
     // What the target holds, by where the run stood.
     QString left(migration::CommitState state,
@@ -369,7 +387,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         // Worded before the run: the words are needed while the main thread waits.
-        const EndedAtOnce ended(targetRole);
+        const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module));
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.

@@ -35,18 +35,23 @@ void say(const QByteArray& text) {
 
 } // namespace
 
-QString StopOnInterrupt::waitingText(const migration::ImportModule& m) {
-    bool throughServer = false;
+bool StopOnInterrupt::throughServer(const migration::ImportModule& m) {
+    bool server = false;
     for (const db::Connection* c :
          {&m.IBDatabaseFile, &m.IBDatabaseKD, &m.IBDatabaseConfigQV, &m.IBDatabaseCfgKD})
-        throughServer = throughServer || !c->param(QStringLiteral("Server")).trimmed().isEmpty();
+        server = server || !c->param(QStringLiteral("Server")).trimmed().isEmpty();
+    return server;
+}
+
+QString StopOnInterrupt::waitingText(const migration::ImportModule& m) {
     // With no server, the wait is the engine inside this process: after a
     // long run, undoing it writes the engine's pages into the file.
-    return throughServer ? tr("stopping: waiting for the database server to answer. Press Ctrl-C "
-                              "again to end at once.")
-                         : tr("stopping: waiting for the database engine in this program to end "
-                              "its work on the file (undoing a long run takes some seconds). "
-                              "Press Ctrl-C again to end at once.");
+    return throughServer(m)
+               ? tr("stopping: waiting for the database server to answer. Press Ctrl-C "
+                    "again to end at once.")
+               : tr("stopping: waiting for the database engine in this program to end "
+                    "its work on the file (undoing a long run takes some seconds). "
+                    "Press Ctrl-C again to end at once.");
 }
 
 StopOnInterrupt::StopOnInterrupt(migration::ImportModule& module, std::function<void()> endNow)

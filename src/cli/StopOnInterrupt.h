@@ -29,6 +29,8 @@ public:
     // server when a database of the run is opened through one, else the
     // engine inside this program.
     static QString waitingText(const migration::ImportModule& module);
+    // Whether a database of the module's run is opened through a server.
+    static bool throughServer(const migration::ImportModule& module);
 
 private:
     void watch();
