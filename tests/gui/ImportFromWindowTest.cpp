@@ -105,6 +105,31 @@ struct WindowImport : ::testing::Test {
             d.ButtonClose->click();
         };
     }
+    struct PageRefusal {
+        const char* page;
+        qvtest::OpenFlow start;
+        const char* says; // how the error begins
+    };
+    // Each run is refused before it begins, with an error; a price-list run
+    // learns it from the import's own guard, so a summary may follow.
+    void ExpectRefusedAtStart(std::initializer_list<PageRefusal> cases) {
+        for (const PageRefusal& c : cases) {
+            SCOPED_TRACE(c.page);
+            prompts->messages.clear();
+            prompts->kinds.clear();
+            prompts->confirmAnswers = {true};
+            qvtest::ModalWatch<TImportSummaryDlg> summaries(
+                {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+
+            ((*form).*c.start)();
+
+            ASSERT_GE(prompts->messages.size(), 1);
+            EXPECT_TRUE(prompts->messages[0].startsWith(c.says))
+                << prompts->messages[0].toStdString();
+            EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
+            EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
+        }
+    }
     QString Generator(const QString& name) {
         return one(target.connection(),
                    QString("select gen_id(%1, 0) from rdb$database").arg(name));
@@ -766,33 +791,12 @@ TEST_F(WindowImport, SourceAndTargetTheSameDatabaseAreRefusedOnBothPages) {
     OpenThroughDialog(*form, &TForm1::ToolButton3Click, {sourceConfig.path()});
     OpenThroughDialog(*form, &TForm1::ToolButton6Click, {configLink});
     ASSERT_TRUE(form->ActionAvvia->isEnabled());
-    struct Case {
-        const char* page;
-        qvtest::OpenFlow start;
-        const char* says;
-    };
-    const Case cases[] = {
+    ExpectRefusedAtStart({
         {"patient file", &TForm1::ActionAvviaExecute,
          "Il file di Kardelo e il file di Quelvar aperti sono lo stesso database."},
         {"price lists", &TForm1::Button2Click,
          "La configurazione di Kardelo e quella di Quelvar aperte sono lo stesso database."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        prompts->messages.clear();
-        prompts->kinds.clear();
-        prompts->confirmAnswers = {true};
-        // The price lists learn it from the import's own guard: a summary follows.
-        qvtest::ModalWatch<TImportSummaryDlg> summaries(
-            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
-
-        ((*form).*c.start)();
-
-        ASSERT_GE(prompts->messages.size(), 1);
-        EXPECT_TRUE(prompts->messages[0].startsWith(c.says)) << prompts->messages[0].toStdString();
-        EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
-        EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
-    }
+    });
     form->IBDatabaseKD.disconnect();
     form->IBDatabaseFile.disconnect();
     form->IBDatabaseConfigQV.disconnect();
@@ -821,12 +825,7 @@ TEST_F(WindowImport, AQuelvarFileAsTheSourceIsRefusedOnBothPages) {
     OpenThroughDialog(*form, &TForm1::ActionChooseFileGdbExecute, {target.path()});
     OpenThroughDialog(*form, &TForm1::ToolButton3Click, {quelvarConfig.path()});
     OpenThroughDialog(*form, &TForm1::ToolButton6Click, {targetConfig.path()});
-    struct Case {
-        const char* page;
-        qvtest::OpenFlow start;
-        const char* says;
-    };
-    const Case cases[] = {
+    ExpectRefusedAtStart({
         {"patient file", &TForm1::ActionAvviaExecute,
          "Il file aperto come origine è un file pazienti di Quelvar, non di Kardelo: contiene "
          "tabella SCLINICA, tabella DOCUMENTI, generatore COD_AN_GEN"},
@@ -836,22 +835,7 @@ TEST_F(WindowImport, AQuelvarFileAsTheSourceIsRefusedOnBothPages) {
          "La configurazione aperta come origine è di Quelvar, non di Kardelo: definisce dominio "
          "VALUTA, dominio TIPOSPEC, dominio BOOL, che solo Quelvar definisce.\nAprire come "
          "origine la configurazione di Kardelo."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        prompts->messages.clear();
-        prompts->kinds.clear();
-        prompts->confirmAnswers = {true};
-        qvtest::ModalWatch<TImportSummaryDlg> summaries(
-            {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
-
-        ((*form).*c.start)();
-
-        ASSERT_GE(prompts->messages.size(), 1);
-        EXPECT_TRUE(prompts->messages[0].startsWith(c.says)) << prompts->messages[0].toStdString();
-        EXPECT_TRUE(prompts->messages[0].endsWith("L'importazione non è stata avviata."));
-        EXPECT_EQ(prompts->kinds[0], MessageKind::Error);
-    }
+    });
     form->IBDatabaseFile.disconnect();
     form->IBDatabaseConfigQV.disconnect();
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
