@@ -64,6 +64,26 @@ inline CliRun runChild(const QStringList& args, const QStringList& settings = {}
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// qvimp as a child importing the sample practice made in `folder` into
+// `target` on the test server reached as `host`, with its report in
+// `report`; the password file is written in the folder.
+inline void startServerImport(QProcess& qvimp, const QString& folder, const QString& target,
+                              const QString& host, const QString& report) {
+    const QString password = QDir(folder).filePath(QStringLiteral("pw.txt"));
+    QFile f(password);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
+    f.close();
+    qvimp.setReadChannel(QProcess::StandardError);
+    qvimp.setProcessEnvironment(childEnvironment());
+    qvimp.start(QStringLiteral(QV_QVIMP_PATH),
+                {QStringLiteral("pazienti"), QStringLiteral("--source"),
+                 QDir(folder).filePath(QStringLiteral("kardelo_pazienti.fdb")),
+                 QStringLiteral("--target"), target, QStringLiteral("--target-host"), host,
+                 QStringLiteral("--user"), serverSetting("QV_TEST_FB_USER"),
+                 QStringLiteral("--password-file"), password, QStringLiteral("--report"), report});
+}
+
 // The four sample databases of a small practice, made once per test
 // program; each Practice works on copies of its own.
 inline const QString& sampleFolder() {

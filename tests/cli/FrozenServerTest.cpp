@@ -39,23 +39,10 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
     ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
     const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
     qvtest::FreezingProxy proxy(static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
-    const QString password = QDir(dir.path()).filePath("pw.txt");
-    {
-        QFile f(password);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(qvtest::serverSetting("QV_TEST_FB_PASSWORD").toUtf8() + "\n");
-    }
     const QString report = QDir(dir.path()).filePath("report.json");
-
     QProcess qvimp;
-    qvimp.setReadChannel(QProcess::StandardError);
-    qvimp.setProcessEnvironment(qvtest::childEnvironment());
-    qvimp.start(QV_QVIMP_PATH,
-                {"pazienti", "--source", QDir(dir.path()).filePath("kardelo_pazienti.fdb"),
-                 "--target", target, "--target-host",
-                 QStringLiteral("127.0.0.1/%1").arg(proxy.port()), "--user",
-                 qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password, "--report",
-                 report});
+    qvtest::startServerImport(qvimp, dir.path(), target,
+                              QStringLiteral("127.0.0.1/%1").arg(proxy.port()), report);
     ASSERT_TRUE(qvimp.waitForStarted());
     QByteArray err;
     ASSERT_TRUE(waitForErr(qvimp, err, "CLINICA: 0/", 120000)) << err.toStdString();
