@@ -321,6 +321,10 @@
         <source>Cannot copy &quot;%1&quot;</source>
         <translation>Impossibile copiare &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>The copy of &quot;%1&quot; was stopped</source>
+        <translation>La copia di &quot;%1&quot; è stata interrotta</translation>
+    </message>
 </context>
 <context>
     <name>ExpectedNumber</name>
@@ -463,6 +467,10 @@
     <message>
         <source>the target cannot fill %1: NOT NULL without a default, and the source has no column of that name; every row would be refused</source>
         <translation>la destinazione non può riempire %1: NOT NULL senza valore predefinito, e l&apos;origine non ha una colonna con quel nome; ogni riga sarebbe rifiutata</translation>
+    </message>
+    <message>
+        <source>the target &quot;%1&quot; is in the engine&apos;s backup mode (a backup under way, or one cut short): what a run writes would go to the file beside it, not into the target</source>
+        <translation>la destinazione &quot;%1&quot; è in modalità di backup del motore di database (un backup in corso, oppure uno interrotto): quanto un&apos;importazione scrive finirebbe nel file accanto, non nella destinazione</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@ public:
         WrongTarget,
         TargetBusy,
         TargetReadOnly,
+        TargetInBackupMode,
         UnreadableText,
         UnfilledColumns
     };
@@ -30,6 +31,9 @@ public:
     static GuardError targetBusy(const db::DbError& cause);
     // The engine opens a read-only database but refuses every write to it.
     static GuardError targetReadOnly(QString file);
+    // The engine's backup mode, begun by a backup under way or left by one
+    // cut short: writes would go to the file beside the target instead.
+    static GuardError targetInBackupMode(QString file);
     // Texts in a character set the program has no table for:
     // "TABLE.COLUMN (SET)" each, in missing().
     static GuardError unreadableText(QStringList columns);
@@ -40,7 +44,7 @@ public:
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
-    // The target's file, for TargetReadOnly.
+    // The target's file, for TargetReadOnly and TargetInBackupMode.
     const QString& file() const { return file_; }
     const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
 
