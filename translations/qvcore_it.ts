@@ -863,6 +863,13 @@
     </message>
 </context>
 <context>
+    <name>TrialTarget</name>
+    <message>
+        <source>the temporary folder &quot;%1&quot; does not exist</source>
+        <translation>la cartella temporanea &quot;%1&quot; non esiste</translation>
+    </message>
+</context>
+<context>
     <name>Value</name>
     <message>
         <source>&quot;%1&quot; (%2) cannot be read as %3</source>

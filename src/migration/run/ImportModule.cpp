@@ -246,6 +246,9 @@ ImportSummary ImportModule::ImportaPazienti() {
     startRun();
     return stoppable([this] {
         summary_.dryRun = dryRun;
+        // Copies a killed trial left behind; those of live runs stay.
+        if (const QString tmp = QDir::tempPath(); !tmp.isEmpty())
+            TrialTarget::removeLeftovers(tmp);
         if (!dryRun || !TrialTarget::canCopy(IBDatabaseFile))
             return importPatients();
         // The copy would pass the same-database check against any source.
@@ -254,7 +257,6 @@ ImportSummary ImportModule::ImportaPazienti() {
         // itself: another program's uncommitted writes, a backup mode. The
         // copy holds neither. Released at once.
         reservePatientTarget();
-        TrialTarget::removeLeftovers(QDir::tempPath());
         // A copy that cannot be made, or cannot take the trial's rows, ends
         // the trial as its own fault: the target itself is never written.
         const TrialTarget copy(IBDatabaseFile, [this] { return stop_.requested(); });

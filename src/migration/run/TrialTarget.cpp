@@ -19,6 +19,21 @@ namespace {
 
 const QString Prefix = QStringLiteral("qvimp-prova-");
 
+// The system's temporary folder; one that does not exist is the trial's
+// fault to report, not a reason to copy into the working folder.
+QString temporaryFolder() {
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString named = qEnvironmentVariable("TMPDIR");
+        throw TrialCopyFailed(
+            db::DbError(QCoreApplication::translate("TrialTarget",
+                                                    "the temporary folder \"%1\" does not exist")
+                            .arg(named)),
+            named);
+    }
+    return folder;
+}
+
 bool processAlive(qint64 pid) {
     // Another account's process answers EPERM: alive all the same.
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -45,8 +60,8 @@ void TrialTarget::removeLeftovers(const QString& folder) {
 
 TrialTarget::TrialTarget(db::Connection& target, const std::function<bool()>& stopped)
     : target_(target), params_(target.params()), wasConnected_(target.connected()),
-      folder_(
-          QDir::temp().filePath(Prefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX"))),
+      folder_(QDir(temporaryFolder())
+                  .filePath(Prefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX"))),
       copy_(folder_.filePath(QStringLiteral("trial.fdb"))) {
     if (!folder_.isValid())
         throw TrialCopyFailed(db::DbError(folder_.errorString()), QDir::tempPath());
