@@ -56,61 +56,69 @@ int twoBytes(const unsigned char* p) {
     return p[0] | (p[1] << 8);
 }
 
-// The two services run side by side, each in a thread of the engine: the
-// backup's output is handed to the restore as its input, so that a stop cuts
-// both at once. A service that reads or writes a file of its own cannot be
-// cut: detached, it runs on to its end.
+// The backup writes to us and the restore reads from us, so that a stop
+// cuts either at once: a service that reads or writes a file of its own
+// cannot be cut, and runs on to its end once detached. One after the other,
+// through a file of ours: the engine deadlocks when the restore creates its
+// database while the backup of another is under way.
 class Stream {
 public:
-    Stream(IService& backup, IService& restore, QString context)
-        : backup_(backup), restore_(restore), context_(std::move(context)) {}
+    Stream(QFile& scratch, QString context) : scratch_(scratch), context_(std::move(context)) {}
 
-    // Whether both have ended; false when stopped first.
-    bool run(const std::function<bool()>& stopped) {
-        while (!restoreEnded_) {
+    // Whether the backup has ended; false when stopped first.
+    bool backup(IService& service, const std::function<bool()>& stopped) {
+        for (bool more = true; more;) {
             if (stopped && stopped())
                 return false;
-            // Data (or the end of it) once the restore asks; else what it
-            // asks for next.
-            if (wanted_ > 0 && (!pending_.isEmpty() || backupEnded_))
-                feed();
-            else if (wanted_ > 0)
-                drain();
-            else
-                feed();
+            more = drain(service);
         }
+        if (!scratch_.flush() || !scratch_.seek(0))
+            fail();
         return true;
     }
 
-    // After a stop, with the backup detached: the restore is told its input
-    // has ended, and gives up the copy it was making before we go on.
-    void abandon() noexcept {
-        pending_.clear();
-        backupEnded_ = true;
-        try {
-            while (!restoreEnded_)
-                feed();
-        } catch (const DbError&) {
-            // Its refusal of a cut input is the end looked for.
+    // Whether the restore has ended; false when stopped first, when it was
+    // told its input has ended and gave up the copy it was making.
+    bool restore(IService& service, const std::function<bool()>& stopped) {
+        bool cut = false;
+        for (bool running = true; running;) {
+            if (!cut && stopped && stopped()) {
+                cut = true;
+                scratch_.close();
+            }
+            try {
+                running = feed(service);
+            } catch (const DbError&) {
+                if (!cut)
+                    throw;
+                // Its refusal of a cut input is the end looked for.
+                running = false;
+            }
         }
+        return !cut;
     }
 
 private:
     static constexpr int Chunk = 32000;
 
-    // Up to a second's worth of the backup's output.
-    void drain() {
+    [[noreturn]] void fail() const {
+        throw DbError(context_ + QStringLiteral(":\n") + scratch_.errorString());
+    }
+
+    // Up to a second's worth of the backup's output; whether there is more.
+    bool drain(IService& service) {
         fb::Status st;
         const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         const unsigned char ask[] = {isc_info_svc_to_eof};
-        backup_.query(st.get(), sizeof send, send, sizeof ask, ask, buffer_.size(), buffer_.data());
+        service.query(st.get(), sizeof send, send, sizeof ask, ask, buffer_.size(), buffer_.data());
         st.check(context_);
         bool more = false;
         for (const unsigned char* p = buffer_.data(); *p != isc_info_end;) {
             const unsigned char item = *p++;
             if (item == isc_info_svc_to_eof) {
                 const int length = twoBytes(p);
-                pending_.append(reinterpret_cast<const char*>(p + 2), length);
+                if (scratch_.write(reinterpret_cast<const char*>(p + 2), length) != length)
+                    fail();
                 p += 2 + length;
                 more = more || length > 0;
             } else if (item == isc_info_truncated || item == isc_info_svc_timeout ||
@@ -120,29 +128,29 @@ private:
                 break;
             }
         }
-        backupEnded_ = !more;
+        return more;
     }
 
-    // What the restore asked for, and learns how much it wants next. An
-    // empty line is the end of its input.
-    void feed() {
+    // What the restore asked for (an empty line: its input has ended), and
+    // how much it wants next; whether it runs on.
+    bool feed(IService& service) {
         QByteArray send;
         if (wanted_ > 0) {
-            const int n = static_cast<int>(std::min<qsizetype>({pending_.size(), wanted_, Chunk}));
+            const QByteArray data =
+                scratch_.isOpen() ? scratch_.read(std::min(wanted_, Chunk)) : QByteArray();
             send.append(char(isc_info_svc_line));
-            send.append(char(n & 0xff));
-            send.append(char(n >> 8));
-            send.append(pending_.constData(), n);
-            pending_.remove(0, n);
+            send.append(char(data.size() & 0xff));
+            send.append(char(data.size() >> 8));
+            send.append(data);
             wanted_ = 0;
         }
         send.append(char(isc_info_svc_timeout));
         send.append("\x04\x00\x01\x00\x00\x00", 6);
         fb::Status st;
         const unsigned char ask[] = {isc_info_svc_stdin, isc_info_svc_line};
-        restore_.query(st.get(), static_cast<unsigned>(send.size()),
-                       reinterpret_cast<const unsigned char*>(send.constData()), sizeof ask, ask,
-                       buffer_.size(), buffer_.data());
+        service.query(st.get(), static_cast<unsigned>(send.size()),
+                      reinterpret_cast<const unsigned char*>(send.constData()), sizeof ask, ask,
+                      buffer_.size(), buffer_.data());
         st.check(context_);
         bool running = false;
         for (const unsigned char* p = buffer_.data(); *p != isc_info_end;) {
@@ -162,17 +170,13 @@ private:
                 break;
             }
         }
-        restoreEnded_ = !running;
+        return running;
     }
 
-    IService& backup_;
-    IService& restore_;
+    QFile& scratch_;
     const QString context_;
     std::array<unsigned char, Chunk + 64> buffer_{};
-    QByteArray pending_;
     int wanted_ = 0;
-    bool backupEnded_ = false;
-    bool restoreEnded_ = false;
 };
 
 void detach(fb::Ref<IService>& service) noexcept {
@@ -189,24 +193,36 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
     const QString database = params.value(QStringLiteral("Database")).trimmed();
     const QString context =
         QCoreApplication::translate("EngineCopy", "Cannot copy \"%1\"").arg(database);
+    // Beside the copy, private as it is.
+    QFile scratch(copyPath + QStringLiteral(".fbk"));
+    const auto cancelled = [&] {
+        return DbError(QCoreApplication::translate("EngineCopy", "The copy of \"%1\" was stopped")
+                           .arg(database),
+                       {Cancelled});
+    };
     try {
-        fb::Ref<IService> backup = attachServices(params);
-        fb::Ref<IService> restore = attachServices(params);
-        // No garbage collection: the backup reads the database as any
-        // reader does and changes nothing in it.
-        start(*backup, isc_action_svc_backup, database, "stdout", isc_spb_bkp_no_garbage_collect,
-              context);
-        start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
-        Stream stream(*backup, *restore, context);
-        if (!stream.run(stopped)) {
-            detach(backup);
-            stream.abandon();
-            throw DbError(
-                QCoreApplication::translate("EngineCopy", "The copy of \"%1\" was stopped")
-                    .arg(database),
-                {Cancelled});
+        if (!scratch.open(QIODevice::ReadWrite | QIODevice::Truncate,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(context + QStringLiteral(":\n") + scratch.errorString());
+        Stream stream(scratch, context);
+        {
+            fb::Ref<IService> backup = attachServices(params);
+            // No garbage collection: the backup reads the database as any
+            // reader does and changes nothing in it.
+            start(*backup, isc_action_svc_backup, database, "stdout",
+                  isc_spb_bkp_no_garbage_collect, context);
+            if (!stream.backup(*backup, stopped)) {
+                detach(backup);
+                throw cancelled();
+            }
         }
+        fb::Ref<IService> restore = attachServices(params);
+        start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
+        if (!stream.restore(*restore, stopped))
+            throw cancelled();
+        scratch.remove();
     } catch (...) {
+        scratch.remove();
         QFile::remove(copyPath);
         throw;
     }
