@@ -77,25 +77,14 @@ public:
         return true;
     }
 
-    // Whether the restore has ended; false when stopped first, when it was
-    // told its input has ended and gave up the copy it was making.
+    // Whether the restore has ended; false when stopped first.
     bool restore(IService& service, const std::function<bool()>& stopped) {
-        bool cut = false;
         for (bool running = true; running;) {
-            if (!cut && stopped && stopped()) {
-                cut = true;
-                scratch_.close();
-            }
-            try {
-                running = feed(service);
-            } catch (const DbError&) {
-                if (!cut)
-                    throw;
-                // Its refusal of a cut input is the end looked for.
-                running = false;
-            }
+            if (stopped && stopped())
+                return false;
+            running = feed(service);
         }
-        return !cut;
+        return true;
     }
 
 private:
@@ -136,8 +125,7 @@ private:
     bool feed(IService& service) {
         QByteArray send;
         if (wanted_ > 0) {
-            const QByteArray data =
-                scratch_.isOpen() ? scratch_.read(std::min(wanted_, Chunk)) : QByteArray();
+            const QByteArray data = scratch_.read(std::min(wanted_, Chunk));
             send.append(char(isc_info_svc_line));
             send.append(char(data.size() & 0xff));
             send.append(char(data.size() >> 8));
@@ -218,8 +206,11 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
         }
         fb::Ref<IService> restore = attachServices(params);
         start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
-        if (!stream.restore(*restore, stopped))
+        if (!stream.restore(*restore, stopped)) {
+            // Detached while it waits for input, it meets the end of it.
+            detach(restore);
             throw cancelled();
+        }
         scratch.remove();
     } catch (...) {
         scratch.remove();

@@ -20,9 +20,10 @@ void makeBulky(const Practice& p) {
                "1; end end"});
 }
 
-// The trial's copy under tmp, or an empty name while there is none.
-QString copyIn(const QString& tmp) {
-    QDirIterator it(tmp, {"trial.fdb"}, QDir::Files, QDirIterator::Subdirectories);
+// A file of the trial's copy under tmp, or an empty name while there is
+// none: the engine's backup of the target, then the copy restored from it.
+QString fileIn(const QString& tmp, const QString& name) {
+    QDirIterator it(tmp, {name}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
@@ -48,7 +49,8 @@ Traces tracesOf(const Practice& p) {
 struct Cut {
     const char* name;
     int signal;
-    qint64 copiedBytes; // the copy's size when the signal comes
+    const char* file;   // the copy's file that is growing when the signal comes
+    qint64 copiedBytes; // and its size then
 };
 
 // A trial killed, or stopped with Ctrl-C, while the engine copies the target
@@ -58,10 +60,11 @@ struct Cut {
 // copy a killed trial left.
 TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
     const Cut cuts[] = {
-        {"kill at the copy's start", SIGKILL, 0},
-        {"kill midway", SIGKILL, 8 << 20},
-        {"kill near the end", SIGKILL, 30 << 20},
-        {"Ctrl-C midway", SIGINT, 8 << 20},
+        {"kill during the backup", SIGKILL, "trial.fdb.fbk", 1 << 20},
+        {"kill during the restore", SIGKILL, "trial.fdb", 8 << 20},
+        {"kill near the restore's end", SIGKILL, "trial.fdb", 30 << 20},
+        {"Ctrl-C during the backup", SIGINT, "trial.fdb.fbk", 1 << 20},
+        {"Ctrl-C during the restore", SIGINT, "trial.fdb", 8 << 20},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
@@ -79,7 +82,7 @@ TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
         ASSERT_TRUE(trial.waitForStarted());
         // Woken by the copy's growth, not by a clock.
         const auto copying = [&] {
-            const QString copy = copyIn(tmp);
+            const QString copy = fileIn(tmp, cut.file);
             return !copy.isEmpty() && QFileInfo(copy).size() >= cut.copiedBytes;
         };
         while (!copying() && !trial.waitForFinished(5))

@@ -45,8 +45,9 @@ namespace {
 // Enough rows that the copy takes many exchanges with the engine.
 void fill(db::Connection& c) {
     c.execute("create table t (id integer, note varchar(2000))");
-    c.execute("execute block as declare i integer = 0; begin while (i < 8000) do begin "
-              "insert into t values (:i, lpad('', 2000, 'x')); i = i + 1; end end");
+    c.execute(
+        "execute block as declare i integer = 0; begin while (i < 8000) do begin "
+        "insert into t values (:i, lpad('', 2000, uuid_to_char(gen_uuid()))); i = i + 1; end end");
 }
 
 struct Traces {
@@ -92,9 +93,10 @@ TEST(EngineCopy, AStopCutsTheCopyAndLeavesNothing) {
     db::Connection& c = fb.connection();
     c.connect();
     fill(c);
-    const QString copy = fb.dir() + "/copy.fdb";
     for (const int exchanges : {1, 5, 40, 200}) {
         SCOPED_TRACE(exchanges);
+        // A cut restore may still be ending in the engine's thread.
+        const QString copy = fb.dir() + QString("/copy%1.fdb").arg(exchanges);
         int asked = 0;
         try {
             db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy,
@@ -109,6 +111,7 @@ TEST(EngineCopy, AStopCutsTheCopyAndLeavesNothing) {
         EXPECT_EQ(t.historyRows, 0);
         EXPECT_FALSE(t.delta);
     }
+    const QString copy = fb.dir() + "/copy.fdb";
     db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy);
     db::ConnectionParams params = db::ConnectionParams::parse(fb.params());
     params.set("Database", copy);
