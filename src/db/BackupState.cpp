@@ -1,19 +1,38 @@
 #include "db/BackupState.h"
 
+#include "db/Connection.h"
+#include "db/ConnectionParams.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QFile>
 
 namespace db {
 
 BackupState EngineBackupState(Connection& connection) {
-    Query q(connection, QStringLiteral("select mon$backup_state from mon$database"));
-    switch (q.firstInt()) {
-    case 1:
-        return BackupState::Stalled;
-    case 2:
-        return BackupState::Merge;
-    default:
-        return BackupState::Normal;
+    try {
+        Query q(connection, QStringLiteral("select mon$backup_state from mon$database"));
+        switch (q.firstInt()) {
+        case 1:
+            return BackupState::Stalled;
+        case 2:
+            return BackupState::Merge;
+        default:
+            return BackupState::Normal;
+        }
+    } catch (const DbError& e) {
+        // The monitoring tables cannot take a file name over 255 bytes.
+        if (!e.hasCode(335544914)) // isc_string_truncation
+            throw;
     }
+    // Then a local file tells by what lies beside it; a server's cannot be
+    // seen from here.
+    const ConnectionParams params = ConnectionParams::parse(connection.params());
+    if (params.host().isEmpty() &&
+        QFile::exists(params.value(QStringLiteral("Database")).trimmed() +
+                      QStringLiteral(".delta")))
+        return BackupState::Stalled;
+    return BackupState::Normal;
 }
 
 } // namespace db

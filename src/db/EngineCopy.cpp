@@ -56,9 +56,9 @@ int twoBytes(const unsigned char* p) {
     return p[0] | (p[1] << 8);
 }
 
-// The backup writes to us and the restore reads from us, so that a stop
-// cuts either at once: a service that reads or writes a file of its own
-// cannot be cut, and runs on to its end once detached. One after the other,
+// The backup writes to us, so that a stop cuts it at once: a service that
+// writes a file of its own cannot be cut, and runs on to its end once
+// detached. The restore reads from us too. One after the other,
 // through a file of ours: the engine deadlocks when the restore creates its
 // database while the backup of another is under way.
 class Stream {
@@ -77,14 +77,12 @@ public:
         return true;
     }
 
-    // Whether the restore has ended; false when stopped first.
-    bool restore(IService& service, const std::function<bool()>& stopped) {
-        for (bool running = true; running;) {
-            if (stopped && stopped())
-                return false;
-            running = feed(service);
-        }
-        return true;
+    // Runs the restore to its end: detached while it waits for input, the
+    // engine's restore does not always end, and the process then hangs on
+    // exit. The restore is the shorter half of the copy.
+    void restore(IService& service) {
+        while (feed(service))
+            ;
     }
 
 private:
@@ -206,11 +204,9 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
         }
         fb::Ref<IService> restore = attachServices(params);
         start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
-        if (!stream.restore(*restore, stopped)) {
-            // Detached while it waits for input, it meets the end of it.
-            detach(restore);
+        stream.restore(*restore);
+        if (stopped && stopped())
             throw cancelled();
-        }
         scratch.remove();
     } catch (...) {
         scratch.remove();
