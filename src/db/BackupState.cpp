@@ -21,8 +21,9 @@ BackupState EngineBackupState(Connection& connection) {
             return BackupState::Normal;
         }
     } catch (const DbError& e) {
-        // The monitoring tables cannot take a file name over 255 bytes.
-        if (!e.hasCode(335544914)) // isc_string_truncation
+        // The monitoring tables cannot take a file name over 255 bytes, nor
+        // one the connection's character set cannot hold.
+        if (e.isLostLink())
             throw;
     }
     // Then a local file tells by what lies beside it; a server's cannot be

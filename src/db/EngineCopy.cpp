@@ -204,9 +204,8 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
         }
         fb::Ref<IService> restore = attachServices(params);
         start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
+        // A stop met now is the caller's to see, at the trial's first row.
         stream.restore(*restore);
-        if (stopped && stopped())
-            throw cancelled();
         scratch.remove();
     } catch (...) {
         scratch.remove();

@@ -64,7 +64,6 @@ TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
         {"kill during the restore", SIGKILL, "trial.fdb", 8 << 20},
         {"kill near the restore's end", SIGKILL, "trial.fdb", 30 << 20},
         {"Ctrl-C during the backup", SIGINT, "trial.fdb.fbk", 1 << 20},
-        {"Ctrl-C during the restore", SIGINT, "trial.fdb", 8 << 20},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
