@@ -375,6 +375,10 @@
         <source>Cannot copy &quot;%1&quot;</source>
         <translation>Impossibile copiare &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>The copy of &quot;%1&quot; was stopped</source>
+        <translation>La copia di &quot;%1&quot; è stata interrotta</translation>
+    </message>
 </context>
 <context>
     <name>ExpectedNumber</name>
@@ -523,6 +527,10 @@
     <message>
         <source>target file</source>
         <translation>file di destinazione</translation>
+    </message>
+    <message>
+        <source>the target &quot;%1&quot; is in the engine&apos;s backup mode (a backup under way, or one cut short): what a run writes would go to the file beside it, not into the target</source>
+        <translation>la destinazione &quot;%1&quot; è in modalità di backup del motore di database (un backup in corso, oppure uno interrotto): quanto un&apos;importazione scrive finirebbe nel file accanto, non nella destinazione</translation>
     </message>
 </context>
 <context>
@@ -931,6 +939,13 @@
     <message>
         <source>domain %1</source>
         <translation>dominio %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrialTarget</name>
+    <message>
+        <source>the temporary folder &quot;%1&quot; does not exist</source>
+        <translation>la cartella temporanea &quot;%1&quot; non esiste</translation>
     </message>
 </context>
 <context>

@@ -377,6 +377,18 @@ Database indicati senza cartella: %2
         <source>the rows the run had not committed are not in the %1: the engine discards them when the file is next opened; but %2</source>
         <translation>le righe che l&apos;importazione non aveva confermato non sono nel %1: il motore le scarta alla prossima apertura del file; ma %2</translation>
     </message>
+    <message>
+        <source>the %1 &quot;%2&quot; is in the engine&apos;s backup mode: a backup is under way, or one was cut short, and what a run writes would go to the file beside it (its .delta) instead of the target. Nothing was written. Wait for the backup to end, or end it with &quot;ALTER DATABASE END BACKUP&quot; (isql), then run again</source>
+        <translation>il %1 &quot;%2&quot; è in modalità di backup del motore di database: un backup è in corso, oppure uno è stato interrotto, e quanto un&apos;importazione scrive finirebbe nel file accanto (il suo .delta) invece che nella destinazione. Non è stato scritto nulla. Attendere la fine del backup, oppure terminarlo con &quot;ALTER DATABASE END BACKUP&quot; (isql), poi ripetere</translation>
+    </message>
+    <message>
+        <source>no room for a rehearsal copy of the %1 in %2: the trial runs on a copy of the target there, and the copy, or the rows the trial writes into it, did not fit. The target was not touched. Free space there or point TMPDIR elsewhere, then run the trial again (%3)</source>
+        <translation>non c&apos;è spazio per la copia di prova del %1 in %2: la prova lavora su una copia della destinazione in quella cartella, e la copia, o le righe che la prova vi scrive, non ci stanno. La destinazione non è stata toccata. Liberare spazio in quella cartella oppure indicarne un&apos;altra con TMPDIR, poi ripetere la prova (%3)</translation>
+    </message>
+    <message>
+        <source>the trial could not make or write its rehearsal copy of the %1 in %2. The target was not touched. Check that folder or point TMPDIR elsewhere, then run the trial again (%3)</source>
+        <translation>la prova non ha potuto creare o scrivere la sua copia del %1 in %2. La destinazione non è stata toccata. Controllare quella cartella oppure indicarne un&apos;altra con TMPDIR, poi ripetere la prova (%3)</translation>
+    </message>
 </context>
 <context>
     <name>ImportOptions</name>

@@ -18,6 +18,7 @@
 #include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/ImportModule.h"
+#include "migration/run/TrialCopyFailed.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -190,6 +191,13 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
             oneLine(e.engineText().isEmpty() ? e.message() : e.engineText()));
     case Kind::TargetReadOnly:
         return readOnlyTargetText(e.file());
+    case Kind::TargetInBackupMode:
+        return Text::tr("the %1 \"%2\" is in the engine's backup mode: a backup is under way, "
+                        "or one was cut short, and what a run writes would go to the file beside "
+                        "it (its .delta) instead of the target. Nothing was written. Wait for the "
+                        "backup to end, or end it with \"ALTER DATABASE END BACKUP\" (isql), "
+                        "then run again")
+            .arg(target, e.file());
     case Kind::UnreadableText:
         return Text::tr("no table of this system reads the character set of %1, so their texts "
                         "cannot arrive as the same characters. Nothing was written. Have the "
@@ -222,6 +230,20 @@ QString generatorsLeftMoved(const QString& target,
                     "0) from rdb$database\" and set it back with \"set generator NAME to "
                     "VALUE\"")
         .arg(target, generatorList(generators));
+}
+
+// The trial's own fault: its copy, not the target, is where it failed.
+QString trialCopyMessage(const migration::TrialCopyFailed& e, const QString& target) {
+    if (e.noRoom())
+        return Text::tr("no room for a rehearsal copy of the %1 in %2: the trial runs on a copy "
+                        "of the target there, and the copy, or the rows the trial writes into it, "
+                        "did not fit. The target was not touched. Free space there or point "
+                        "TMPDIR elsewhere, then run the trial again (%3)")
+            .arg(target, e.folder(), oneLine(e.message()));
+    return Text::tr("the trial could not make or write its rehearsal copy of the %1 in %2. The "
+                    "target was not touched. Check that folder or point TMPDIR elsewhere, then "
+                    "run the trial again (%3)")
+        .arg(target, e.folder(), oneLine(e.message()));
 }
 
 // What the target holds after a run that did not finish.
@@ -438,6 +460,9 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         } catch (const migration::ImportStopped&) {
             summary = module.lastSummary();
             error = Text::tr("stopped by the operator");
+        } catch (const migration::TrialCopyFailed& e) {
+            summary = module.lastSummary();
+            error = trialCopyMessage(e, targetRole);
         } catch (const db::DbError& e) {
             summary = module.lastSummary();
             const NamedDatabase targetDb{

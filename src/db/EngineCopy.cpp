@@ -3,9 +3,10 @@
 #include "db/ConnectionParams.h"
 #include "db/FbApi.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 
 namespace db {
@@ -13,6 +14,8 @@ namespace db {
 using namespace Firebird;
 
 namespace {
+
+constexpr std::int64_t Cancelled = 335544794; // isc_cancelled
 
 fb::Ref<IService> attachServices(const ConnectionParams& params) {
     fb::Status st;
@@ -36,50 +39,176 @@ fb::Ref<IService> attachServices(const ConnectionParams& params) {
     return service;
 }
 
-// Starts one service action and waits for its end, reading what it says.
-void runAction(IService& service, unsigned char action,
-               const std::vector<std::pair<unsigned char, QString>>& strings,
-               const std::vector<std::pair<unsigned char, int>>& ints, const QString& context) {
+void start(IService& service, unsigned char action, const QString& database, const char* stream,
+           int options, const QString& context) {
     fb::Status st;
     fb::Ref<IXpbBuilder> spb(
         fb::util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_START, nullptr, 0));
     spb->insertTag(st.get(), action);
-    for (const auto& [tag, text] : strings)
-        spb->insertString(st.get(), tag, text.toUtf8().constData());
-    for (const auto& [tag, value] : ints)
-        spb->insertInt(st.get(), tag, value);
+    spb->insertString(st.get(), isc_spb_dbname, database.toUtf8().constData());
+    spb->insertString(st.get(), isc_spb_bkp_file, stream);
+    spb->insertInt(st.get(), isc_spb_options, options);
     service.start(st.get(), spb->getBufferLength(st.get()), spb->getBuffer(st.get()));
     st.check(context);
-    const unsigned char ask[] = {isc_info_svc_line};
-    std::array<unsigned char, 4096> answer{};
-    for (;;) {
-        service.query(st.get(), 0, nullptr, sizeof ask, ask, answer.size(), answer.data());
-        st.check(context);
-        // The action has ended when it has no more lines to give.
-        if (answer[0] != isc_info_svc_line)
-            break;
-        const int length = answer[1] | (answer[2] << 8);
-        if (length == 0)
-            break;
+}
+
+int twoBytes(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+
+// The backup writes to us, so that a stop cuts it at once: a service that
+// writes a file of its own cannot be cut, and runs on to its end once
+// detached. The restore reads from us too. One after the other,
+// through a file of ours: the engine deadlocks when the restore creates its
+// database while the backup of another is under way.
+class Stream {
+public:
+    Stream(QFile& scratch, QString context) : scratch_(scratch), context_(std::move(context)) {}
+
+    // Whether the backup has ended; false when stopped first.
+    bool backup(IService& service, const std::function<bool()>& stopped) {
+        for (bool more = true; more;) {
+            if (stopped && stopped())
+                return false;
+            more = drain(service);
+        }
+        if (!scratch_.flush() || !scratch_.seek(0))
+            fail();
+        return true;
     }
+
+    // Runs the restore to its end: detached while it waits for input, the
+    // engine's restore does not always end, and the process then hangs on
+    // exit. The restore is the shorter half of the copy.
+    void restore(IService& service) {
+        while (feed(service))
+            ;
+    }
+
+private:
+    static constexpr int Chunk = 32000;
+
+    [[noreturn]] void fail() const {
+        throw DbError(context_ + QStringLiteral(":\n") + scratch_.errorString());
+    }
+
+    // Up to a second's worth of the backup's output; whether there is more.
+    bool drain(IService& service) {
+        fb::Status st;
+        const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+        const unsigned char ask[] = {isc_info_svc_to_eof};
+        service.query(st.get(), sizeof send, send, sizeof ask, ask, buffer_.size(), buffer_.data());
+        st.check(context_);
+        bool more = false;
+        for (const unsigned char* p = buffer_.data(); *p != isc_info_end;) {
+            const unsigned char item = *p++;
+            if (item == isc_info_svc_to_eof) {
+                const int length = twoBytes(p);
+                if (scratch_.write(reinterpret_cast<const char*>(p + 2), length) != length)
+                    fail();
+                p += 2 + length;
+                more = more || length > 0;
+            } else if (item == isc_info_truncated || item == isc_info_svc_timeout ||
+                       item == isc_info_data_not_ready) {
+                more = true;
+            } else {
+                break;
+            }
+        }
+        return more;
+    }
+
+    // What the restore asked for (an empty line: its input has ended), and
+    // how much it wants next; whether it runs on.
+    bool feed(IService& service) {
+        QByteArray send;
+        if (wanted_ > 0) {
+            const QByteArray data = scratch_.read(std::min(wanted_, Chunk));
+            send.append(char(isc_info_svc_line));
+            send.append(char(data.size() & 0xff));
+            send.append(char(data.size() >> 8));
+            send.append(data);
+            wanted_ = 0;
+        }
+        send.append(char(isc_info_svc_timeout));
+        send.append("\x04\x00\x01\x00\x00\x00", 6);
+        fb::Status st;
+        const unsigned char ask[] = {isc_info_svc_stdin, isc_info_svc_line};
+        service.query(st.get(), static_cast<unsigned>(send.size()),
+                      reinterpret_cast<const unsigned char*>(send.constData()), sizeof ask, ask,
+                      buffer_.size(), buffer_.data());
+        st.check(context_);
+        bool running = false;
+        for (const unsigned char* p = buffer_.data(); *p != isc_info_end;) {
+            const unsigned char item = *p++;
+            if (item == isc_info_svc_stdin) {
+                wanted_ = static_cast<int>(isc_portable_integer(p, 4));
+                p += 4;
+                running = running || wanted_ > 0;
+            } else if (item == isc_info_svc_line) {
+                const int length = twoBytes(p);
+                p += 2 + length;
+                running = running || length > 0;
+            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready ||
+                       item == isc_info_truncated) {
+                running = true;
+            } else {
+                break;
+            }
+        }
+        return running;
+    }
+
+    QFile& scratch_;
+    const QString context_;
+    std::array<unsigned char, Chunk + 64> buffer_{};
+    int wanted_ = 0;
+};
+
+void detach(fb::Ref<IService>& service) noexcept {
+    fb::Status st;
+    service->detach(st.get());
+    if (!st.failed())
+        service.release();
 }
 
 } // namespace
 
-void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPath) {
+void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPath,
+                          const std::function<bool()>& stopped) {
     const QString database = params.value(QStringLiteral("Database")).trimmed();
-    QTemporaryDir scratch(copyPath + QStringLiteral("-XXXXXX"));
-    const QString backup = scratch.filePath(QStringLiteral("level0.nbk"));
+    const QString context =
+        QCoreApplication::translate("EngineCopy", "Cannot copy \"%1\"").arg(database);
+    // Beside the copy, private as it is.
+    QFile scratch(copyPath + QStringLiteral(".fbk"));
+    const auto cancelled = [&] {
+        return DbError(QCoreApplication::translate("EngineCopy", "The copy of \"%1\" was stopped")
+                           .arg(database),
+                       {Cancelled});
+    };
     try {
-        fb::Ref<IService> service = attachServices(params);
-        runAction(*service, isc_action_svc_nbak,
-                  {{isc_spb_dbname, database}, {isc_spb_nbk_file, backup}},
-                  {{isc_spb_nbk_level, 0}},
-                  QCoreApplication::translate("EngineCopy", "Cannot copy \"%1\"").arg(database));
-        runAction(*service, isc_action_svc_nrest,
-                  {{isc_spb_nbk_file, backup}, {isc_spb_dbname, copyPath}}, {},
-                  QCoreApplication::translate("EngineCopy", "Cannot copy \"%1\"").arg(database));
+        if (!scratch.open(QIODevice::ReadWrite | QIODevice::Truncate,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(context + QStringLiteral(":\n") + scratch.errorString());
+        Stream stream(scratch, context);
+        {
+            fb::Ref<IService> backup = attachServices(params);
+            // No garbage collection: the backup reads the database as any
+            // reader does and changes nothing in it.
+            start(*backup, isc_action_svc_backup, database, "stdout",
+                  isc_spb_bkp_no_garbage_collect, context);
+            if (!stream.backup(*backup, stopped)) {
+                detach(backup);
+                throw cancelled();
+            }
+        }
+        fb::Ref<IService> restore = attachServices(params);
+        start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
+        // A stop met now is the caller's to see, at the trial's first row.
+        stream.restore(*restore);
+        scratch.remove();
     } catch (...) {
+        scratch.remove();
         QFile::remove(copyPath);
         throw;
     }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace db {
 
 class ConnectionParams;
 
 // A copy of a local database made by the engine itself, consistent even
-// while other attachments (ours included) hold it open: a physical level-0
-// backup restored as `copyPath`. The database is only read. Raises DbError
-// when the engine cannot make it (no space, no access); `copyPath` is then
+// while other attachments (ours included) hold it open: the engine's logical
+// backup, read like any reader without garbage collection, restored as
+// `copyPath` (through a scratch file beside it). The database is only read: no backup mode,
+// no file beside it, no line in its backup history, whenever the process
+// dies. Raises DbError when the engine cannot make it (no space, no access);
+// when `stopped` answers true during the backup, the copy is cut within a
+// second and DbError says it was cancelled; the restore, once begun, runs to
+// its end. `copyPath` is then
 // removed.
-void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPath);
+void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPath,
+                          const std::function<bool()>& stopped = {});
 
 } // namespace db

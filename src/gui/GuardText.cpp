@@ -152,6 +152,15 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
             diagnosis::DiagnosisText::explain(d, diagnosis::Door::Window);
         return e.what + QStringLiteral("\n\n") + e.remedy + QLatin1Char('\n') + NotStarted;
     }
+    case migration::GuardError::Kind::TargetInBackupMode:
+        return QStringLiteral("Il database di Quelvar \"%1\" è in modalità di backup del motore "
+                              "di database: un backup è in corso, oppure uno è stato interrotto, "
+                              "e quanto scritto finirebbe nel file accanto (il suo .delta) invece "
+                              "che nel database stesso.\nAttendere la fine del backup, oppure "
+                              "terminarlo con \"ALTER DATABASE END BACKUP\" (isql), poi ripetere "
+                              "l'importazione.\n")
+                   .arg(error.file()) +
+               NotStarted;
     case migration::GuardError::Kind::UnfilledColumns:
         return Unfilled(error.unfilled(), which);
     }

@@ -23,6 +23,7 @@
 #include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/AdminLogin.h"
+#include "migration/run/TrialCopyFailed.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -618,6 +619,23 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             outcome.stopped = true;
             error = e.message();
+        } catch (const migration::TrialCopyFailed& e) {
+            // The trial's own fault, not the target's.
+            summary = module_.lastSummary();
+            error = e.message();
+            outcome.error =
+                (e.noRoom()
+                     ? tr("Non c'è spazio per la copia di prova del file di Quelvar in %1: la "
+                          "prova lavora su una copia del file in quella cartella, e la copia, o "
+                          "le righe che la prova vi scrive, non ci stanno. Il file di Quelvar non "
+                          "è stato toccato.\nLiberare spazio in quella cartella, oppure indicarne "
+                          "un'altra con la variabile TMPDIR, poi ripetere la prova.")
+                     : tr("La prova non ha potuto creare o scrivere la sua copia del file di "
+                          "Quelvar in %1. Il file di Quelvar non è stato toccato.\nControllare "
+                          "quella cartella, oppure indicarne un'altra con la variabile TMPDIR, "
+                          "poi ripetere la prova."))
+                    .arg(e.folder()) +
+                QStringLiteral("\n\n") + e.message();
         } catch (const db::DbError& e) {
             // The summary tells what had been done before the error.
             summary = module_.lastSummary();

@@ -39,3 +39,82 @@ TEST(EngineCopy, AMissingDatabaseRaisesAndLeavesNoCopy) {
     EXPECT_THROW(db::CopyDatabaseByEngine(params, copy), db::DbError);
     EXPECT_FALSE(QFile::exists(copy));
 }
+
+namespace {
+
+// Enough rows that the copy takes many exchanges with the engine.
+void fill(db::Connection& c) {
+    c.execute("create table t (id integer, note varchar(2000))");
+    c.execute(
+        "execute block as declare i integer = 0; begin while (i < 8000) do begin "
+        "insert into t values (:i, lpad('', 2000, uuid_to_char(gen_uuid()))); i = i + 1; end end");
+}
+
+struct Traces {
+    int backupState = -1;
+    int historyRows = -1;
+    bool delta = false;
+};
+
+Traces tracesIn(qvtest::TempFirebird& fb) {
+    db::Connection& c = fb.connection();
+    Traces t;
+    t.backupState = db::Query(c, "select mon$backup_state from mon$database").firstInt();
+    t.historyRows = db::Query(c, "select count(*) from rdb$backup_history").firstInt();
+    t.delta = QFile::exists(fb.path() + ".delta");
+    return t;
+}
+
+} // namespace
+
+// The engine's own backup mode would leave state in the database for as
+// long as a cut copy did not end it; the copy made here reads only.
+TEST(EngineCopy, LeavesNoStateInTheDatabase) {
+    qvtest::TempFirebird fb;
+    db::Connection& c = fb.connection();
+    c.connect();
+    fill(c);
+    const QString copy = fb.dir() + "/copy.fdb";
+    db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy);
+    const Traces t = tracesIn(fb);
+    EXPECT_EQ(t.backupState, 0);
+    EXPECT_EQ(t.historyRows, 0);
+    EXPECT_FALSE(t.delta);
+    db::ConnectionParams params = db::ConnectionParams::parse(fb.params());
+    params.set("Database", copy);
+    db::Connection opened(params.toText());
+    EXPECT_EQ(db::Query(opened, "select count(*) from t").firstInt(), 8000);
+}
+
+// A stop met at any exchange cuts the copy there: nothing of it is left,
+// the database is as it was, and the engine makes the next copy whole.
+TEST(EngineCopy, AStopCutsTheCopyAndLeavesNothing) {
+    qvtest::TempFirebird fb;
+    db::Connection& c = fb.connection();
+    c.connect();
+    fill(c);
+    for (const int exchanges : {1, 5, 40, 200}) {
+        SCOPED_TRACE(exchanges);
+        // A cut restore may still be ending in the engine's thread.
+        const QString copy = fb.dir() + QString("/copy%1.fdb").arg(exchanges);
+        int asked = 0;
+        try {
+            db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy,
+                                     [&] { return ++asked > exchanges; });
+            ADD_FAILURE() << "the copy ended before its stop";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.isCancelled()) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(copy));
+        const Traces t = tracesIn(fb);
+        EXPECT_EQ(t.backupState, 0);
+        EXPECT_EQ(t.historyRows, 0);
+        EXPECT_FALSE(t.delta);
+    }
+    const QString copy = fb.dir() + "/copy.fdb";
+    db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy);
+    db::ConnectionParams params = db::ConnectionParams::parse(fb.params());
+    params.set("Database", copy);
+    db::Connection opened(params.toText());
+    EXPECT_EQ(db::Query(opened, "select count(*) from t").firstInt(), 8000);
+}

@@ -1146,3 +1146,49 @@ TEST_F(WindowImport, WhileTheCommitIsUnderWayItsOutcomeIsNotGuessed) {
     EXPECT_FALSE(report["outcomeUnknown"].toBool(true));
     EXPECT_EQ(report["status"].toInt(), 3) << "the comparison did not run";
 }
+
+// A target left in the engine's backup mode is refused by the import, the
+// trial and the price lists in the window's words, with the remedy, and
+// nothing goes into the file beside it.
+TEST_F(WindowImport, ATargetInTheEnginesBackupModeIsRefusedWithItsRemedy) {
+    qvtest::run(target.connection(), {"alter database begin backup"});
+    target.connection().disconnect();
+    qvtest::run(targetConfig.connection(), {"alter database begin backup"});
+    targetConfig.connection().disconnect();
+    OpenPatientFiles();
+    OpenConfigs();
+    const auto says = [](const QString& file) {
+        return "Il database di Quelvar \"" + file +
+               "\" è in modalità di backup del motore di database: un backup è in corso, oppure "
+               "uno è stato interrotto, e quanto scritto finirebbe nel file accanto (il suo "
+               ".delta) invece che nel database stesso.\nAttendere la fine del backup, oppure "
+               "terminarlo con \"ALTER DATABASE END BACKUP\" (isql), poi ripetere "
+               "l'importazione.\nL'importazione non è stata avviata.";
+    };
+    const struct {
+        const char* what;
+        qvtest::OpenFlow start;
+        QString says;
+    } cases[] = {
+        {"import", &TForm1::ActionAvviaExecute, says(target.path())},
+        {"trial", &TForm1::ActionProvaExecute, says(target.path())},
+        {"price lists", &TForm1::Button2Click, says(targetConfig.path())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->messages.clear();
+        prompts->kinds.clear();
+        prompts->confirmAnswers = {true};
+        qvtest::ModalWatch<TImportSummaryDlg> summaries({[](auto& d) { d.ButtonClose->click(); }});
+
+        ((*form).*c.start)();
+
+        ASSERT_EQ(prompts->messages.size(), 1);
+        EXPECT_EQ(prompts->messages[0], c.says);
+        EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Error});
+    }
+    form->IBDatabaseFile.disconnect();
+    form->IBDatabaseConfigQV.disconnect();
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
+    EXPECT_EQ(one(targetConfig.connection(), "select terapia from codici"), "OLD");
+}

@@ -6,10 +6,13 @@
 #include "migration/report/ImportStopped.h"
 #include "migration/report/RefusalWording.h"
 #include "migration/run/ImportModule.h"
+#include "migration/run/TrialCopyFailed.h"
 #include "migration/verify/GeneratorCheck.h"
 #include "support/TempFirebird.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -893,4 +896,80 @@ TEST_F(PatientImport, AStopAtTheGeneratorStepLeavesEveryGeneratorAsItWas) {
             target.connection().disconnect();
         }
     }
+}
+
+namespace {
+
+// The kind of guard a run met, or "none" when it ran.
+QString guardMet(ImportModule& module) {
+    try {
+        module.ImportaPazienti();
+    } catch (const migration::GuardError& e) {
+        return e.kind() == migration::GuardError::Kind::TargetBusy           ? "busy"
+               : e.kind() == migration::GuardError::Kind::TargetInBackupMode ? "backup mode"
+                                                                             : "other guard";
+    }
+    return "none";
+}
+
+} // namespace
+
+// The trial runs on a copy, which holds no other program's writes: it still
+// meets them on the target itself, as the real run does.
+TEST_F(PatientImport, ATrialMeetsAnotherProgramsUncommittedWritesAsTheRunDoes) {
+    db::Connection other(target.params());
+    other.connect();
+    other.beginTransaction({});
+    other.execute("insert into anagrafica (codice_cliente, cognome) values (99, 'Altro')");
+    for (const bool trial : {true, false}) {
+        SCOPED_TRACE(trial ? "trial" : "run");
+        module.dryRun = trial;
+        EXPECT_EQ(guardMet(module), "busy");
+    }
+    other.rollbackTransaction();
+    module.dryRun = true;
+    EXPECT_EQ(guardMet(module), "none");
+}
+
+// A target left in the engine's backup mode (a backup under way, or one cut
+// short) would take the run into the file beside it: refused by the run and
+// by the trial, the target then as it was; once the backup ends, the run
+// writes into the file itself.
+TEST_F(PatientImport, ATargetInBackupModeIsRefusedUntilTheBackupEnds) {
+    run(target.connection(), {"alter database begin backup"});
+    const QStringList before = snapshot(target.connection());
+    for (const bool trial : {true, false}) {
+        SCOPED_TRACE(trial ? "trial" : "run");
+        module.dryRun = trial;
+        EXPECT_EQ(guardMet(module), "backup mode");
+    }
+    EXPECT_EQ(snapshot(target.connection()), before);
+    run(target.connection(), {"alter database end backup"});
+    module.dryRun = false;
+    EXPECT_EQ(guardMet(module), "none");
+    EXPECT_FALSE(QFile::exists(target.path() + ".delta"));
+    EXPECT_EQ(one(target.connection(), "select mon$backup_state from mon$database"), "0");
+    EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "5");
+}
+
+// A copy that cannot be made is the trial's own fault, named with its
+// folder, and never sends the trial onto the target itself.
+TEST_F(PatientImport, ACopyThatCannotBeMadeIsTheTrialsOwnFault) {
+    const QStringList before = snapshot(target.connection());
+    const QByteArray saved = qgetenv("TMPDIR");
+    const QString missing = target.dir() + "/no-such-folder";
+    qputenv("TMPDIR", missing.toUtf8());
+    module.dryRun = true;
+    try {
+        module.ImportaPazienti();
+        ADD_FAILURE() << "the trial ran without its copy";
+    } catch (const migration::TrialCopyFailed& e) {
+        EXPECT_EQ(QDir(e.folder()), QDir(missing)) << e.folder().toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    EXPECT_EQ(snapshot(target.connection()), before);
+    EXPECT_TRUE(module.IBDatabaseFile.connected());
 }

@@ -71,6 +71,17 @@ GuardError GuardError::targetReadOnly(QString file) {
     return e;
 }
 
+GuardError GuardError::targetInBackupMode(QString file) {
+    GuardError e(Kind::TargetInBackupMode,
+                 QCoreApplication::translate(
+                     "GuardError", "the target \"%1\" is in the engine's backup mode (a backup "
+                                   "under way, or one cut short): what a run writes would go to "
+                                   "the file beside it, not into the target")
+                     .arg(file));
+    e.file_ = std::move(file);
+    return e;
+}
+
 GuardError GuardError::unreadableText(QStringList columns) {
     GuardError e(Kind::UnreadableText,
                  QCoreApplication::translate("GuardError",

@@ -21,6 +21,7 @@ public:
         WrongSource,
         TargetBusy,
         TargetReadOnly,
+        TargetInBackupMode,
         UnreadableText,
         UnfilledColumns
     };
@@ -37,6 +38,9 @@ public:
     static GuardError targetBusy(const db::DbError& cause, QList<diagnosis::Holder> holders = {});
     // The engine opens a read-only database but refuses every write to it.
     static GuardError targetReadOnly(QString file);
+    // The engine's backup mode, begun by a backup under way or left by one
+    // cut short: writes would go to the file beside the target instead.
+    static GuardError targetInBackupMode(QString file);
     // Texts in a character set the program has no table for:
     // "TABLE.COLUMN (SET)" each, in missing().
     static GuardError unreadableText(QStringList columns);
@@ -48,7 +52,7 @@ public:
     const QList<TargetTableRows>& counts() const { return counts_; }
     const QStringList& missing() const { return missing_; }
     const QStringList& targetMarks() const { return targetMarks_; }
-    // The target's file, for TargetReadOnly.
+    // The target's file, for TargetReadOnly and TargetInBackupMode.
     const QString& file() const { return file_; }
     const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
     // TargetBusy: the programs with writes of their own running there.

@@ -1,6 +1,7 @@
 #include "migration/guards/RunTransaction.h"
 
 #include "db/ActiveTransactions.h"
+#include "db/BackupState.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/OtherWriters.h"
@@ -24,6 +25,10 @@ RunTransaction::RunTransaction(db::Connection& target, const QStringList& reserv
     // refuses only its first write: asked first, nothing is begun.
     if (db::IsReadOnlyDatabase(target_))
         throw GuardError::targetReadOnly(target_.param(QStringLiteral("Database")));
+    // Never into a side file: a target in backup mode holds none of what a
+    // run wrote until the backup ends, and copied alone it does not open.
+    if (db::EngineBackupState(target_) != db::BackupState::Normal)
+        throw GuardError::targetInBackupMode(target_.param(QStringLiteral("Database")));
     db::TransactionOptions options;
     options.snapshot = true;
     options.noAutoUndo = true;

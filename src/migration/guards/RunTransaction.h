@@ -13,7 +13,8 @@ namespace migration {
 // that is committed once at the end or else rolled back, also when an error
 // leaves. The tables named are reserved for it, so that a second import into
 // the same target is refused (GuardError::Kind::TargetBusy) instead of
-// writing beside it.
+// writing beside it. A read-only target, or one in the engine's backup mode,
+// is refused before anything is begun.
 class RunTransaction {
 public:
     RunTransaction(db::Connection& target, const QStringList& reservedTables);

@@ -19,6 +19,7 @@
 #include "migration/run/TrialTarget.h"
 #include "migration/verify/PatientFileComparison.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 
 namespace migration {
@@ -255,18 +256,30 @@ void ImportModule::copyPatientFile() {
 ImportSummary ImportModule::ImportaPazienti() {
     startRun();
     return stoppable([this] {
+        summary_.dryRun = dryRun;
+        // Copies a killed trial left behind; those of live runs stay.
+        if (const QString tmp = QDir::tempPath(); !tmp.isEmpty())
+            TrialTarget::removeLeftovers(tmp);
         if (!dryRun || !TrialTarget::canCopy(IBDatabaseFile))
             return importPatients();
         // The copy would pass the same-database check against any source.
         checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
-        std::optional<TrialTarget> copy;
+        // What the real run meets before writing is met on the target
+        // itself: another program's uncommitted writes, a backup mode. The
+        // copy holds neither. Released at once.
+        reservePatientTarget();
+        // A copy that cannot be made, or cannot take the trial's rows, ends
+        // the trial as its own fault: the target itself is never written.
+        const TrialTarget copy(IBDatabaseFile, [this] { return stop_.requested(); });
         try {
-            copy.emplace(IBDatabaseFile);
-        } catch (const db::DbError&) {
-            // No room for a copy, say: the trial runs on the target itself,
-            // which it leaves as it was but for the file's size.
+            return importPatients();
+        } catch (const GuardError&) {
+            throw;
+        } catch (const db::DbError& e) {
+            if (!copy.names(e))
+                throw;
+            copy.raiseAsOwn(e);
         }
-        return importPatients();
     });
 }
 
