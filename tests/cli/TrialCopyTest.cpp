@@ -74,8 +74,13 @@ TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
         const Traces before = tracesOf(p);
         ASSERT_EQ(before, (Traces{0, 0, false}));
 
+        // A process killed while it holds one of the engine's shared mutexes
+        // hangs every later user of its lock folder: the child gets its own.
+        const QString lock = p.path("lock");
+        ASSERT_TRUE(QDir().mkpath(lock));
         QProcess trial;
-        trial.setProcessEnvironment(qvtest::childEnvironment({"TMPDIR=" + tmp}));
+        trial.setProcessEnvironment(
+            qvtest::childEnvironment({"TMPDIR=" + tmp, "FIREBIRD_LOCK=" + lock}));
         trial.start(QV_QVIMP_PATH, {"pazienti", "--source", p.sourcePatients(), "--target",
                                     p.targetPatients(), "--dry-run", "--no-note"});
         ASSERT_TRUE(trial.waitForStarted());
