@@ -62,27 +62,39 @@ TEST(ServerImport, ALostLinkStopsTheRunAndLeavesTheTargetAsItWas) {
     QFile::remove(target);
 }
 
+// An import of a small practice into a copy of its target on the test
+// server, reached through a relay the test can cut.
+struct ThroughRelay {
+    Practice p;
+    const QString target = qvtest::serverFileName();
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    std::unique_ptr<qvtest::FreezingProxy> proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    migration::ImportModule module;
+
+    ThroughRelay() {
+        QFile::copy(p.targetPatients(), target);
+        module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
+                                      "\r\nuser_name=SYSDBA");
+        QString params = qvtest::serverParams(target);
+        params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
+        module.IBDatabaseFile.setParams(params);
+    }
+    ~ThroughRelay() {
+        module.IBDatabaseFile.disconnect();
+        QFile::remove(target);
+    }
+};
+
 // The link breaks as the run commits: whether the target holds the import
 // is unknown, and the run says so instead of "nothing was written".
 TEST(ServerImport, ALinkLostAtTheCommitLeavesTheOutcomeUnknown) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
-    Practice p;
-    const QString target = qvtest::serverFileName();
-    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
-    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
-    auto proxy = std::make_unique<qvtest::FreezingProxy>(
-        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
-    migration::ImportModule module;
-    module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
-                                  "\r\nuser_name=SYSDBA");
-    QString params = qvtest::serverParams(target);
-    params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
-    module.IBDatabaseFile.setParams(params);
-    module.beforeCommit = [&] { proxy.reset(); };
-    EXPECT_THROW(module.ImportaPazienti(), migration::CommitUncertain);
-    EXPECT_FALSE(module.lastSummary().completed());
-    module.IBDatabaseFile.disconnect();
-    QFile::remove(target);
+    ThroughRelay r;
+    ASSERT_TRUE(QFile::exists(r.target));
+    r.module.beforeCommit = [&] { r.proxy.reset(); };
+    EXPECT_THROW(r.module.ImportaPazienti(), migration::CommitUncertain);
+    EXPECT_FALSE(r.module.lastSummary().completed());
 }
 
 // The link breaks at the generator step, before the commit: the rows are
@@ -90,27 +102,17 @@ TEST(ServerImport, ALinkLostAtTheCommitLeavesTheOutcomeUnknown) {
 // summary names each with the value it had, instead of leaving it unsaid.
 TEST(ServerImport, ALinkLostAtTheGeneratorStepNamesTheGeneratorsNotSetBack) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
-    Practice p;
-    const QString target = qvtest::serverFileName();
-    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
-    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
-    auto proxy = std::make_unique<qvtest::FreezingProxy>(
-        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
-    migration::ImportModule module;
-    module.IBDatabaseKD.setParams("DriverID=FB\r\nDatabase=" + p.sourcePatients() +
-                                  "\r\nuser_name=SYSDBA");
-    QString params = qvtest::serverParams(target);
-    params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
-    module.IBDatabaseFile.setParams(params);
-    module.beforeGenerators = [&] { proxy.reset(); };
+    ThroughRelay r;
+    ASSERT_TRUE(QFile::exists(r.target));
+    r.module.beforeGenerators = [&] { r.proxy.reset(); };
     try {
-        module.ImportaPazienti();
+        r.module.ImportaPazienti();
         FAIL() << "the run went on without its link";
     } catch (const migration::CommitUncertain&) {
         FAIL() << "the commit was never sent";
     } catch (const db::DbError&) {
     }
-    const migration::ImportSummary& s = module.lastSummary();
+    const migration::ImportSummary& s = r.module.lastSummary();
     EXPECT_FALSE(s.completed());
     QStringList named;
     for (const migration::GeneratorValue& g : s.generatorsNotRestored)
@@ -118,9 +120,8 @@ TEST(ServerImport, ALinkLostAtTheGeneratorStepNamesTheGeneratorsNotSetBack) {
     EXPECT_EQ(named, QStringList({"cod_an_gen", "cod_clin_gen", "SIMB_ID_GEN", "cod_contab_gen",
                                   "cod_id_note", "img_id_gen", "doc_id_gen"}));
     EXPECT_FALSE(s.generatorsRestoreError.isEmpty());
-    module.IBDatabaseFile.disconnect();
-    EXPECT_EQ(qvtest::serverRowCounts(target, {"anagrafica"}), QList<std::int64_t>({0}));
-    QFile::remove(target);
+    r.module.IBDatabaseFile.disconnect();
+    EXPECT_EQ(qvtest::serverRowCounts(r.target, {"anagrafica"}), QList<std::int64_t>({0}));
 }
 
 } // namespace
