@@ -79,7 +79,7 @@ public:
 
     // Runs the restore to its end: detached while it waits for input, the
     // engine's restore does not always end, and the process then hangs on
-    // exit. The restore is the shorter half of the copy.
+    // exit.
     void restore(IService& service) {
         while (feed(service))
             ;
