@@ -318,10 +318,6 @@ Database indicati senza cartella: %2
         <translation>%1 (prima dell&apos;importazione %2)</translation>
     </message>
     <message>
-        <source>no row was written to the %1, but these generators could not be set back and may stand further on than before the run: %2. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
-        <translation>nessuna riga è stata scritta nel %1, ma questi generatori non è stato possibile riportarli indietro e possono essere più avanti di prima dell&apos;importazione: %2. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
-    </message>
-    <message>
         <source>the server undoes what the run had not committed</source>
         <translation>il server annulla ciò che l&apos;importazione non aveva confermato</translation>
     </message>
@@ -358,10 +354,6 @@ Database indicati senza cartella: %2
         <translation>Copia il file pazienti (pazienti, cartelle, trattamenti, movimenti contabili, immagini), converte le note dell&apos;origine nel diario dell&apos;ultima cartella di ogni paziente e riallinea i generatori della destinazione. Tutto viene scritto in una sola transazione: un errore, Ctrl-C o un arresto improvviso prima della conferma lasciano la destinazione com&apos;era (oppure il messaggio indica i generatori che non è stato possibile riportare indietro); un&apos;importazione terminata mentre la conferma era in corso dice che il suo esito è sconosciuto. Una destinazione che contiene già righe viene rifiutata, a meno di --allow-nonempty-target. Dopo un&apos;importazione completa la destinazione viene confrontata con l&apos;origine come fa &quot;qvimp verifica&quot;.</translation>
     </message>
     <message>
-        <source>the generators were not set back and may stand further on than before the run: %1. One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
-        <translation>i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
-    </message>
-    <message>
         <source>the server undoes the rows the run had not committed, but %1</source>
         <translation>il server annulla le righe che l&apos;importazione non aveva confermato, ma %1</translation>
     </message>
@@ -388,6 +380,18 @@ Database indicati senza cartella: %2
     <message>
         <source>the trial could not make or write its rehearsal copy of the %1 in %2. The target was not touched. Check that folder or point TMPDIR elsewhere, then run the trial again (%3)</source>
         <translation>la prova non ha potuto creare o scrivere la sua copia del %1 in %2. La destinazione non è stata toccata. Controllare quella cartella oppure indicarne un&apos;altra con TMPDIR, poi ripetere la prova (%3)</translation>
+    </message>
+    <message>
+        <source>One left ahead only makes the next records skip numbers; read each with &quot;select gen_id(NAME, 0) from rdb$database&quot; and set it back with &quot;set generator NAME to VALUE&quot;</source>
+        <translation>Un generatore più avanti fa solo saltare dei numeri ai prossimi record; leggere ciascuno con &quot;select gen_id(NOME, 0) from rdb$database&quot; e riportarlo indietro con &quot;set generator NOME to VALORE&quot;</translation>
+    </message>
+    <message>
+        <source>no row was written to the %1, but these generators could not be set back and may stand further on than before the run: %2. %3</source>
+        <translation>nessuna riga è stata scritta nel %1, ma questi generatori non è stato possibile riportarli indietro e possono essere più avanti di prima dell&apos;importazione: %2. %3</translation>
+    </message>
+    <message>
+        <source>the generators were not set back and may stand further on than before the run: %1. %2</source>
+        <translation>i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. %2</translation>
     </message>
 </context>
 <context>

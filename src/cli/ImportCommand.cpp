@@ -220,16 +220,20 @@ QString generatorList(const QList<migration::GeneratorValue>& generators) {
     return each.join(QStringLiteral(", "));
 }
 
+// What a generator left ahead means, and how to check and mend it.
+QString generatorsAheadAdvice() {
+    return Text::tr("One left ahead only makes the next records skip numbers; read each with "
+                    "\"select gen_id(NAME, 0) from rdb$database\" and set it back with \"set "
+                    "generator NAME to VALUE\"");
+}
+
 // Generators a run undone could not set back, what that means and how to
 // check them.
 QString generatorsLeftMoved(const QString& target,
                             const QList<migration::GeneratorValue>& generators) {
     return Text::tr("no row was written to the %1, but these generators could not be set back "
-                    "and may stand further on than before the run: %2. One left ahead only "
-                    "makes the next records skip numbers; read each with \"select gen_id(NAME, "
-                    "0) from rdb$database\" and set it back with \"set generator NAME to "
-                    "VALUE\"")
-        .arg(target, generatorList(generators));
+                    "and may stand further on than before the run: %2. %3")
+        .arg(target, generatorList(generators), generatorsAheadAdvice());
 }
 
 // The trial's own fault: its copy, not the target, is where it failed.
@@ -286,11 +290,10 @@ struct EndedAtOnce {
                              "end. Run \"qvimp verifica\" with the same source and target to "
                              "compare them")
                         .arg(target)) {
-        const QString ahead =
-            Text::tr("the generators were not set back and may stand further on than before "
-                     "the run: %1. One left ahead only makes the next records skip numbers; read "
-                     "each with \"select gen_id(NAME, 0) from rdb$database\" and set it back "
-                     "with \"set generator NAME to VALUE\"");
+        // %1 stays for the generators' list, filled in at the end.
+        const QString ahead = Text::tr("the generators were not set back and may stand further "
+                                       "on than before the run: %1. %2")
+                                  .arg(QStringLiteral("%1"), generatorsAheadAdvice());
         if (throughServer) {
             error = Text::tr("stopped by the operator; ended at once while waiting for the "
                              "database server");

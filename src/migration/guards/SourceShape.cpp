@@ -3,24 +3,19 @@
 #include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "migration/guards/Generators.h"
+#include "migration/guards/TargetShape.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 namespace migration {
 
 namespace {
 
-struct Read {
-    const char* table;
-    QStringList columns;
-};
-
 // The tables the copy reads whole, the columns its filters, the charts'
 // lookup and the notes' walk name.
-QList<Read> readColumns(bool notes) {
+QList<NamedTable> readColumns(bool notes) {
     const QString patient = QStringLiteral("CODICE_CLIENTE");
-    QList<Read> read = {
+    QList<NamedTable> read = {
         {"ANAGRAFICA", {patient}}, {"CARTELLE", {patient, QStringLiteral("NUMERO_CARTELLA")}},
         {"CLINICA", {}},           {"CONTAB", {}},
         {"IMMAGINI", {patient}},
@@ -33,19 +28,7 @@ QList<Read> readColumns(bool notes) {
 } // namespace
 
 QStringList missingFromPatientSource(db::Connection& source, bool notes) {
-    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
-    QStringList missing;
-    for (const Read& r : readColumns(notes)) {
-        const QString table = QLatin1String(r.table);
-        if (!names->hasTable(table)) {
-            missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
-            continue;
-        }
-        for (const QString& c : r.columns)
-            if (!names->hasColumn(table, c))
-                missing << QCoreApplication::translate("TargetShape", "column %1.%2").arg(table, c);
-    }
-    return missing;
+    return missingTables(*db::catalogueNames(source), readColumns(notes));
 }
 
 QStringList targetProductMarks(db::Connection& file) {
@@ -56,9 +39,7 @@ QStringList targetProductMarks(db::Connection& file) {
         if (names->hasTable(QLatin1String(table)))
             marks
                 << QCoreApplication::translate("TargetShape", "table %1").arg(QLatin1String(table));
-    QSet<QString> generators;
-    for (const QString& name : file.userGenerators())
-        generators.insert(name.toUpper());
+    const QSet<QString> generators = upperGenerators(file);
     for (const GeneratorKind& g : generatorKinds())
         if (generators.contains(g.generator.toUpper()))
             marks << QCoreApplication::translate("TargetShape", "generator %1")

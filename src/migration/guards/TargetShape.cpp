@@ -12,13 +12,8 @@ namespace migration {
 
 namespace {
 
-struct Needed {
-    const char* table;
-    QStringList columns;
-};
-
 // The copier's corrections, the notes' walk and the generators' highest keys.
-QList<Needed> neededColumns(bool notes) {
+QList<NamedTable> neededColumns(bool notes) {
     QStringList charts = {QStringLiteral("CODICE_CLIENTE"), QStringLiteral("NUMERO_CARTELLA"),
                           QStringLiteral("DATA_APERTURA"), QStringLiteral("MOD_SCONTO")};
     if (notes)
@@ -37,24 +32,31 @@ QList<Needed> neededColumns(bool notes) {
 
 } // namespace
 
-QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
-    const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(target);
-
-    QSet<QString> generators;
-    for (const QString& name : target.userGenerators())
-        generators.insert(name.toUpper());
-
+QStringList missingTables(const db::CatalogueNames& names, const QList<NamedTable>& tables) {
     QStringList missing;
-    for (const Needed& n : neededColumns(notes)) {
+    for (const NamedTable& n : tables) {
         const QString table = QLatin1String(n.table);
-        if (!names->hasTable(table)) {
+        if (!names.hasTable(table)) {
             missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
             continue;
         }
         for (const QString& c : n.columns)
-            if (!names->hasColumn(table, c))
+            if (!names.hasColumn(table, c))
                 missing << QCoreApplication::translate("TargetShape", "column %1.%2").arg(table, c);
     }
+    return missing;
+}
+
+QSet<QString> upperGenerators(db::Connection& file) {
+    QSet<QString> generators;
+    for (const QString& name : file.userGenerators())
+        generators.insert(name.toUpper());
+    return generators;
+}
+
+QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
+    QStringList missing = missingTables(*db::catalogueNames(target), neededColumns(notes));
+    const QSet<QString> generators = upperGenerators(target);
     for (const GeneratorKind& g : generatorKinds())
         if (!generators.contains(g.generator.toUpper()))
             missing << QCoreApplication::translate("TargetShape", "generator %1")
