@@ -15,7 +15,14 @@ using namespace Firebird;
 
 namespace {
 
-constexpr std::int64_t Cancelled = 335544794; // isc_cancelled
+// Waits up to a second for the service's answer.
+constexpr unsigned char OneSecond[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+
+// An answer's item that says the service has more to say.
+bool stillRunning(unsigned char item) {
+    return item == isc_info_svc_timeout || item == isc_info_data_not_ready ||
+           item == isc_info_truncated;
+}
 
 fb::Ref<IService> attachServices(const ConnectionParams& params) {
     fb::Status st;
@@ -95,9 +102,9 @@ private:
     // Up to a second's worth of the backup's output; whether there is more.
     bool drain(IService& service) {
         fb::Status st;
-        const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         const unsigned char ask[] = {isc_info_svc_to_eof};
-        service.query(st.get(), sizeof send, send, sizeof ask, ask, buffer_.size(), buffer_.data());
+        service.query(st.get(), sizeof OneSecond, OneSecond, sizeof ask, ask, buffer_.size(),
+                      buffer_.data());
         st.check(context_);
         bool more = false;
         for (const unsigned char* p = buffer_.data(); *p != isc_info_end;) {
@@ -108,8 +115,7 @@ private:
                     fail();
                 p += 2 + length;
                 more = more || length > 0;
-            } else if (item == isc_info_truncated || item == isc_info_svc_timeout ||
-                       item == isc_info_data_not_ready) {
+            } else if (stillRunning(item)) {
                 more = true;
             } else {
                 break;
@@ -130,8 +136,7 @@ private:
             send.append(data);
             wanted_ = 0;
         }
-        send.append(char(isc_info_svc_timeout));
-        send.append("\x04\x00\x01\x00\x00\x00", 6);
+        send.append(reinterpret_cast<const char*>(OneSecond), sizeof OneSecond);
         fb::Status st;
         const unsigned char ask[] = {isc_info_svc_stdin, isc_info_svc_line};
         service.query(st.get(), static_cast<unsigned>(send.size()),
@@ -149,8 +154,7 @@ private:
                 const int length = twoBytes(p);
                 p += 2 + length;
                 running = running || length > 0;
-            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready ||
-                       item == isc_info_truncated) {
+            } else if (stillRunning(item)) {
                 running = true;
             } else {
                 break;
@@ -184,7 +188,7 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
     const auto cancelled = [&] {
         return DbError(QCoreApplication::translate("EngineCopy", "The copy of \"%1\" was stopped")
                            .arg(database),
-                       {Cancelled});
+                       {isc_cancelled});
     };
     try {
         if (!scratch.open(QIODevice::ReadWrite | QIODevice::Truncate,

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 QString Tr(const char* text) {
@@ -52,10 +51,7 @@ QString CompletedRunText(const migration::ImportSummary& summary, RunOutcome::Im
                                  "scritta nel file di Quelvar.");
         // A source without patients: the run's own words say there was
         // nothing to move.
-        const bool nothingRead =
-            which == RunOutcome::Import::PatientFile && !summary.tables.isEmpty() &&
-            std::all_of(summary.tables.cbegin(), summary.tables.cend(),
-                        [](const migration::TableCount& t) { return t.read == 0; });
+        const bool nothingRead = which == RunOutcome::Import::PatientFile && summary.nothingRead();
         if (left.isEmpty() && nothingRead)
             return trial + QLatin1Char('\n') + summary.finalMessage;
         if (left.isEmpty())

@@ -1,6 +1,13 @@
 #include "migration/report/ImportSummary.h"
 
+#include <algorithm>
+
 namespace migration {
+
+bool ImportSummary::nothingRead() const {
+    return !tables.isEmpty() && std::all_of(tables.cbegin(), tables.cend(),
+                                            [](const TableCount& t) { return t.read == 0; });
+}
 
 std::int64_t ImportSummary::refusedCount() const {
     std::int64_t n = 0;

@@ -70,6 +70,8 @@ struct ImportSummary {
                notesPatientNotInTarget.isEmpty() && verificationError.isEmpty() &&
                (!verification || verification->clean());
     }
+    // The run read its tables and found no row in any: nothing to move.
+    bool nothingRead() const;
     std::int64_t refusedCount() const;
     const TableCount* table(const QString& name) const;
 };

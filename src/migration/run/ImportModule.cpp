@@ -20,7 +20,6 @@
 #include "migration/verify/PatientFileComparison.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <algorithm>
 
 namespace migration {
 
@@ -331,8 +330,7 @@ ImportSummary ImportModule::importPatients() {
                     : summary_.generatorsRestoreError);
     }
     summary_.finalMessage = PatientsDoneMessage;
-    if (std::all_of(summary_.tables.cbegin(), summary_.tables.cend(),
-                    [](const TableCount& t) { return t.read == 0; }))
+    if (summary_.nothingRead())
         summary_.finalMessage = QCoreApplication::translate(
             "ImportModule", "no patients in the source: nothing to move");
     if (afterCommit)
