@@ -1,8 +1,20 @@
 # Fails when a source file includes a folder its layer must not know: lower
-# layers never include higher ones, and the proof after the copy shares
-# nothing with the copy or the run. Run as cmake -DSRC=<src folder> -P.
+# layers never include higher ones, the proof after the copy shares nothing
+# with the copy or the run, and only db/ sees the engine: its client's
+# headers and db/firebird/ stay behind db/'s own headers, and the MySQL
+# client is cloud/'s alone. Run as cmake -DSRC=<src folder> -P.
 set(rules
     "common|db,addressing,crypto,diagnosis,migration,cloud,pricing,sample,gui,cli"
+    "addressing|db/firebird,db/mysql"
+    "crypto|db/firebird,db/mysql"
+    "diagnosis|db/firebird,db/mysql"
+    "migration|db/firebird,db/mysql"
+    "cloud|db/firebird"
+    "pricing|db/firebird,db/mysql"
+    "sample|db/firebird,db/mysql"
+    "gui|db/firebird,db/mysql"
+    "cli|db/firebird,db/mysql"
+    "db/catalogue|db/mysql"
     "db|diagnosis,migration,cloud,pricing,sample,gui,cli"
     "addressing|diagnosis,migration,cloud,pricing,sample,gui,cli"
     "crypto|db,addressing,diagnosis,migration,cloud,pricing,sample,gui,cli"
@@ -36,6 +48,20 @@ foreach(rule IN LISTS rules)
         endif()
       endforeach()
     endforeach()
+  endforeach()
+endforeach()
+
+# The engine's and MySQL's client headers, outside db/.
+file(GLOB_RECURSE all_files "${SRC}/*.h" "${SRC}/*.cpp")
+foreach(file IN LISTS all_files)
+  file(RELATIVE_PATH name "${SRC}" "${file}")
+  if(name MATCHES "^db/")
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(ibase\\.h|iberror\\.h|firebird/|mysql)")
+  foreach(line IN LISTS includes)
+    string(STRIP "${line}" line)
+    list(APPEND broken "${name}: ${line} (only db/ sees the database clients)")
   endforeach()
 endforeach()
 

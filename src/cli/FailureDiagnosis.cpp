@@ -1,12 +1,11 @@
 #include "cli/FailureDiagnosis.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 #include <QCoreApplication>
-#include <ibase.h>
 #include <optional>
 
 namespace {
@@ -17,16 +16,16 @@ struct MissingObject {
     QString name;
 };
 
-// The name an entry's code is about: its own first argument, or the one the
-// engine puts in the entry that follows it.
-QString nameFor(const db::DbError& error, std::int64_t code) {
+// The name the first entry of the kind is about: its own first argument, or
+// the one the engine puts in the entry that follows it.
+QString nameFor(const db::DbError& error, db::Fault kind) {
     const std::vector<db::StatusEntry>& status = error.status();
     for (std::size_t i = 0; i < status.size(); ++i) {
-        if (status[i].code != code)
+        if (!db::isFault(status[i].code, kind))
             continue;
         if (!status[i].texts.isEmpty())
             return status[i].texts.first();
-        if (i + 1 < status.size() && status[i + 1].code == isc_random &&
+        if (i + 1 < status.size() && db::isFault(status[i + 1].code, db::Fault::FreeText) &&
             !status[i + 1].texts.isEmpty())
             return status[i + 1].texts.first();
         return {};
@@ -42,20 +41,18 @@ QString unquoted(QString name) {
 
 std::optional<MissingObject> missingObjectOf(const db::DbError& error) {
     using Kind = MissingObject::Kind;
-    if (const QString table = nameFor(error, isc_dsql_relation_err); !table.isEmpty())
+    if (const QString table = nameFor(error, db::Fault::UnknownTable); !table.isEmpty())
         return MissingObject{Kind::Table, unquoted(table)};
-    if (QString column = nameFor(error, isc_dsql_field_err); !column.isEmpty()) {
+    if (QString column = nameFor(error, db::Fault::UnknownColumn); !column.isEmpty()) {
         // The engine names it as the statement did, with its table's alias.
         const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
             column = column.mid(dot + 1);
         return MissingObject{Kind::Column, unquoted(column)};
     }
-    for (const std::int64_t code :
-         {std::int64_t(isc_gennotdef), std::int64_t(isc_dyn_gen_not_found)})
-        if (const QString generator = nameFor(error, code); !generator.isEmpty())
-            return MissingObject{Kind::Generator, generator};
-    if (const QString domain = nameFor(error, isc_dsql_domain_not_found); !domain.isEmpty())
+    if (const QString generator = nameFor(error, db::Fault::GeneratorMissing); !generator.isEmpty())
+        return MissingObject{Kind::Generator, generator};
+    if (const QString domain = nameFor(error, db::Fault::DomainMissing); !domain.isEmpty())
         return MissingObject{Kind::Domain, domain};
     return std::nullopt;
 }
@@ -128,14 +125,14 @@ QString diagnoseUndroppedTable(const db::DbError& error, const QString& targetDe
     // The drop's refusal comes when its transaction commits; a create in a
     // transaction of its own met the table still there.
     QString table;
-    if (const db::StatusEntry* inUse = error.entry(isc_obj_in_use);
+    if (const db::StatusEntry* inUse = error.entry(db::Fault::ObjectInUse);
         inUse && !inUse->texts.isEmpty()) {
         // The engine names it with its kind: TABLE "CODICI2".
         table = inUse->texts.last();
         if (inUse->texts.size() == 1 && table.startsWith(QLatin1String("TABLE ")))
             table = table.mid(6).trimmed();
-    } else if (error.hasCode(isc_dyn_dup_table)) {
-        table = nameFor(error, isc_dyn_dup_table);
+    } else if (error.is(db::Fault::TableExists)) {
+        table = nameFor(error, db::Fault::TableExists);
     }
     if (table.isEmpty())
         return {};

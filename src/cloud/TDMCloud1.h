@@ -4,8 +4,8 @@
 #include "addressing/TRecCloud.h"
 #include "addressing/TRecDatabase.h"
 #include "cloud/DataSource.h"
-#include "db/MySqlConnection.h"
-#include "db/MySqlQuery.h"
+#include "db/mysql/MySqlConnection.h"
+#include "db/mysql/MySqlQuery.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "db/Connection.h"
 
-#include "db/CatalogueNames.h"
-#include "db/FbMessage.h"
-#include "db/FbSession.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/firebird/FbMessage.h"
+#include "db/firebird/FbSession.h"
 #include <QCoreApplication>
 
 namespace db {

@@ -1,7 +1,6 @@
 #include "db/DbError.h"
 
 #include <algorithm>
-#include <array>
 
 namespace db {
 
@@ -11,6 +10,22 @@ DbError::DbError(const QString& message, std::vector<std::int64_t> codes, QStrin
 
 bool DbError::hasCode(std::int64_t code) const {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+DbError DbError::ofKind(Fault kind, const QString& message) {
+    return DbError(message, {faultCodes(kind).front()});
+}
+
+bool DbError::is(Fault kind) const {
+    return std::any_of(codes_.begin(), codes_.end(),
+                       [kind](std::int64_t c) { return isFault(c, kind); });
+}
+
+const StatusEntry* DbError::entry(Fault kind) const {
+    for (const StatusEntry& e : status_)
+        if (isFault(e.code, kind))
+            return &e;
+    return nullptr;
 }
 
 const StatusEntry* DbError::entry(std::int64_t code) const {
@@ -34,39 +49,15 @@ DbError DbError::withContext(const QString& context) const {
 }
 
 bool DbError::isObjectNotFound() const {
-    // 335544351 ("unsuccessful metadata update") heads many unrelated errors,
-    // so it says nothing by itself; only the specific codes count.
-    static constexpr std::array<std::int64_t, 8> notFound = {
-        335544580, // table unknown
-        336397206, // table does not exist
-        336397207, // view does not exist
-        336068822, // generator not found
-        335544463, // generator not defined
-        1051,      // MySQL: unknown table
-        1146,      // MySQL: table doesn't exist
-        1008,      // MySQL: can't drop database; it doesn't exist
-    };
-    return std::any_of(notFound.begin(), notFound.end(),
-                       [this](std::int64_t c) { return hasCode(c); });
+    return is(Fault::ObjectMissing);
 }
 
 bool DbError::isCancelled() const {
-    return hasCode(335544794); // operation was cancelled
+    return is(Fault::Cancelled);
 }
 
 bool DbError::isLostLink() const {
-    for (const std::int64_t code : {
-             335544721, // isc_network_error
-             335544726, // isc_net_read_err
-             335544727, // isc_net_write_err
-             335544648, // isc_conn_lost
-             335544741, // isc_lost_db_connection
-             335544856, // isc_att_shutdown
-             335544528, // isc_shutdown
-         })
-        if (hasCode(code))
-            return true;
-    return false;
+    return is(Fault::LostLink);
 }
 
 } // namespace db

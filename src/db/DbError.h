@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/EngineFault.h"
 #include "db/OpeningFacts.h"
 #include "db/StatusEntry.h"
 
@@ -19,16 +20,20 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, std::vector<std::int64_t> codes = {},
                      QString sqlState = {});
+    // An error of our own that callers take as the engine's of that kind.
+    static DbError ofKind(Fault kind, const QString& message);
 
     QString message() const { return message_; }
     const std::vector<std::int64_t>& codes() const { return codes_; }
     QString sqlState() const { return sqlState_; }
     bool hasCode(std::int64_t code) const;
+    bool is(Fault kind) const;
     // The engine's status vector, code by code with its arguments; empty for
     // an error of our own.
     const std::vector<StatusEntry>& status() const { return status_; }
     // The first entry with the code, or null.
     const StatusEntry* entry(std::int64_t code) const;
+    const StatusEntry* entry(Fault kind) const;
     // The engine's own text alone, without what we were doing; empty for an
     // error of our own.
     QString engineText() const { return engineText_; }

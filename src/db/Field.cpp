@@ -49,10 +49,10 @@ void Field::appendText(const QString& text) {
     const int charSet = charSetFor(info_, query_->connection().textEncoding());
     const std::optional<QByteArray> encoded = encodeExactly(text, charSet, &missing);
     if (!encoded) {
-        constexpr std::int64_t convertError = 335544334; // isc_convert_error
-        throw DbError(QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
-                          .arg(info_.name, missingCharacterText(missing, charSet)),
-                      {convertError});
+        throw DbError::ofKind(
+            Fault::Conversion,
+            QCoreApplication::translate("Field", "Cannot add the text to column %1: %2")
+                .arg(info_.name, missingCharacterText(missing, charSet)));
     }
     const QByteArray& added = *encoded;
     const Value::Kind kind = value_.kind();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ColumnType.h"
 #include "db/Value.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ struct ColumnInfo {
     QString name;     // alias as the query returns it
     QString relation; // table it comes from, empty for an expression
     QString column;   // column name in that table
-    int sqlType = 0;  // Firebird SQL_* type without the nullable bit
+    ColumnType type = ColumnType::Other;
     int subType = 0;
     int scale = 0; // Firebird's scale: -2 for NUMERIC(9,2)
     unsigned length = 0;

@@ -17,10 +17,10 @@ struct Range {
     std::int64_t highest;
 };
 
-Range rangeOf(int sqlType) {
-    if (sqlType == SQL_SHORT)
+Range rangeOf(ColumnType type) {
+    if (type == ColumnType::SmallInt)
         return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    if (sqlType == SQL_LONG)
+    if (type == ColumnType::Integer)
         return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
 }
@@ -92,7 +92,7 @@ std::optional<Value> scaledForColumn(const ColumnInfo& column, const Value& v,
         n = exact->scaled(scale);
         negative = exact->isNegative();
     }
-    const Range range = rangeOf(column.sqlType);
+    const Range range = rangeOf(column.type);
     if (!n || *n > range.highest || *n < range.lowest) {
         misfit.kind = NumberMisfit::Kind::OutOfRange;
         misfit.bound = scaledText(negative ? range.lowest : range.highest, scale);
@@ -144,13 +144,13 @@ QString NumberMisfit::text() const {
 }
 
 bool isNumberColumn(const ColumnInfo& column) {
-    switch (column.sqlType) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    switch (column.type) {
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+    case ColumnType::Float:
+    case ColumnType::Double:
+    case ColumnType::DFloat:
         return true;
     default:
         return false;
@@ -162,23 +162,23 @@ std::optional<Value> numberForColumn(const ColumnInfo& column, const Value& v,
     NumberMisfit unused;
     NumberMisfit& why = misfit ? *misfit : unused;
     why = NumberMisfit{};
-    switch (column.sqlType) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
+    switch (column.type) {
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
         return scaledForColumn(column, v, encoding, why);
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case ColumnType::Double:
+    case ColumnType::DFloat:
         // A double is itself; any other number only when a double holds it
         // exactly (a dialect 1 NUMERIC is a DOUBLE PRECISION).
         if (v.kind() == Value::Kind::Double && !v.singlePrecision())
             return v;
         [[fallthrough]];
-    case SQL_FLOAT: {
+    case ColumnType::Float: {
         const std::optional<Decimal> exact = exactOf(v, encoding);
         if (!exact)
             return std::nullopt;
-        if (column.sqlType == SQL_FLOAT)
+        if (column.type == ColumnType::Float)
             return binaryForColumn(*exact, exact->nearestFloat(), std::numeric_limits<float>::max(),
                                    why);
         return binaryForColumn(*exact, exact->nearestDouble(), std::numeric_limits<double>::max(),

@@ -1,7 +1,7 @@
 #include "db/ParamValues.h"
 
 #include "db/DbError.h"
-#include "db/SqlParameters.h"
+#include "db/firebird/SqlParameters.h"
 #include <QCoreApplication>
 
 namespace db {

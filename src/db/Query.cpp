@@ -1,14 +1,17 @@
 #include "db/Query.h"
 
-#include "db/CatalogueNames.h"
+#include "db/Identifier.h"
+
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FbMessage.h"
-#include "db/FbSession.h"
-#include "db/InlineBlobs.h"
-#include "db/ReadAhead.h"
-#include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/TableMetadata.h"
+#include "db/firebird/FbMessage.h"
+#include "db/firebird/FbSession.h"
+#include "db/firebird/InlineBlobs.h"
+#include "db/firebird/ReadAhead.h"
+#include "db/firebird/SqlParameters.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -88,12 +91,6 @@ struct RowWriter {
 };
 
 namespace {
-
-QString quoted(const QString& identifier) {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
 
 QString tableFromSql(const QString& sql) {
     static const QRegularExpression from(
@@ -202,8 +199,7 @@ void Query::open(bool readRows) {
 
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
-        same = fields_[i].info_.name == columns[i].name &&
-               fields_[i].info_.sqlType == columns[i].sqlType;
+        same = fields_[i].info_.name == columns[i].name && fields_[i].info_.type == columns[i].type;
     if (!same) {
         if (writer_)
             writer_->insertSql.clear(); // it names fields by their place
@@ -355,12 +351,11 @@ Value Query::convertForColumn(const ColumnInfo& column, const Value& v) const {
     } catch (const DbError& e) {
         // The engine's own code for a value that does not convert, so that
         // callers tell it from a fault of the link or the schema.
-        constexpr std::int64_t convertError = 335544334; // isc_convert_error
-        throw DbError(
+        throw DbError::ofKind(
+            Fault::Conversion,
             QCoreApplication::translate("Query", "Cannot assign \"%1\" to column %2.%3: %4")
                 .arg(v.asText(conn().textEncoding()),
-                     table_.isEmpty() ? QStringLiteral("?") : table_, column.name, e.message()),
-            {convertError});
+                     table_.isEmpty() ? QStringLiteral("?") : table_, column.name, e.message()));
     }
 }
 
@@ -433,14 +428,14 @@ void Query::postInsert() {
         }
     }
     if (w.insertSql.isEmpty() || w.insertFields != w.assigned) {
-        QString sql = QStringLiteral("insert into ") + quoted(table_);
+        QString sql = QStringLiteral("insert into ") + quotedIdentifier(table_);
         if (w.assigned.empty()) {
             sql += QStringLiteral(" default values");
         } else {
             QStringList names, markers;
             for (const std::size_t i : w.assigned) {
                 const ColumnInfo& c = fields_[i].info_;
-                names << quoted(c.column.isEmpty() ? c.name : c.column);
+                names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
                 markers << QStringLiteral("?");
             }
             sql += QStringLiteral(" (%1) values (%2)")
@@ -469,32 +464,9 @@ void Query::postInsert() {
 QStringList Query::primaryKey() {
     if (keyTable_ == table_ && !table_.isEmpty())
         return keyColumns_;
-    FbSession& session = conn().session();
     QStringList key;
-    const QString sql =
-        QStringLiteral("select %1 from rdb$relation_constraints c "
-                       "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-                       "where %2 = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
-                       "order by s.rdb$field_position")
-            .arg(storedNameSql(QStringLiteral("s.rdb$field_name")),
-                 storedNameSql(QStringLiteral("c.rdb$relation_name")));
     try {
-        session.write([&](ITransaction* tx) {
-            const FbStatement statement = FbStatement::prepare(session, tx, sql);
-            FbInput in = buildInput(session, tx, statement, {storedNameValue(table_)});
-            fb::Status st;
-            fb::Ref<IResultSet> rs(statement.statement->openCursor(
-                st.get(), tx, in.metadata.get(), in.buffer.data(), statement.output.get(), 0));
-            st.check(QString());
-            std::vector<unsigned char> row(statement.outputLayout.length);
-            while (rs->fetchNext(st.get(), row.data()) == IStatus::RESULT_OK)
-                key << QString::fromUtf8(
-                    readColumn(session, tx, statement, row.data(), 0).asBytes());
-            st.check(QString());
-            rs->close(st.get());
-            if (!st.failed())
-                rs.release();
-        });
+        key = primaryKeyColumns(conn(), table_);
     } catch (const DbError& e) {
         throw e.withContext(
             QCoreApplication::translate("Query", "Cannot read the primary key of %1").arg(table_));
@@ -509,7 +481,7 @@ Query::PendingWrite Query::pendingUpdate() {
     QStringList sets;
     for (const Field& f : fields_) {
         if (f.assigned_) {
-            sets << quoted(f.info_.column.isEmpty() ? f.info_.name : f.info_.column) +
+            sets << quotedIdentifier(f.info_.column.isEmpty() ? f.info_.name : f.info_.column) +
                         QStringLiteral(" = ?");
             w.values.push_back(f.value_);
             w.columns.push_back(f.info_);
@@ -539,7 +511,7 @@ Query::PendingWrite Query::pendingUpdate() {
         if (byKey) {
             for (qsizetype i = 0; i < key.size(); ++i) {
                 const Field* f = keyFields[static_cast<std::size_t>(i)];
-                where << quoted(key[i]) + QStringLiteral(" is not distinct from ?");
+                where << quotedIdentifier(key[i]) + QStringLiteral(" is not distinct from ?");
                 w.values.push_back(f->original_);
                 w.columns.push_back(f->info_);
             }
@@ -547,15 +519,15 @@ Query::PendingWrite Query::pendingUpdate() {
     }
     if (!byKey) {
         for (const Field& f : fields_) {
-            if (f.info_.relation != table_ || f.info_.sqlType == SQL_BLOB)
+            if (f.info_.relation != table_ || f.info_.type == ColumnType::Blob)
                 continue;
-            where << quoted(f.info_.column) + QStringLiteral(" is not distinct from ?");
+            where << quotedIdentifier(f.info_.column) + QStringLiteral(" is not distinct from ?");
             w.values.push_back(f.original_);
             w.columns.push_back(f.info_);
         }
     }
     w.sql = QStringLiteral("update %1 set %2 where %3")
-                .arg(quoted(table_), sets.join(QStringLiteral(", ")),
+                .arg(quotedIdentifier(table_), sets.join(QStringLiteral(", ")),
                      where.join(QStringLiteral(" and ")));
     if (!byKey)
         w.sql += QStringLiteral(" rows 1");

@@ -1,9 +1,9 @@
 #include "db/RowSink.h"
 
 #include "db/Connection.h"
-#include "db/EachRowSink.h"
-#include "db/GroupedRowSink.h"
 #include "db/Query.h"
+#include "db/firebird/EachRowSink.h"
+#include "db/firebird/GroupedRowSink.h"
 
 namespace db {
 

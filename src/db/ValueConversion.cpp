@@ -113,14 +113,14 @@ Value asColumnText(const Value& v, const ColumnInfo& column, TextEncoding encodi
 Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding encoding) {
     if (v.isNull())
         return v;
-    const int type = column.sqlType;
+    const ColumnType type = column.type;
     switch (type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+    case ColumnType::Float:
+    case ColumnType::Double:
+    case ColumnType::DFloat: {
         NumberMisfit misfit;
         if (std::optional<Value> number = numberForColumn(column, v, encoding, &misfit))
             return std::move(*number);
@@ -129,27 +129,27 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
                               .arg(QString::fromLatin1(kindName(v.kind()))));
         throw DbError(misfit.text());
     }
-    case SQL_TEXT:
-    case SQL_VARYING:
+    case ColumnType::Char:
+    case ColumnType::VarChar:
         if (v.kind() == Value::Kind::Text)
             return textForColumn(Value::fromBytes(v.asBytes()).inCharSet(v.charSet()), column);
         if (v.kind() == Value::Kind::Blob)
             return Value::fromBytes(v.asBytes());
         return asColumnText(v, column, encoding);
-    case SQL_BLOB:
+    case ColumnType::Blob:
         if (v.kind() == Value::Kind::Text && column.subType == 1)
             return textForColumn(v, column);
         if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob)
             return v.withKind(column.subType == 1 ? Value::Kind::Text : Value::Kind::Blob);
         return column.subType == 1 ? asColumnText(v, column, encoding)
                                    : Value::fromText(v.asText(encoding), encoding);
-    case SQL_TYPE_DATE:
+    case ColumnType::Date:
         return Value::fromDate(v.asDate());
-    case SQL_TYPE_TIME:
+    case ColumnType::Time:
         return v.kind() == Value::Kind::Time ? v : Value::fromTime(v.asTimeTicks());
-    case SQL_TIMESTAMP:
+    case ColumnType::Timestamp:
         return v.kind() == Value::Kind::DateTime ? v : Value::fromTimestamp(v.asTimestamp());
-    case SQL_BOOLEAN:
+    case ColumnType::Boolean:
         return Value::fromBool(v.asBool());
     default:
         return v;

@@ -3,7 +3,6 @@
 #include "db/DbError.h"
 
 #include <cerrno>
-#include <ibase.h>
 
 namespace diagnosis {
 
@@ -17,10 +16,10 @@ QString textAt(const db::StatusEntry* e, int i) {
     return e && i < e->texts.size() ? e->texts[i] : QString();
 }
 
-// The operation an isc_io_error names ("open", "lock", "write"...), a token
+// The operation an I/O error names ("open", "lock", "write"...), a token
 // of the engine's, not a worded text.
 bool ioOperation(const db::DbError& error, const char* prefix) {
-    const db::StatusEntry* io = error.entry(isc_io_error);
+    const db::StatusEntry* io = error.entry(db::Fault::IoError);
     return io && textAt(io, 0).startsWith(QLatin1String(prefix));
 }
 
@@ -51,21 +50,21 @@ Diagnosis base(const db::DbError& error) {
         d.login = o->login;
     }
     if (d.file.isEmpty()) {
-        if (const db::StatusEntry* io = error.entry(isc_io_error))
+        if (const db::StatusEntry* io = error.entry(db::Fault::IoError))
             d.file = textAt(io, 1);
-        else if (const db::StatusEntry* ods = error.entry(isc_wrong_ods))
+        else if (const db::StatusEntry* ods = error.entry(db::Fault::WrongOds))
             d.file = textAt(ods, 0);
-        else if (const db::StatusEntry* priv = error.entry(isc_no_priv))
+        else if (const db::StatusEntry* priv = error.entry(db::Fault::NoPrivilege))
             d.file = textAt(priv, 2);
     }
     if (d.host.isEmpty())
-        if (const db::StatusEntry* net = error.entry(isc_network_error))
+        if (const db::StatusEntry* net = error.entry(db::Fault::Network))
             d.host = textAt(net, 0);
     return d;
 }
 
 std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
-    if (error.hasCode(isc_already_opened)) {
+    if (error.is(db::Fault::AlreadyOpened)) {
         // Who holds it, when this account may see the process.
         if (!through(d))
             for (const Holder& h : localFileHolders(d.file)) {
@@ -77,7 +76,8 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
             }
         return Situation::HeldByServer;
     }
-    if (const db::StatusEntry* ods = error.entry(isc_wrong_ods); ods && ods->numbers.size() >= 4) {
+    if (const db::StatusEntry* ods = error.entry(db::Fault::WrongOds);
+        ods && ods->numbers.size() >= 4) {
         d.found = {int(ods->numbers[0]), int(ods->numbers[1])};
         d.supported = {int(ods->numbers[2]), int(ods->numbers[3])};
         const bool older =
@@ -85,30 +85,30 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
             (d.found.major == d.supported.major && d.found.minor < d.supported.minor);
         return older ? Situation::OlderStructure : Situation::NewerStructure;
     }
-    if (error.hasCode(isc_login))
+    if (error.is(db::Fault::Login))
         return Situation::LoginRefused;
-    if (error.hasCode(isc_network_error)) {
-        if (error.hasCode(isc_net_connect_err))
+    if (error.is(db::Fault::Network)) {
+        if (error.is(db::Fault::NetConnect))
             return Situation::NoServer;
-        if (error.hasCode(isc_net_lookup_err) || error.hasCode(isc_host_unknown))
+        if (error.is(db::Fault::HostUnknown))
             return Situation::HostUnknown;
         return std::nullopt;
     }
-    if (error.hasCode(isc_read_only_database))
+    if (error.is(db::Fault::ReadOnlyDatabase))
         return Situation::TargetReadOnly;
-    if (error.hasCode(isc_sys_request) && error.hasCode(isc_random) &&
+    if (error.is(db::Fault::SystemCall) && error.is(db::Fault::FreeText) &&
         systemError(error) == EACCES) {
-        d.lockFolder = textAt(error.entry(isc_random), 0);
+        d.lockFolder = textAt(error.entry(db::Fault::FreeText), 0);
         d.account = processAccount();
         return Situation::LockFolder;
     }
     const std::optional<int> errnum = systemError(error);
-    if (const db::StatusEntry* priv = error.entry(isc_no_priv);
+    if (const db::StatusEntry* priv = error.entry(db::Fault::NoPrivilege);
         priv && textAt(priv, 0) == QLatin1String("read-write"))
         return Situation::NotWritable;
     if (errnum == EROFS)
         return Situation::NotWritable;
-    if (ioOperation(error, "write") || error.hasCode(isc_io_write_err)) {
+    if (ioOperation(error, "write") || error.is(db::Fault::IoWrite)) {
         if (errnum == ENOSPC)
             return Situation::DiskFull;
         if (!errnum && d.fileFacts && d.fileFacts->bytesAvailable >= 0 &&
@@ -116,7 +116,7 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
             return Situation::DiskFull;
         return std::nullopt;
     }
-    if (ioOperation(error, "open") && error.hasCode(isc_io_open_err)) {
+    if (ioOperation(error, "open") && error.is(db::Fault::IoOpen)) {
         if (errnum == EACCES || errnum == EPERM) {
             d.account = through(d) ? QString() : processAccount();
             return Situation::AccountRefused;

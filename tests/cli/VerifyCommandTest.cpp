@@ -1,5 +1,5 @@
 #include "CliTestSupport.h"
-#include "db/CatalogueNames.h"
+#include "db/catalogue/CatalogueNames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

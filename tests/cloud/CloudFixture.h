@@ -2,7 +2,7 @@
 
 #include "addressing/ConfigFile.h"
 #include "cloud/TDMCloud1.h"
-#include "db/MySqlConnection.h"
+#include "db/mysql/MySqlConnection.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "CloudFixture.h"
 
-#include "db/MySqlQuery.h"
+#include "db/mysql/MySqlQuery.h"
 #include "support/TempFirebird.h"
 
 using cloudtest::Account;

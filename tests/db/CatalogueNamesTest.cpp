@@ -1,5 +1,5 @@
-#include "db/CatalogueNames.h"
-#include "db/TableMetadata.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/TableMetadata.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
 

@@ -1,6 +1,6 @@
 #include "db/DbError.h"
-#include "db/MySqlConnection.h"
-#include "db/MySqlQuery.h"
+#include "db/mysql/MySqlConnection.h"
+#include "db/mysql/MySqlQuery.h"
 #include "support/TempFirebird.h"
 
 #include <QUuid>

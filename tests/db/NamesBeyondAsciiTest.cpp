@@ -1,9 +1,9 @@
-#include "db/CatalogueNames.h"
 #include "db/DbError.h"
-#include "db/GroupedRowSink.h"
 #include "db/Query.h"
-#include "db/TableMetadata.h"
-#include "db/TableRules.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/TableMetadata.h"
+#include "db/catalogue/TableRules.h"
+#include "db/firebird/GroupedRowSink.h"
 #include "support/TempFirebird.h"
 
 #include <gtest/gtest.h>

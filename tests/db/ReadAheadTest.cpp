@@ -1,4 +1,4 @@
-#include "db/ReadAhead.h"
+#include "db/firebird/ReadAhead.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"

@@ -1,8 +1,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/EachRowSink.h"
-#include "db/GroupedRowSink.h"
 #include "db/Query.h"
+#include "db/firebird/EachRowSink.h"
+#include "db/firebird/GroupedRowSink.h"
 #include "support/TempFirebird.h"
 
 #include <QDir>

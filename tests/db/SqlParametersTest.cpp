@@ -1,4 +1,4 @@
-#include "db/SqlParameters.h"
+#include "db/firebird/SqlParameters.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TempFirebird.h"

@@ -1,5 +1,5 @@
-#include "db/TableMetadata.h"
-#include "db/InsertTriggers.h"
+#include "db/catalogue/TableMetadata.h"
+#include "db/catalogue/InsertTriggers.h"
 #include "migration/MigrationTestSupport.h"
 #include "support/TempFirebird.h"
 

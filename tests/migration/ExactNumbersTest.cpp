@@ -1,6 +1,7 @@
 #include "MigrationTestSupport.h"
 #include "common/Translations.h"
-#include "db/FbApi.h"
+#include "db/ColumnType.h"
+#include "db/DbError.h"
 #include "db/NumberFit.h"
 #include "migration/report/RefusalWording.h"
 #include "migration/report/RefusedRowJson.h"
@@ -394,10 +395,11 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
     std::uniform_int_distribution<int> power(-12, 20);
     std::uniform_real_distribution<double> unit(-10.0, 10.0);
     const struct {
-        int sqlType;
+        db::ColumnType type;
         int scale;
-    } columns[] = {{SQL_INT64, -4}, {SQL_INT64, -2}, {SQL_LONG, -2},
-                   {SQL_SHORT, 0},  {SQL_DOUBLE, 0}, {SQL_FLOAT, 0}};
+    } columns[] = {{db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -2},
+                   {db::ColumnType::Integer, -2}, {db::ColumnType::SmallInt, 0},
+                   {db::ColumnType::Double, 0},   {db::ColumnType::Float, 0}};
     for (int i = 0; i < 20000; ++i) {
         double d = unit(random) * std::pow(10.0, power(random));
         // Half of them halves at the fourth decimal, where binary scaling slips.
@@ -409,7 +411,7 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
         ASSERT_EQ(value.asText(), shown);
         for (const auto& c : columns) {
             db::ColumnInfo info;
-            info.sqlType = c.sqlType;
+            info.type = c.type;
             info.scale = c.scale;
             const std::optional<db::Value> copied =
                 db::numberForColumn(info, value, db::TextEncoding::Windows1252);
@@ -419,7 +421,8 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
             } catch (const db::DbError&) {
             }
             ASSERT_EQ(copied.has_value(), proved.has_value())
-                << shown.toStdString() << " into type " << c.sqlType << " scale " << c.scale;
+                << shown.toStdString() << " into type " << static_cast<int>(c.type) << " scale "
+                << c.scale;
             if (proved)
                 ASSERT_TRUE(*copied == *proved)
                     << shown.toStdString() << ": " << copied->asText().toStdString() << " against "

@@ -1,6 +1,6 @@
 #include "MigrationTestSupport.h"
-#include "db/CatalogueNames.h"
 #include "db/DateTimeFormat.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/run/ImportModule.h"
 #include "migration/verify/PatientFileComparison.h"

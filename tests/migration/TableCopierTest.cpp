@@ -150,7 +150,7 @@ struct CorrectionCase {
     const char* name;
     const char* tag;
     QStringList source; // statements
-    const char* target; // the table's creation
+    const char* target; // the table's creation, after its domains (";\n" apart)
     const char* read;   // what the target then holds, in order
     QStringList expected;
 };
@@ -212,7 +212,7 @@ struct Refused {
 struct RefusedCase {
     const char* name;
     QStringList source; // statements
-    const char* target; // the table's creation
+    const char* target; // the table's creation, after its domains (";\n" apart)
     QStringList stored; // the first column of the rows stored
     QList<Refused> refused;
 };
@@ -254,10 +254,25 @@ const std::vector<RefusedCase>& refusedCases() {
          {"1"},
          {{"A=2, B=, C=3", Kind::NoValue, "B", "B: no value, and the column requires one",
            "B: nessun valore, ma la colonna lo richiede"},
-          // Two columns without a value: the engine's codes do not say which.
-          {"A=6, B=, C=", Kind::NoValue, "",
-           "no value for a column that requires one (one of B, C)",
-           "nessun valore per una colonna che lo richiede (una tra B, C)"}}},
+          // Two columns without a value: the engine names the one it checked.
+          {"A=6, B=, C=", Kind::NoValue, "B", "B: no value, and the column requires one",
+           "B: nessun valore, ma la colonna lo richiede"}}},
+        {"of two CHECK constraints and two checked domains, the one the engine names",
+         {"create table voci (id integer not null primary key, a integer, b integer,"
+          " c integer, d integer)",
+          "insert into voci values (1, 1, 1, 1, 1)", "insert into voci values (2, -1, 1, 1, 1)",
+          "insert into voci values (3, 1, -1, 1, 1)", "insert into voci values (4, 1, 1, -1, 1)"},
+         "create domain positivo as integer check (value >= 0);\n"
+         "create table voci (id integer, a integer constraint a_pos check (a >= 0),"
+         " b integer constraint b_pos check (b >= 0), c positivo, d positivo)",
+         {"1"},
+         {{"ID=2", Kind::CheckFailed, "", "CHECK constraint A_POS not met: check (a >= 0)",
+           "vincolo CHECK A_POS non rispettato: check (a >= 0)"},
+          {"ID=3", Kind::CheckFailed, "", "CHECK constraint B_POS not met: check (b >= 0)",
+           "vincolo CHECK B_POS non rispettato: check (b >= 0)"},
+          {"ID=4", Kind::CheckFailed, "C",
+           "C: \"-1\" does not meet the CHECK of domain POSITIVO: check (value >= 0)",
+           "C: \"-1\" non rispetta il CHECK del dominio POSITIVO: check (value >= 0)"}}},
         {"a primary and a unique key already stored",
          {"create table voci (id integer not null primary key, codice varchar(20),"
           " email varchar(20))",
@@ -308,7 +323,8 @@ const std::vector<RefusedCase>& refusedCases() {
 void copyAndCheck(const RefusedCase& c, db::Connection& source, const QString& sourceParams,
                   db::Connection& target, const QString& targetParams) {
     run(source, c.source);
-    run(target, {c.target});
+    const QStringList targetStatements = QString(c.target).split(";\n");
+    run(target, targetStatements);
     // A module of its own: the summary counts this case alone.
     ImportModule m;
     m.IBDatabaseKD.setParams(sourceParams);
@@ -359,6 +375,9 @@ void copyAndCheck(const RefusedCase& c, db::Connection& source, const QString& s
     m.IBDatabaseKD.disconnect();
     source.execute("drop table voci");
     target.execute("drop table voci");
+    for (const QString& statement : targetStatements)
+        if (statement.startsWith("create domain "))
+            target.execute("drop domain " + statement.section(' ', 2, 2));
 }
 
 // A row the target refuses for its own content is reported with its key,

@@ -1,5 +1,5 @@
 #include "migration/verify/ValueMatch.h"
-#include "db/FbApi.h"
+#include "db/ColumnType.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@ using db::Value;
 
 namespace {
 
-db::ColumnInfo column(int sqlType) {
+db::ColumnInfo column(db::ColumnType type) {
     db::ColumnInfo info;
-    info.sqlType = sqlType;
+    info.type = type;
     info.charSet = 53;
     return info;
 }
@@ -20,32 +20,36 @@ TEST(ValueMatch, ExactWhateverTheScaleButNotOneTenThousandthOff) {
     struct Case {
         const char* what;
         Value expected, actual;
-        int sqlType;
+        db::ColumnType type;
         bool same;
     };
     const Case cases[] = {
         {"12.50 into four decimals", Value::fromScaled(1250, 2), Value::fromScaled(125000, 4),
-         SQL_INT64, true},
+         db::ColumnType::BigInt, true},
         {"fourth decimal changed", Value::fromScaled(125000, 4), Value::fromScaled(125001, 4),
-         SQL_INT64, false},
-        {"whole number against scaled", Value::fromInt(7), Value::fromScaled(70000, 4), SQL_INT64,
-         true},
-        {"negative amounts", Value::fromScaled(-1, 2), Value::fromScaled(-100, 4), SQL_INT64, true},
-        {"null against zero", Value::null(), Value::fromInt(0), SQL_LONG, false},
-        {"null against null", Value::null(), Value::null(), SQL_LONG, true},
-        {"empty text is not null", Value::fromBytes(""), Value::null(), SQL_VARYING, false},
-        {"accented byte changed", Value::fromBytes("Cant\xf9"), Value::fromBytes("Cant\xf8"),
-         SQL_VARYING, false},
-        {"CHAR padding is no data", Value::fromBytes("A"), Value::fromBytes("A "), SQL_TEXT, true},
-        {"VARCHAR blanks are data", Value::fromBytes("A"), Value::fromBytes("A "), SQL_VARYING,
+         db::ColumnType::BigInt, false},
+        {"whole number against scaled", Value::fromInt(7), Value::fromScaled(70000, 4),
+         db::ColumnType::BigInt, true},
+        {"negative amounts", Value::fromScaled(-1, 2), Value::fromScaled(-100, 4),
+         db::ColumnType::BigInt, true},
+        {"null against zero", Value::null(), Value::fromInt(0), db::ColumnType::Integer, false},
+        {"null against null", Value::null(), Value::null(), db::ColumnType::Integer, true},
+        {"empty text is not null", Value::fromBytes(""), Value::null(), db::ColumnType::VarChar,
          false},
+        {"accented byte changed", Value::fromBytes("Cant\xf9"), Value::fromBytes("Cant\xf8"),
+         db::ColumnType::VarChar, false},
+        {"CHAR padding is no data", Value::fromBytes("A"), Value::fromBytes("A "),
+         db::ColumnType::Char, true},
+        {"VARCHAR blanks are data", Value::fromBytes("A"), Value::fromBytes("A "),
+         db::ColumnType::VarChar, false},
         {"date moved by a day", Value::fromDate(QDate(2024, 2, 29)),
-         Value::fromDate(QDate(2024, 3, 1)), SQL_TYPE_DATE, false},
+         Value::fromDate(QDate(2024, 3, 1)), db::ColumnType::Date, false},
         {"same timestamp", Value::fromDateTime(QDateTime(QDate(2024, 1, 2), QTime(9, 30))),
-         Value::fromDateTime(QDateTime(QDate(2024, 1, 2), QTime(9, 30))), SQL_TIMESTAMP, true},
+         Value::fromDateTime(QDateTime(QDate(2024, 1, 2), QTime(9, 30))), db::ColumnType::Timestamp,
+         true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(migration::sameValue(c.expected, c.actual, column(c.sqlType)), c.same) << c.what;
+        EXPECT_EQ(migration::sameValue(c.expected, c.actual, column(c.type)), c.same) << c.what;
 }
 
 TEST(ValueMatch, KeysOrderAsTheDatabaseSortsThem) {

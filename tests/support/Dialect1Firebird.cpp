@@ -1,7 +1,7 @@
 #include "support/Dialect1Firebird.h"
 
-#include "db/FbApi.h"
 #include "db/FileNameEncoding.h"
+#include "db/firebird/FbApi.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "migration/copy/ChartNumbers.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 namespace migration {
 

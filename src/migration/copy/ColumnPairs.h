@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/TableMetadata.h"
+#include "db/catalogue/TableMetadata.h"
 
 #include <QString>
 #include <vector>

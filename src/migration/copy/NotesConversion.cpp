@@ -1,12 +1,12 @@
 #include "migration/copy/NotesConversion.h"
 
-#include "db/CatalogueNames.h"
 #include "db/CharacterSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "db/RecordOrder.h"
 #include "db/RowSink.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/RecordOrder.h"
 #include "migration/copy/DiaryTail.h"
 #include "migration/copy/PatientCursor.h"
 #include "migration/copy/RefusalFacts.h"
@@ -79,14 +79,13 @@ std::optional<QString> noteCharacters(const db::Field& testo, std::optional<Refu
 
 void refuseNotes(db::Query& charts, const Refusal& refusal, std::int64_t patient,
                  ImportSummary& summary) {
-    constexpr std::int64_t convertError = 335544334; // isc_convert_error
-    const db::DbError error(
+    const db::DbError error = db::DbError::ofKind(
+        db::Fault::Conversion,
         QCoreApplication::translate("NotesConversion",
                                     "A note of patient %1 holds the byte %2, which means no "
                                     "character in the character set %3")
             .arg(patient)
-            .arg(refusal.character, refusal.charSet),
-        {convertError});
+            .arg(refusal.character, refusal.charSet));
     summary.refused.append(
         refusedRow(QStringLiteral("CARTELLE"),
                    {{QStringLiteral("CODICE_CLIENTE"), QString::number(patient)},

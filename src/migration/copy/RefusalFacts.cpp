@@ -1,44 +1,56 @@
 #include "migration/copy/RefusalFacts.h"
 
-#include "db/CatalogueNames.h"
 #include "db/CharacterSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Field.h"
 #include "db/NumberFit.h"
 #include "db/Query.h"
-#include "db/TableRules.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/TableRules.h"
 
-#include <ibase.h>
 #include <optional>
 
 namespace migration {
 
 namespace {
 
-// Firebird status codes, as in iberror.h.
-constexpr std::int64_t notValid = 335544347;        // isc_not_valid
-constexpr std::int64_t notValidFor = 335544880;     // isc_not_valid_for
-constexpr std::int64_t uniqueKey = 335544665;       // isc_unique_key_violation
-constexpr std::int64_t noDup = 335544349;           // isc_no_dup
-constexpr std::int64_t checkConstraint = 335544558; // isc_check_constraint
-constexpr std::int64_t truncation = 335544914;      // isc_string_truncation
-constexpr std::int64_t convertError = 335544334;    // isc_convert_error
-constexpr std::int64_t transliteration = 335544565; // isc_transliteration_failed
-constexpr std::int64_t outOfRange = 335544916;      // isc_numeric_out_of_range
-
 // What the engine names in its status vector's arguments: the column of a
-// NOT NULL or a domain's CHECK, the constraint of a key or a table's CHECK
-// (a truncation names no column). DbError keeps the codes but not their
-// arguments, so this names nothing yet and the rules below find what they
-// can from the row; the engine's names, once kept, go here and settle what
-// the rules leave open.
+// NOT NULL or a domain's CHECK ("TABLE"."COLUMN"), the constraint of a key or
+// a table's CHECK. A truncation names no column, and an index (a duplicate
+// with no constraint named) is not a constraint's name; the rules below find
+// what the engine leaves open.
 struct EngineNames {
     QString column;
     QString constraint;
 };
-EngineNames engineNames(const db::DbError&) {
-    return {};
+
+QString lastIdentifier(const QString& dotted) {
+    QString name = dotted;
+    if (name.endsWith(QLatin1Char('"'))) {
+        const qsizetype open = name.lastIndexOf(QLatin1String(".\""));
+        name = name.mid(open < 0 ? 1 : open + 2);
+        name.chop(1);
+        return name.replace(QLatin1String("\"\""), QLatin1String("\""));
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+QString firstText(const db::StatusEntry* entry) {
+    return entry && !entry->texts.isEmpty() ? entry->texts.first() : QString();
+}
+
+EngineNames engineNames(const db::DbError& error) {
+    EngineNames names;
+    if (const db::StatusEntry* e = error.entry(db::Fault::NotValid);
+        e && e->code == db::faultCodes(db::Fault::NotValid).front())
+        names.column = lastIdentifier(firstText(e));
+    for (const db::Fault kind : {db::Fault::UniqueKey, db::Fault::CheckConstraint})
+        if (const db::StatusEntry* e = error.entry(kind);
+            e && e->code == db::faultCodes(kind).front())
+            names.constraint = firstText(e);
+    return names;
 }
 
 QString columnName(const db::ColumnInfo& info) {
@@ -46,8 +58,8 @@ QString columnName(const db::ColumnInfo& info) {
 }
 
 bool isText(const db::ColumnInfo& info) {
-    return info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING ||
-           (info.sqlType == SQL_BLOB && info.subType == 1);
+    return info.type == db::ColumnType::Char || info.type == db::ColumnType::VarChar ||
+           (info.type == db::ColumnType::Blob && info.subType == 1);
 }
 
 QString valueText(const db::Value& value, const db::Field& column) {
@@ -76,33 +88,34 @@ std::int64_t characters(const QString& text) {
 
 QString typeName(const db::ColumnInfo& info) {
     if (info.scale < 0 &&
-        (info.sqlType == SQL_SHORT || info.sqlType == SQL_LONG || info.sqlType == SQL_INT64))
+        (info.type == db::ColumnType::SmallInt || info.type == db::ColumnType::Integer ||
+         info.type == db::ColumnType::BigInt))
         return QStringLiteral("NUMERIC");
-    switch (info.sqlType) {
-    case SQL_SHORT:
+    switch (info.type) {
+    case db::ColumnType::SmallInt:
         return QStringLiteral("SMALLINT");
-    case SQL_LONG:
+    case db::ColumnType::Integer:
         return QStringLiteral("INTEGER");
-    case SQL_INT64:
+    case db::ColumnType::BigInt:
         return QStringLiteral("BIGINT");
-    case SQL_FLOAT:
+    case db::ColumnType::Float:
         return QStringLiteral("FLOAT");
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case db::ColumnType::Double:
+    case db::ColumnType::DFloat:
         return QStringLiteral("DOUBLE PRECISION");
-    case SQL_TYPE_DATE:
+    case db::ColumnType::Date:
         return QStringLiteral("DATE");
-    case SQL_TYPE_TIME:
+    case db::ColumnType::Time:
         return QStringLiteral("TIME");
-    case SQL_TIMESTAMP:
+    case db::ColumnType::Timestamp:
         return QStringLiteral("TIMESTAMP");
-    case SQL_BOOLEAN:
+    case db::ColumnType::Boolean:
         return QStringLiteral("BOOLEAN");
-    case SQL_TEXT:
+    case db::ColumnType::Char:
         return QStringLiteral("CHAR");
-    case SQL_VARYING:
+    case db::ColumnType::VarChar:
         return QStringLiteral("VARCHAR");
-    case SQL_BLOB:
+    case db::ColumnType::Blob:
         return QStringLiteral("BLOB");
     default:
         return QString();
@@ -130,7 +143,7 @@ Refusal tooLong(db::Query& target, const HandedRow& row, const db::TableRules& r
         const db::Field& f = target.field(i);
         const db::Value& v = row.values[static_cast<std::size_t>(i)];
         if (!row.assigned[static_cast<std::size_t>(i)] || v.isNull() ||
-            (f.info().sqlType != SQL_TEXT && f.info().sqlType != SQL_VARYING))
+            (f.info().type != db::ColumnType::Char && f.info().type != db::ColumnType::VarChar))
             continue;
         const int limit = characterLimit(f.info(), rules);
         const QString text = valueText(v, f);
@@ -154,6 +167,14 @@ Refusal noValue(db::Query& target, const HandedRow& row, const db::TableRules& r
     Refusal r;
     r.kind = RefusalKind::NoValue;
     if (!named.isEmpty()) {
+        // The engine's column, unless the row gave it a value: then its
+        // domain's CHECK refused that value.
+        for (int i = 0; i < target.fieldCount(); ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (columnName(target.field(i).info()).compare(named, Qt::CaseInsensitive) == 0 &&
+                row.assigned[at] && !row.values[at].isNull())
+                return r;
+        }
         r.column = named;
         return r;
     }
@@ -310,21 +331,21 @@ void HandedRow::take(db::Query& target) {
 Refusal refusalOf(const db::DbError& error, db::Query& target, const HandedRow& row,
                   const db::TableRules& rules) {
     const EngineNames named = engineNames(error);
-    if (error.hasCode(truncation))
+    if (error.is(db::Fault::TooLong))
         return tooLong(target, row, rules);
-    if (error.hasCode(notValid) || error.hasCode(notValidFor)) {
+    if (error.is(db::Fault::NotValid)) {
         Refusal r = noValue(target, row, rules, named.column);
         // Not a null: a domain's own CHECK refused the value.
         if (r.column.isEmpty() && r.candidates.isEmpty())
             return domainCheckFailed(target, row, rules, named.column);
         return r;
     }
-    if (error.hasCode(uniqueKey) || error.hasCode(noDup))
+    if (error.is(db::Fault::UniqueKey))
         return duplicateKey(target, row, rules, named.constraint);
-    if (error.hasCode(checkConstraint))
+    if (error.is(db::Fault::CheckConstraint))
         return checkFailed(rules, named.constraint);
-    if (error.hasCode(transliteration) || error.hasCode(convertError) ||
-        error.hasCode(outOfRange)) {
+    if (error.is(db::Fault::Transliteration) || error.is(db::Fault::Conversion) ||
+        error.is(db::Fault::OutOfRange)) {
         if (const std::optional<Refusal> missing = missingCharacter(target, row))
             return *missing;
         Refusal r;

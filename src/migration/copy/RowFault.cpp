@@ -10,34 +10,24 @@ namespace migration {
 
 namespace {
 
-// Firebird status codes, as in iberror.h.
-constexpr std::array<std::int64_t, 10> rowCodes = {
-    335544665, // isc_unique_key_violation
-    335544349, // isc_no_dup
-    335544347, // isc_not_valid
-    335544880, // isc_not_valid_for
-    335544558, // isc_check_constraint
-    335544321, // isc_arith_except
-    335544914, // isc_string_truncation
-    335544916, // isc_numeric_out_of_range
-    335544334, // isc_convert_error (also our own conversion of a value for its column)
-    335544466, // isc_foreign_key
+constexpr std::array<db::Fault, 8> rowFaults = {
+    db::Fault::UniqueKey, db::Fault::NotValid,   db::Fault::CheckConstraint, db::Fault::Arithmetic,
+    db::Fault::TooLong,   db::Fault::OutOfRange, db::Fault::Conversion,      db::Fault::ForeignKey,
 };
 
-// These come with a row code above yet say nothing about the row: a
-// character set the server cannot handle fails every row alike.
-constexpr std::array<std::int64_t, 3> runCodes = {
-    335544854, // isc_charset_not_installed
-    335544568, // isc_text_subtype
-    335544345, // isc_lock_conflict
+// These come with a row's fault yet say nothing about the row: a character
+// set the server cannot handle fails every row alike.
+constexpr std::array<db::Fault, 2> runFaults = {
+    db::Fault::UnknownCharacterSet,
+    db::Fault::LockConflict,
 };
 
 } // namespace
 
 bool isRowFault(const db::DbError& error) {
-    const auto has = [&](std::int64_t c) { return error.hasCode(c); };
-    return std::any_of(rowCodes.begin(), rowCodes.end(), has) &&
-           std::none_of(runCodes.begin(), runCodes.end(), has);
+    const auto has = [&](db::Fault kind) { return error.is(kind); };
+    return std::any_of(rowFaults.begin(), rowFaults.end(), has) &&
+           std::none_of(runFaults.begin(), runFaults.end(), has);
 }
 
 db::DbError asRunFault(const db::DbError& error, const QString& table) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/TableMetadata.h"
+#include "db/catalogue/TableMetadata.h"
 #include "migration/copy/ColumnPairs.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"

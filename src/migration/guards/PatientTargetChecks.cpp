@@ -1,9 +1,9 @@
 #include "migration/guards/PatientTargetChecks.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/SameDatabase.h"
 #include "migration/guards/SourceShape.h"

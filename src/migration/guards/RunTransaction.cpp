@@ -12,9 +12,8 @@ namespace migration {
 namespace {
 
 bool isLockConflict(const db::DbError& e) {
-    return e.hasCode(335544345)     // isc_lock_conflict
-           || e.hasCode(335544336)  // isc_deadlock
-           || e.hasCode(335544510); // isc_lock_timeout
+    return e.is(db::Fault::LockConflict) || e.is(db::Fault::Deadlock) ||
+           e.is(db::Fault::LockTimeout);
 }
 
 } // namespace

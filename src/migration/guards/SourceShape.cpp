@@ -1,7 +1,7 @@
 #include "migration/guards/SourceShape.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/Generators.h"
 #include "migration/guards/TargetShape.h"
 

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/Generators.h"
 
 #include <QSet>

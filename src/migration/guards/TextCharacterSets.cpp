@@ -1,9 +1,9 @@
 #include "migration/guards/TextCharacterSets.h"
 
-#include "db/CatalogueNames.h"
 #include "db/CharacterSet.h"
-#include "db/FbApi.h"
+#include "db/ColumnType.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/GuardError.h"
 
 #include <QHash>
@@ -13,8 +13,8 @@ namespace migration {
 namespace {
 
 bool isText(const db::ColumnInfo& c) {
-    return c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING ||
-           (c.sqlType == SQL_BLOB && c.subType == 1);
+    return c.type == db::ColumnType::Char || c.type == db::ColumnType::VarChar ||
+           (c.type == db::ColumnType::Blob && c.subType == 1);
 }
 
 // The text columns of a table by upper-case name with their sets; none

@@ -1,9 +1,9 @@
 #include "migration/guards/UnfilledColumns.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
-#include "db/InsertTriggers.h"
-#include "db/TableMetadata.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/InsertTriggers.h"
+#include "db/catalogue/TableMetadata.h"
 #include "migration/guards/PatientTargetChecks.h"
 
 namespace migration {

@@ -1,7 +1,7 @@
 #include "migration/run/ImportModule.h"
 
-#include "db/CatalogueNames.h"
 #include "db/DbError.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/copy/NotesConversion.h"
 #include "migration/copy/TableCopier.h"
 #include "migration/guards/Generators.h"

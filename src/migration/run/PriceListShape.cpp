@@ -1,9 +1,9 @@
 #include "migration/run/PriceListShape.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
-#include "db/TableMetadata.h"
-#include "db/UserDomains.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/TableMetadata.h"
+#include "db/catalogue/UserDomains.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/RunTransaction.h"
 #include "migration/guards/UnfilledColumns.h"

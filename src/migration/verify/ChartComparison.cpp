@@ -1,7 +1,7 @@
 #include "migration/verify/ChartComparison.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/verify/DiaryVerdict.h"
 #include "migration/verify/KeyedTableComparison.h"
 #include "migration/verify/NotesBlocks.h"

@@ -1,7 +1,7 @@
 #include "migration/verify/ExpectedNumber.h"
 
+#include "db/ColumnType.h"
 #include "db/DbError.h"
-#include "db/FbApi.h"
 
 #include <QCoreApplication>
 
@@ -121,7 +121,7 @@ std::optional<Digits> decimalOf(const db::Value& v) {
 }
 
 // d * 10^scale, halves away from zero, in the range of the integer type.
-db::Value scaledValue(const Digits& d, int scale, int sqlType) {
+db::Value scaledValue(const Digits& d, int scale, db::ColumnType type) {
     const int shift = d.exponent + scale;
     const int length = static_cast<int>(d.digits.size());
     if (length + shift > 20)
@@ -141,9 +141,9 @@ db::Value scaledValue(const Digits& d, int scale, int sqlType) {
     }
     if (d.negative)
         n = -n;
-    const __int128 highest = sqlType == SQL_SHORT  ? INT16_MAX
-                             : sqlType == SQL_LONG ? INT32_MAX
-                                                   : INT64_MAX;
+    const __int128 highest = type == db::ColumnType::SmallInt  ? INT16_MAX
+                             : type == db::ColumnType::Integer ? INT32_MAX
+                                                               : INT64_MAX;
     if (n > highest || n < -highest - 1)
         beyondRange();
     return scale > 0 ? db::Value::fromScaled(static_cast<std::int64_t>(n), scale)
@@ -187,21 +187,22 @@ template <class T> T binaryValue(const Digits& d) {
 } // namespace
 
 std::optional<db::Value> expectedNumber(const db::Value& source, const db::ColumnInfo& target) {
-    const int type = target.sqlType;
-    if (type != SQL_SHORT && type != SQL_LONG && type != SQL_INT64 && type != SQL_FLOAT &&
-        type != SQL_DOUBLE && type != SQL_D_FLOAT)
+    const db::ColumnType type = target.type;
+    if (type != db::ColumnType::SmallInt && type != db::ColumnType::Integer &&
+        type != db::ColumnType::BigInt && type != db::ColumnType::Float &&
+        type != db::ColumnType::Double && type != db::ColumnType::DFloat)
         return std::nullopt;
     if (source.isNull())
         return source;
-    if ((type == SQL_DOUBLE || type == SQL_D_FLOAT) && source.kind() == db::Value::Kind::Double &&
-        !source.singlePrecision())
+    if ((type == db::ColumnType::Double || type == db::ColumnType::DFloat) &&
+        source.kind() == db::Value::Kind::Double && !source.singlePrecision())
         return source;
     const std::optional<Digits> d = decimalOf(source);
     if (!d)
         return std::nullopt;
-    if (type == SQL_FLOAT)
+    if (type == db::ColumnType::Float)
         return db::Value::fromFloat(binaryValue<float>(*d));
-    if (type == SQL_DOUBLE || type == SQL_D_FLOAT)
+    if (type == db::ColumnType::Double || type == db::ColumnType::DFloat)
         return db::Value::fromDouble(binaryValue<double>(*d));
     return scaledValue(*d, target.scale < 0 ? -target.scale : 0, type);
 }

@@ -1,10 +1,10 @@
 #include "migration/verify/ExpectedRow.h"
 
+#include "db/ColumnType.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FbApi.h"
-#include "db/TableMetadata.h"
 #include "db/ValueConversion.h"
+#include "db/catalogue/TableMetadata.h"
 #include "migration/verify/ExpectedNumber.h"
 #include "migration/verify/ValueMatch.h"
 
@@ -87,8 +87,9 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
         // A text stays as the source holds it, in the source's character
         // set: what the target holds is then compared by its characters, not
         // through the copy's re-encoding. A time is the engine's own text.
-        const bool textColumn = info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING ||
-                                (info.sqlType == SQL_BLOB && info.subType == 1);
+        const bool textColumn = info.type == db::ColumnType::Char ||
+                                info.type == db::ColumnType::VarChar ||
+                                (info.type == db::ColumnType::Blob && info.subType == 1);
         if (column.engineText || (textColumn && v.kind() == db::Value::Kind::Text))
             e.value = v;
         else if (std::optional<db::Value> number = expectedNumber(v, info))

@@ -1,7 +1,7 @@
 #include "migration/verify/FirstCharts.h"
 
-#include "db/CatalogueNames.h"
-#include "db/RecordOrder.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/RecordOrder.h"
 
 namespace migration {
 

@@ -1,8 +1,8 @@
 #include "migration/verify/GeneratorCheck.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/Generators.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "migration/verify/ImageComparison.h"
 
-#include "db/CatalogueNames.h"
+#include "db/ColumnType.h"
 #include "db/DbError.h"
-#include "db/FbApi.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
 #include "migration/verify/ExpectedRow.h"
@@ -52,7 +52,7 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
     case Kind::Text:
         // By characters: the two sides' sets may differ.
         if (std::optional<QString> text = proofCharacters(v)) {
-            if (info.sqlType == SQL_TEXT)
+            if (info.type == db::ColumnType::Char)
                 while (text->endsWith(QLatin1Char(' ')))
                     text->chop(1);
             return QByteArrayLiteral("T") + foldedCharacters(*text).toUtf8();

@@ -1,7 +1,7 @@
 #include "migration/verify/KeyOrderedMerge.h"
 
-#include "db/CatalogueNames.h"
 #include "db/DbError.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/verify/ValueMatch.h"
 #include <QCoreApplication>
 

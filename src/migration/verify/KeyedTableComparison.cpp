@@ -1,7 +1,7 @@
 #include "migration/verify/KeyedTableComparison.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
 

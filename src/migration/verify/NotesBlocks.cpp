@@ -1,8 +1,8 @@
 #include "migration/verify/NotesBlocks.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
-#include "db/RecordOrder.h"
+#include "db/catalogue/CatalogueNames.h"
+#include "db/catalogue/RecordOrder.h"
 #include "migration/verify/ProofText.h"
 
 namespace migration {

@@ -1,7 +1,7 @@
 #include "migration/verify/PatientFileComparison.h"
 
 #include "db/Connection.h"
-#include "db/TableMetadata.h"
+#include "db/catalogue/TableMetadata.h"
 #include "migration/verify/ChartComparison.h"
 #include "migration/verify/GeneratorCheck.h"
 #include "migration/verify/ImageComparison.h"

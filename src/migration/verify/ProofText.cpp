@@ -2,7 +2,7 @@
 
 #include "common/Windows1252.h"
 #include "db/CharacterSet.h"
-#include "db/FbApi.h"
+#include "db/ColumnType.h"
 
 namespace migration {
 
@@ -29,8 +29,8 @@ bool readThroughEngine(int charSet) {
 }
 
 QString proofColumn(const QString& column, const QString& alias, const db::ColumnInfo& info) {
-    const bool text = info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING;
-    const bool blob = info.sqlType == SQL_BLOB && info.subType == 1;
+    const bool text = info.type == db::ColumnType::Char || info.type == db::ColumnType::VarChar;
+    const bool blob = info.type == db::ColumnType::Blob && info.subType == 1;
     if ((!text && !blob) || !readThroughEngine(static_cast<int>(info.charSet)))
         return column;
     if (blob)
@@ -43,7 +43,8 @@ QString proofColumn(const QString& column, const QString& alias, const db::Colum
         8191u);
     // A CHAR stays a CHAR: its padding is then no data on either side.
     return QStringLiteral("cast(%1 as %2(%3) character set utf8) as %4")
-        .arg(column, info.sqlType == SQL_TEXT ? QLatin1String("char") : QLatin1String("varchar"))
+        .arg(column,
+             info.type == db::ColumnType::Char ? QLatin1String("char") : QLatin1String("varchar"))
         .arg(characters)
         .arg(alias);
 }

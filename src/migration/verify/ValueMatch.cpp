@@ -1,7 +1,7 @@
 #include "migration/verify/ValueMatch.h"
 
+#include "db/ColumnType.h"
 #include "db/DateTimeFormat.h"
-#include "db/FbApi.h"
 #include "migration/verify/ExpectedNumber.h"
 #include "migration/verify/ProofText.h"
 
@@ -40,7 +40,7 @@ bool isBytes(const db::Value& v) {
 
 QByteArray comparableBytes(const db::Value& v, const db::ColumnInfo& column) {
     QByteArray bytes = v.asBytes();
-    if (column.sqlType == SQL_TEXT && column.charSet != 1) // OCTETS keeps its padding
+    if (column.type == db::ColumnType::Char && column.charSet != 1) // OCTETS keeps its padding
         while (bytes.endsWith(' '))
             bytes.chop(1);
     return bytes;
@@ -59,10 +59,10 @@ bool sameValue(const db::Value& expected, const db::Value& actual, const db::Col
         std::optional<QString> b = proofCharacters(actual);
         if (!a || !b)
             return false;
-        if (target.sqlType == SQL_TEXT) // a CHAR column's padding is no data
+        if (target.type == db::ColumnType::Char) // a CHAR column's padding is no data
             while (b->endsWith(QLatin1Char(' ')))
                 b->chop(1);
-        while (target.sqlType == SQL_TEXT && a->endsWith(QLatin1Char(' ')))
+        while (target.type == db::ColumnType::Char && a->endsWith(QLatin1Char(' ')))
             a->chop(1);
         return sameCharacters(*a, *b);
     }

@@ -1,6 +1,6 @@
-#include "db/FbMessage.h"
+#include "db/firebird/FbMessage.h"
 
-#include "db/FbSession.h"
+#include "db/firebird/FbSession.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -456,7 +456,7 @@ std::vector<ColumnInfo> describeColumns(IMessageMetadata* output, const Connecti
         c.name = text.decode(output->getAlias(st.get(), i));
         c.relation = text.decode(output->getRelation(st.get(), i));
         c.column = text.decode(output->getField(st.get(), i));
-        c.sqlType = static_cast<int>(output->getType(st.get(), i) & ~1u);
+        c.type = fb::columnType(output->getType(st.get(), i) & ~1u);
         c.subType = output->getSubType(st.get(), i);
         c.scale = output->getScale(st.get(), i);
         c.length = output->getLength(st.get(), i);

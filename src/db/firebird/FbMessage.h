@@ -3,9 +3,9 @@
 // Statements and the message buffers that carry their values. Not part of
 // the public API.
 
-#include "db/FbApi.h"
 #include "db/Field.h"
 #include "db/Value.h"
+#include "db/firebird/FbApi.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "db/MySqlConnection.h"
+#include "db/mysql/MySqlConnection.h"
 
 #include "db/DbError.h"
-#include "db/MySqlQuery.h"
+#include "db/mysql/MySqlQuery.h"
 
 #include <QCoreApplication>
 #include <mysql.h>

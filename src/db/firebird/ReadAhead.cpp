@@ -1,4 +1,4 @@
-#include "db/ReadAhead.h"
+#include "db/firebird/ReadAhead.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "db/InlineBlobs.h"
+#include "db/firebird/InlineBlobs.h"
 
 #include "db/DbError.h"
 
@@ -9,7 +9,7 @@ std::optional<InlineBlobs> InlineBlobs::wrap(FbSession& session, Firebird::ITran
                                              const std::vector<ColumnInfo>& columns) {
     bool blobs = false;
     for (const ColumnInfo& c : columns)
-        blobs = blobs || c.sqlType == SQL_BLOB;
+        blobs = blobs || c.type == ColumnType::Blob;
     if (!blobs)
         return std::nullopt;
     InlineBlobs w;
@@ -22,7 +22,7 @@ std::optional<InlineBlobs> InlineBlobs::wrap(FbSession& session, Firebird::ITran
         names << QStringLiteral("c%1").arg(names.size());
         Source s;
         s.index = index++;
-        if (c.sqlType == SQL_BLOB) {
+        if (c.type == ColumnType::Blob) {
             select << QStringLiteral("cast(case when octet_length(%1) <= %2 then %1 end as "
                                      "varchar(%2) character set octets)")
                           .arg(column)

@@ -1,7 +1,7 @@
-#include "db/TableRules.h"
+#include "db/catalogue/TableRules.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 namespace db {
 

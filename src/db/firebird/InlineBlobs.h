@@ -2,7 +2,7 @@
 
 // Not part of the public API.
 
-#include "db/FbMessage.h"
+#include "db/firebird/FbMessage.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "db/InsertTriggers.h"
+#include "db/catalogue/InsertTriggers.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Identifier.h"
 #include "db/Value.h"
 
 #include <QHash>
@@ -44,8 +45,6 @@ private:
 // Read once per held transaction, where the catalogue cannot change, and
 // afresh otherwise.
 std::shared_ptr<const CatalogueNames> catalogueNames(Connection& connection);
-
-QString quotedIdentifier(const QString& name);
 
 // A name column of the system tables as the catalogue's own UTF-8 bytes,
 // without the blanks that pad it: the engine would otherwise hand it over in

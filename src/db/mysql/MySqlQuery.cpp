@@ -1,9 +1,9 @@
-#include "db/MySqlQuery.h"
+#include "db/mysql/MySqlQuery.h"
 
 #include "db/DbError.h"
-#include "db/MySqlConnection.h"
-#include "db/SqlParameters.h"
 #include "db/ValueConversion.h"
+#include "db/firebird/SqlParameters.h"
+#include "db/mysql/MySqlConnection.h"
 
 #include <QCoreApplication>
 #include <mysql.h>

@@ -1,7 +1,7 @@
 #include "db/EngineCopy.h"
 
 #include "db/ConnectionParams.h"
-#include "db/FbApi.h"
+#include "db/firebird/FbApi.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

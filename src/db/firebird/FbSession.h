@@ -3,10 +3,10 @@
 // One attachment with its transactions. Not part of the public API.
 
 #include "db/ConnectionParams.h"
-#include "db/ConnectionText.h"
-#include "db/FbApi.h"
 #include "db/TransactionOptions.h"
 #include "db/Value.h"
+#include "db/firebird/ConnectionText.h"
+#include "db/firebird/FbApi.h"
 
 #include <QStringList>
 #include <optional>

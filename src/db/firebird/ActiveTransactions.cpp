@@ -1,8 +1,8 @@
 #include "db/ActiveTransactions.h"
 
 #include "db/Connection.h"
-#include "db/FbApi.h"
-#include "db/FbSession.h"
+#include "db/firebird/FbApi.h"
+#include "db/firebird/FbSession.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "db/RecordOrder.h"
+#include "db/catalogue/RecordOrder.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "db/EachRowSink.h"
+#include "db/firebird/EachRowSink.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"

@@ -1,4 +1,4 @@
-#include "db/FbSession.h"
+#include "db/firebird/FbSession.h"
 
 #include "db/FileNameEncoding.h"
 #include <QCoreApplication>

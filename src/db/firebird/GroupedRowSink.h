@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/FbMessage.h"
 #include "db/RowSink.h"
+#include "db/firebird/FbMessage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,7 +56,7 @@ public:
 private:
     // A value's column, as a block declares its parameter.
     struct Column {
-        int sqlType = 0;
+        ColumnType type = ColumnType::Other;
         int subType = 0;
         int scale = 0;
         unsigned length = 0;

@@ -1,7 +1,7 @@
-#include "db/TableMetadata.h"
+#include "db/catalogue/TableMetadata.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 #include <QRegularExpression>
 #include <optional>

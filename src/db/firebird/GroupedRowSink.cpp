@@ -1,9 +1,11 @@
-#include "db/GroupedRowSink.h"
+#include "db/firebird/GroupedRowSink.h"
+
+#include "db/Identifier.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FbSession.h"
 #include "db/Query.h"
+#include "db/firebird/FbSession.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -17,12 +19,6 @@ namespace {
 
 // Text longer than this goes alone: a block's message would hold few rows.
 constexpr unsigned widestText = 8192;
-
-QString quoted(const QString& identifier) {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -43,30 +39,30 @@ GroupedRowSink::~GroupedRowSink() {
 QString GroupedRowSink::declaration(const Column& c) const {
     // A parameter is declared as its column, and text for a blob as wide as
     // a group takes, so that rows of one shape share one declaration.
-    switch (c.sqlType) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
+    switch (c.type) {
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
         return c.scale == 0 ? QStringLiteral("BIGINT")
                             : QStringLiteral("NUMERIC(18,%1)").arg(-c.scale);
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case ColumnType::Float:
+    case ColumnType::Double:
+    case ColumnType::DFloat:
         return QStringLiteral("DOUBLE PRECISION");
-    case SQL_TEXT:
-    case SQL_VARYING:
+    case ColumnType::Char:
+    case ColumnType::VarChar:
         return QStringLiteral("VARCHAR(%1)").arg(qMax(c.length, 1u));
-    case SQL_BLOB:
+    case ColumnType::Blob:
         return QStringLiteral("VARCHAR(%1)%2")
             .arg(widestText)
             .arg(c.subType == 1 ? QString() : QStringLiteral(" CHARACTER SET OCTETS"));
-    case SQL_TYPE_DATE:
+    case ColumnType::Date:
         return QStringLiteral("DATE");
-    case SQL_TYPE_TIME:
+    case ColumnType::Time:
         return QStringLiteral("TIME");
-    case SQL_TIMESTAMP:
+    case ColumnType::Timestamp:
         return QStringLiteral("TIMESTAMP");
-    case SQL_BOOLEAN:
+    case ColumnType::Boolean:
         return QStringLiteral("BOOLEAN");
     default:
         return {};
@@ -84,10 +80,10 @@ void GroupedRowSink::measure(Shape& shape) const {
             return;
         shape.declarations << d;
         shape.textBytes += static_cast<int>(d.size()) + 32;
-        const bool text =
-            c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING || c.sqlType == SQL_BLOB;
-        const int width = c.sqlType == SQL_BLOB ? static_cast<int>(widestText)
-                                                : static_cast<int>(qMax(c.length, 1u));
+        const bool text = c.type == ColumnType::Char || c.type == ColumnType::VarChar ||
+                          c.type == ColumnType::Blob;
+        const int width = c.type == ColumnType::Blob ? static_cast<int>(widestText)
+                                                     : static_cast<int>(qMax(c.length, 1u));
         shape.messageBytes += (text ? width * static_cast<int>(bytesPerChar_) + 2 : 8) + 8;
     }
     // As many rows as hold() lets into one group.
@@ -108,9 +104,9 @@ bool GroupedRowSink::fits(const Row& row) const {
         // stores it: refused, or taken without its trailing blanks, at once
         // and with the database's own message. A long blob would leave room
         // for few rows in a block's message.
-        if (c.sqlType == SQL_BLOB
+        if (c.type == ColumnType::Blob
                 ? bytes > widestText
-                : (c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING) && bytes > c.length)
+                : (c.type == ColumnType::Char || c.type == ColumnType::VarChar) && bytes > c.length)
             return false;
     }
     return true;
@@ -147,7 +143,7 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
             shape.sql = update.sql;
             shape.contexts = 2; // measured: the engine counts an UPDATE twice
             for (const ColumnInfo& c : update.columns)
-                shape.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+                shape.columns.push_back({c.type, c.subType, c.scale, c.length});
             return shape;
         });
     } else {
@@ -175,11 +171,11 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
                 if (!f.assigned())
                     continue;
                 const ColumnInfo& c = f.info();
-                names << quoted(c.column.isEmpty() ? c.name : c.column);
+                names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
                 markers << QStringLiteral("?");
-                shape.columns.push_back({c.sqlType, c.subType, c.scale, c.length});
+                shape.columns.push_back({c.type, c.subType, c.scale, c.length});
             }
-            shape.sql = QStringLiteral("insert into ") + quoted(shape.table) +
+            shape.sql = QStringLiteral("insert into ") + quotedIdentifier(shape.table) +
                         (names.isEmpty() ? QStringLiteral(" default values")
                                          : QStringLiteral(" (%1) values (%2)")
                                                .arg(names.join(QStringLiteral(", ")),
@@ -414,7 +410,7 @@ void GroupedRowSink::settleGroup(Group& group) {
 const QStringList& GroupedRowSink::generators() {
     if (!generatorsKnown_) {
         for (const QString& name : connection_.userGenerators())
-            generators_ << quoted(name);
+            generators_ << quotedIdentifier(name);
         generatorsKnown_ = true;
     }
     return generators_;

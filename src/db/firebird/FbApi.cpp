@@ -1,6 +1,6 @@
-#include "db/FbApi.h"
+#include "db/firebird/FbApi.h"
 
-#include "db/ConnectionText.h"
+#include "db/firebird/ConnectionText.h"
 
 #include <QStringList>
 #include <vector>
@@ -128,6 +128,39 @@ DbError Status::error(const QString& context) const {
     DbError error(message, std::move(codes), QString::fromLatin1(state));
     error.setStatus(std::move(entries), worded);
     return error;
+}
+
+ColumnType columnType(unsigned engineType) {
+    switch (engineType) {
+    case SQL_SHORT:
+        return ColumnType::SmallInt;
+    case SQL_LONG:
+        return ColumnType::Integer;
+    case SQL_INT64:
+        return ColumnType::BigInt;
+    case SQL_FLOAT:
+        return ColumnType::Float;
+    case SQL_DOUBLE:
+        return ColumnType::Double;
+    case SQL_D_FLOAT:
+        return ColumnType::DFloat;
+    case SQL_TEXT:
+        return ColumnType::Char;
+    case SQL_VARYING:
+        return ColumnType::VarChar;
+    case SQL_BLOB:
+        return ColumnType::Blob;
+    case SQL_TYPE_DATE:
+        return ColumnType::Date;
+    case SQL_TYPE_TIME:
+        return ColumnType::Time;
+    case SQL_TIMESTAMP:
+        return ColumnType::Timestamp;
+    case SQL_BOOLEAN:
+        return ColumnType::Boolean;
+    default:
+        return ColumnType::Other;
+    }
 }
 
 } // namespace db::fb

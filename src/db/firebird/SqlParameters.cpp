@@ -1,4 +1,4 @@
-#include "db/SqlParameters.h"
+#include "db/firebird/SqlParameters.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
-#include "db/CatalogueNames.h"
+#include "db/catalogue/CatalogueNames.h"
 
 #include "db/Connection.h"
-#include "db/FbSession.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/firebird/FbSession.h"
 
 #include <QRegularExpression>
 
@@ -107,11 +107,6 @@ std::shared_ptr<const CatalogueNames> catalogueNames(Connection& connection) {
     if (known)
         *known = names;
     return names;
-}
-
-QString quotedIdentifier(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
 }
 
 QString storedNameSql(const QString& column) {

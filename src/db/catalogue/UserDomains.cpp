@@ -1,8 +1,8 @@
-#include "db/UserDomains.h"
+#include "db/catalogue/UserDomains.h"
 
-#include "db/CatalogueNames.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/catalogue/CatalogueNames.h"
 
 namespace db {
 

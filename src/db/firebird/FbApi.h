@@ -2,6 +2,7 @@
 
 // Small helpers over fbclient's object interface. Not part of the public API.
 
+#include "db/ColumnType.h"
 #include "db/DbError.h"
 
 #include <firebird/Interface.h>
@@ -37,6 +38,9 @@ private:
     Firebird::IStatus* status_; // borrowed from this thread's spare ones
     Firebird::CheckStatusWrapper wrapper_;
 };
+
+// The engine's SQL_* number of a described column, nullable bit cleared.
+ColumnType columnType(unsigned engineType);
 
 template <class T> struct Releaser {
     void operator()(T* p) const {

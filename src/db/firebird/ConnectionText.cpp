@@ -1,4 +1,4 @@
-#include "db/ConnectionText.h"
+#include "db/firebird/ConnectionText.h"
 
 #include "common/Windows1252.h"
 #include "db/CharacterSet.h"
