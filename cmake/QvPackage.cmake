@@ -55,6 +55,9 @@ install(FILES ${packaging}/${QV_APP_ID}.png
 install(FILES ${staged}/qvimp.1.gz ${staged}/QVImpKardelo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${staged}/copyright ${staged}/changelog.Debian.gz
         DESTINATION ${doc_dir})
+# Left uncompressed, like the README, so that the links between them work.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${doc_dir}/docs FILES_MATCHING
+        PATTERN "*.md")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QV_PACKAGE_NAME})

@@ -1,7 +1,7 @@
 #include "addressing/CredentialCodec.h"
 
-#include "crypto/Encryption.h"
 #include "common/Windows1252.h"
+#include "crypto/Encryption.h"
 
 #include <QBuffer>
 

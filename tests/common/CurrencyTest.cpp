@@ -9,12 +9,14 @@ TEST(Currency, ScalesExactDecimalsWithHalfAwayFromZero) {
         int scale;
         std::int64_t raw;
     } cases[] = {
-        {12345, 2, 1234500},      {-12345, 2, -1234500}, {123456789, 6, 1234568},
-        {-123456789, 6, -1234568}, {123455, 5, 12346},   {-123455, 5, -12346},
-        {7, 0, 70000},             {123451, 5, 12345},
+        {12345, 2, 1234500},     {-12345, 2, -1234500},
+        {123456789, 6, 1234568}, {-123456789, 6, -1234568},
+        {123455, 5, 12346},      {-123455, 5, -12346},
+        {7, 0, 70000},           {123451, 5, 12345},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Currency::fromScaled(c.value, c.scale).raw(), c.raw) << c.value << "e-" << c.scale;
+        EXPECT_EQ(Currency::fromScaled(c.value, c.scale).raw(), c.raw)
+            << c.value << "e-" << c.scale;
 }
 
 TEST(Currency, ParsesAndPrints) {
@@ -23,9 +25,14 @@ TEST(Currency, ParsesAndPrints) {
         std::optional<std::int64_t> raw;
         const char* printed;
     } cases[] = {
-        {"12.34", 123400, "12.3400"}, {"-0.0001", -1, "-0.0001"}, {"5", 50000, "5.0000"},
-        {"1,5", 15000, "1.5000"},     {"1.23456", {}, ""},        {"abc", {}, ""},
-        {"", {}, ""},                 {"-", {}, ""},
+        {"12.34", 123400, "12.3400"},
+        {"-0.0001", -1, "-0.0001"},
+        {"5", 50000, "5.0000"},
+        {"1,5", 15000, "1.5000"},
+        {"1.23456", {}, ""},
+        {"abc", {}, ""},
+        {"", {}, ""},
+        {"-", {}, ""},
     };
     for (const Case& c : cases) {
         auto parsed = Currency::parse(c.text);

@@ -28,8 +28,7 @@ bool cancelsRunningCount(db::Connection& c) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     c.cancelOperation();
-    return running.wait_for(std::chrono::seconds(30)) == std::future_status::ready &&
-           running.get();
+    return running.wait_for(std::chrono::seconds(30)) == std::future_status::ready && running.get();
 }
 
 } // namespace
