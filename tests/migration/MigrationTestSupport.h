@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "migration/guards/ShapeFact.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,34 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+namespace migration {
+inline void PrintTo(const ShapeFact& f, std::ostream* os) {
+    *os << "{kind " << static_cast<int>(f.kind) << ", " << f.name.toStdString()
+        << (f.column.isEmpty() ? "" : "." + f.column.toStdString()) << '}';
+}
+} // namespace migration
+
 namespace qvtest {
+
+// What a shape guard says a file lacks, or holds of the target product's.
+inline migration::ShapeFact missingTable(const QString& table) {
+    return {migration::ShapeFact::Kind::MissingTable, table, {}};
+}
+inline migration::ShapeFact missingColumn(const QString& table, const QString& column) {
+    return {migration::ShapeFact::Kind::MissingColumn, table, column};
+}
+inline migration::ShapeFact missingGenerator(const QString& generator) {
+    return {migration::ShapeFact::Kind::MissingGenerator, generator, {}};
+}
+inline migration::ShapeFact targetTable(const QString& table) {
+    return {migration::ShapeFact::Kind::TargetTable, table, {}};
+}
+inline migration::ShapeFact targetGenerator(const QString& generator) {
+    return {migration::ShapeFact::Kind::TargetGenerator, generator, {}};
+}
+inline migration::ShapeFact targetDomain(const QString& domain) {
+    return {migration::ShapeFact::Kind::TargetDomain, domain, {}};
+}
 
 // Runs each statement in turn.
 inline void run(db::Connection& c, const QStringList& statements) {

@@ -171,19 +171,21 @@ TEST_F(PriceListImport, ASourceThatIsNoSourceConfigurationIsRefusedBeforeAnyDrop
     const struct {
         const char* what;
         QStringList change;
-        QStringList missing;
-        QStringList marks;
+        migration::ShapeFacts missing;
+        migration::ShapeFacts marks;
     } cases[] = {
-        {"a price list missing", {"drop table CODICI2"}, {"table CODICI2"}, {}},
+        {"a price list missing", {"drop table CODICI2"}, {qvtest::missingTable("CODICI2")}, {}},
         {"no price list at all",
          {"drop table CODICI", "drop table CODICI2", "drop table CODICI_ORTO"},
-         {"table CODICI", "table CODICI2", "table CODICI_ORTO"},
+         {qvtest::missingTable("CODICI"), qvtest::missingTable("CODICI2"),
+          qvtest::missingTable("CODICI_ORTO")},
          {}},
         {"the target product's domains",
          {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as smallint",
           "create domain BOOL as char(1)"},
          {},
-         {"domain VALUTA", "domain TIPOSPEC", "domain BOOL"}},
+         {qvtest::targetDomain("VALUTA"), qvtest::targetDomain("TIPOSPEC"),
+          qvtest::targetDomain("BOOL")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
