@@ -32,20 +32,7 @@ class PatientImport : public ::testing::Test {
 protected:
     void SetUp() override {
         db::DateTimeFormat::setDateFormat("dd/MM/yyyy");
-        run(source.connection(),
-            {"create table anagrafica (codice_cliente integer not null primary key,"
-             " cognome varchar(30), nome varchar(30), telefono varchar(20))",
-             "create table cartelle (numero_cartella integer not null primary key,"
-             " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-             " note_cliniche varchar(200))",
-             "create table clinica (autoid integer not null primary key, codice_cliente integer,"
-             " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
-             "create table contab (autoid integer not null primary key, codice_cliente integer,"
-             " tipo integer, pagato varchar(1), importo numeric(18,4))",
-             "create table immagini (autoid integer not null primary key,"
-             " codice_cliente integer, numero_cartella integer, file varchar(40))",
-             "create table note (id integer, codice_cliente integer, data date,"
-             " testo varchar(200))"});
+        run(source.connection(), qvtest::SourcePatientFileSchema());
         run(source.connection(),
             {"insert into anagrafica values (1, 'Rossi', 'Mario', '0611')",
              "insert into anagrafica values (2, 'Bianchi', 'Anna', null)",
@@ -320,16 +307,9 @@ TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
 // before any write, naming what is wrong; the notes' table counts only when
 // the notes are converted.
 TEST_F(PatientImport, AWrongSourceIsRefusedBeforeAnyWrite) {
-    const QStringList sourceFile = {
-        "create table anagrafica (codice_cliente integer not null primary key,"
-        " cognome varchar(30))",
-        "create table cartelle (numero_cartella integer not null primary key,"
-        " codice_cliente integer, data_apertura date)",
-        "create table clinica (autoid integer)",
-        "create table contab (autoid integer)",
-        "create table immagini (autoid integer, codice_cliente integer)",
-        "create table note (id integer, codice_cliente integer, data date, testo varchar(20))",
-        "insert into anagrafica values (1, 'Rossi')"};
+    const QStringList sourceFile =
+        qvtest::SourcePatientFileSchema()
+        << "insert into anagrafica (codice_cliente, cognome) values (1, 'Rossi')";
     const QStringList targetFile = qvtest::TargetPatientFileStatements()
                                    << "insert into anagrafica values (1, 'Rossi', "
                                       "null, null)";
@@ -736,7 +716,7 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
             EXPECT_FALSE(c.change);
         } catch (const db::DbError& e) {
             EXPECT_TRUE(c.change);
-            EXPECT_TRUE(e.message().contains("divide by zero")) << e.message().toStdString();
+            EXPECT_TRUE(e.hasCode(335544778)) << e.message().toStdString(); // divide by zero
         }
         EXPECT_EQ(snapshot(target.connection()), before);
         const migration::ImportSummary& s = module.lastSummary();
