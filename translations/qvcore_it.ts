@@ -532,6 +532,22 @@
         <source>the target &quot;%1&quot; is in the engine&apos;s backup mode (a backup under way, or one cut short): what a run writes would go to the file beside it, not into the target</source>
         <translation>la destinazione &quot;%1&quot; è in modalità di backup del motore di database (un backup in corso, oppure uno interrotto): quanto un&apos;importazione scrive finirebbe nel file accanto, non nella destinazione</translation>
     </message>
+    <message>
+        <source>table %1</source>
+        <translation>tabella %1</translation>
+    </message>
+    <message>
+        <source>column %1.%2</source>
+        <translation>colonna %1.%2</translation>
+    </message>
+    <message>
+        <source>generator %1</source>
+        <translation>generatore %1</translation>
+    </message>
+    <message>
+        <source>domain %1</source>
+        <translation>dominio %1</translation>
+    </message>
 </context>
 <context>
     <name>Holder</name>
@@ -920,25 +936,6 @@
     <message>
         <source>OK. Account </source>
         <translation>OK. Account </translation>
-    </message>
-</context>
-<context>
-    <name>TargetShape</name>
-    <message>
-        <source>table %1</source>
-        <translation>tabella %1</translation>
-    </message>
-    <message>
-        <source>column %1.%2</source>
-        <translation>colonna %1.%2</translation>
-    </message>
-    <message>
-        <source>generator %1</source>
-        <translation>generatore %1</translation>
-    </message>
-    <message>
-        <source>domain %1</source>
-        <translation>dominio %1</translation>
     </message>
 </context>
 <context>

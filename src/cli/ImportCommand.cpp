@@ -7,6 +7,7 @@
 #include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/ShapeFactText.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
@@ -147,9 +148,9 @@ QString unfilledMessage(const migration::GuardError& e, bool patientFile, const 
 
 // A source that is the target product's file, or neither product's.
 QString sourceMessage(const migration::GuardError& e, bool patientFile, const QString& source) {
-    const QString missing = e.missing().join(QStringLiteral(", "));
+    const QString missing = shapeFactsText(e.missing());
     if (!e.targetMarks().isEmpty()) {
-        const QString marks = e.targetMarks().join(QStringLiteral(", "));
+        const QString marks = shapeFactsText(e.targetMarks());
         return (patientFile ? Text::tr("the %1 is a Quelvar patient file, not a Kardelo one: it "
                                        "holds %2, which only Quelvar makes. Nothing was written. "
                                        "Give the Kardelo patient file as --source")
@@ -182,7 +183,7 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
     }
     case Kind::WrongTarget:
         return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
-            .arg(target, e.missing().join(QStringLiteral(", ")));
+            .arg(target, shapeFactsText(e.missing()));
     case Kind::WrongSource:
         return sourceMessage(e, patientFile, source);
     case Kind::TargetBusy:
@@ -203,7 +204,7 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
                         "cannot arrive as the same characters. Nothing was written. Have the "
                         "column converted to another character set (for example WIN1252 or "
                         "UTF8) in its database, then run again")
-            .arg(e.missing().join(QStringLiteral(", ")));
+            .arg(e.unreadable().join(QStringLiteral(", ")));
     case Kind::UnfilledColumns:
         return unfilledMessage(e, patientFile, target, source);
     case Kind::SameDatabase:

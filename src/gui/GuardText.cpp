@@ -19,20 +19,28 @@ QString Rows(const QList<migration::TargetTableRows>& counts) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// "table SCLINICA" -> "tabella SCLINICA".
-QString Missing(const QStringList& missing) {
+// What a file lacks, or holds of Quelvar's own: "tabella SCLINICA, colonna
+// CARTELLE.MOD_SCONTO".
+QString Missing(const migration::ShapeFacts& facts) {
+    using Kind = migration::ShapeFact::Kind;
     QStringList out;
-    for (QString item : missing) {
-        if (item.startsWith(QLatin1String("table ")))
-            item.replace(0, 5, QStringLiteral("tabella"));
-        else if (item.startsWith(QLatin1String("column ")))
-            item.replace(0, 6, QStringLiteral("colonna"));
-        else if (item.startsWith(QLatin1String("generator ")))
-            item.replace(0, 9, QStringLiteral("generatore"));
-        else if (item.startsWith(QLatin1String("domain ")))
-            item.replace(0, 6, QStringLiteral("dominio"));
-        out << item;
-    }
+    for (const migration::ShapeFact& f : facts)
+        switch (f.kind) {
+        case Kind::MissingTable:
+        case Kind::TargetTable:
+            out << QStringLiteral("tabella %1").arg(f.name);
+            break;
+        case Kind::MissingColumn:
+            out << QStringLiteral("colonna %1.%2").arg(f.name, f.column);
+            break;
+        case Kind::MissingGenerator:
+        case Kind::TargetGenerator:
+            out << QStringLiteral("generatore %1").arg(f.name);
+            break;
+        case Kind::TargetDomain:
+            out << QStringLiteral("dominio %1").arg(f.name);
+            break;
+        }
     return out.join(QStringLiteral(", "));
 }
 
@@ -141,7 +149,7 @@ QString GuardText(const migration::GuardError& error, RunOutcome::Import which) 
                               "Far convertire la colonna in un altro set di caratteri (per "
                               "esempio WIN1252 o UTF8) nel suo database, poi ripetere "
                               "l'importazione.\n")
-                   .arg(error.missing().join(QStringLiteral(", "))) +
+                   .arg(error.unreadable().join(QStringLiteral(", "))) +
                NotStarted;
     case migration::GuardError::Kind::TargetReadOnly: {
         diagnosis::Diagnosis d;

@@ -3,7 +3,8 @@
 #include "cli/Cli.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "sample/SampleDatabases.h"
+#include "support/SamplePractice.h"
+#include "support/ServerFiles.h"
 #include "support/TempFirebird.h"
 
 #include <QDir>
@@ -84,63 +85,6 @@ inline void startServerImport(QProcess& qvimp, const QString& folder, const QStr
                  QStringLiteral("--password-file"), password, QStringLiteral("--report"), report});
 }
 
-// The four sample databases of a small practice, made once per test
-// program; each Practice works on copies of its own.
-inline const QString& sampleFolder() {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        sample::SampleSettings settings;
-        settings.folder = dir.path();
-        settings.patients = 50;
-        settings.seed = 7;
-        sample::createSampleDatabases(settings);
-        return true;
-    }();
-    static const QString path = made ? dir.path() : QString();
-    return path;
-}
-
-class Practice {
-public:
-    Practice() {
-        for (const char* f : {"kardelo_pazienti.fdb", "quelvar_pazienti.fdb", "kardelo_config.fdb",
-                              "quelvar_config.fdb"})
-            QFile::copy(QDir(sampleFolder()).filePath(f), path(f));
-    }
-    QString path(const QString& file) const { return QDir(dir_.path()).filePath(file); }
-    QString sourcePatients() const { return path("kardelo_pazienti.fdb"); }
-    QString targetPatients() const { return path("quelvar_pazienti.fdb"); }
-    QString sourceConfig() const { return path("kardelo_config.fdb"); }
-    QString targetConfig() const { return path("quelvar_config.fdb"); }
-
-    // An embedded connection to one of the files.
-    std::unique_ptr<db::Connection> open(const QString& file) const {
-        auto c = std::make_unique<db::Connection>(
-            QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(file));
-        c->connect();
-        return c;
-    }
-    std::int64_t count(const QString& file, const QString& sql) const {
-        auto c = open(file);
-        db::Query q(*c, sql);
-        return q.firstInt();
-    }
-    void execute(const QString& file, const QStringList& statements) const {
-        auto c = open(file);
-        for (const QString& s : statements)
-            c->execute(s);
-    }
-    QString writeFile(const QString& name, const QByteArray& content) const {
-        QFile f(path(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
 // The JSON object a report file holds; empty when it cannot be read.
 inline QJsonObject readJson(const QString& path) {
     QFile f(path);
@@ -162,31 +106,6 @@ inline QStringList unexplained(const QJsonObject& report) {
     }
     out.sort();
     return out;
-}
-
-// A new file name in a test server's database folder (the variable that
-// names the folder).
-inline QString serverFileName(const char* folder = "QV_TEST_FB_DIR") {
-    return QDir(qEnvironmentVariable(folder))
-        .filePath(QUuid::createUuid().toString(QUuid::Id128) + ".fdb");
-}
-
-// The connection parameters of a file on the test server, with its login.
-inline QString serverParams(const QString& file) {
-    return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
-        .arg(serverSetting("QV_TEST_FB_SERVER"), file, serverSetting("QV_TEST_FB_USER"),
-             serverSetting("QV_TEST_FB_PASSWORD"));
-}
-
-// The rows of each table named, read afresh through the server.
-inline QList<std::int64_t> serverRowCounts(const QString& file, const QStringList& tables) {
-    db::Connection direct(serverParams(file));
-    QList<std::int64_t> counts;
-    for (const QString& table : tables)
-        counts
-            << db::Query(direct, QStringLiteral("select count(*) from %1").arg(table)).firstInt();
-    direct.disconnect();
-    return counts;
 }
 
 } // namespace qvtest

@@ -128,7 +128,6 @@ TEST(Connection, ExecuteIgnoresOnlyObjectNotFound) {
         EXPECT_EQ(e.sqlState(), "42000") << e.what();
         EXPECT_TRUE(e.hasCode(335544634)) << e.what(); // token unknown
         EXPECT_TRUE(e.message().contains("\"drop tabel codici\"")) << e.what();
-        EXPECT_TRUE(e.message().contains("Token unknown")) << e.what();
     }
     // A statement that is committed at once is seen by a new connection.
     c.execute("create table codici (id integer);");

@@ -110,8 +110,10 @@ TEST_F(QueryWrite, RefusedRowLeavesTheBatchUsableAndCancelDropsIt) {
                 q.post();
             } catch (const db::DbError& e) {
                 EXPECT_EQ(numero, 1);
-                EXPECT_TRUE(e.message().contains("CARTELLE")) << e.what();
-                EXPECT_TRUE(e.hasCode(335544665)) << e.what(); // unique key violation
+                // The engine names the table in the violation's arguments.
+                const db::StatusEntry* violation = e.entry(335544665); // unique key violation
+                ASSERT_NE(violation, nullptr) << e.what();
+                EXPECT_TRUE(violation->texts.contains("CARTELLE")) << e.what();
                 q.cancel();
             }
         }

@@ -263,7 +263,7 @@ TEST_F(QueryReadAhead, AReadFailingPartWayFailsAtItsRow) {
                 ++rows;
             FAIL() << "no error";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.message().contains("divide by zero")) << e.message().toStdString();
+            EXPECT_TRUE(e.hasCode(335544778)) << e.message().toStdString(); // divide by zero
             EXPECT_TRUE(e.message().startsWith("Cannot read from")) << e.message().toStdString();
         }
         EXPECT_EQ(rows, 699);

@@ -205,7 +205,7 @@ TEST(EveryCharacterSet, ASetWithoutATableStopsTheRunNamingColumnAndSet) {
         ADD_FAILURE() << "a text of NEXT into UTF8 was let through";
     } catch (const migration::GuardError& e) {
         EXPECT_EQ(e.kind(), migration::GuardError::Kind::UnreadableText);
-        EXPECT_EQ(e.missing(), QStringList{"ANAGRAFICA.NOME (NEXT)"});
+        EXPECT_EQ(e.unreadable(), QStringList{"ANAGRAFICA.NOME (NEXT)"});
     }
     EXPECT_NO_THROW(migration::checkTextCharacterSets(source.connection(), alike.connection(),
                                                       {"ANAGRAFICA"}, false));

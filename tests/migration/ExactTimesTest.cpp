@@ -37,27 +37,16 @@ QString literal(const char* text, const char* type) {
 // record and of an image; a treatment dated by a DATE that the target keeps
 // as a TIMESTAMP.
 void MakeFiles(db::Connection& source, db::Connection& target) {
-    run(source, {"create table anagrafica (codice_cliente integer not null primary key,"
-                 " cognome varchar(30), inserito timestamp, ora time)",
-                 "create table cartelle (numero_cartella integer not null primary key,"
-                 " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-                 " note_cliniche varchar(200))",
-                 "create table clinica (autoid integer not null primary key,"
-                 " codice_cliente integer, numero_cartella integer, fatto varchar(1),"
-                 " prestazione varchar(40), eseguita date)",
-                 "create table contab (autoid integer not null primary key,"
-                 " codice_cliente integer, tipo integer, pagato varchar(1),"
-                 " importo numeric(18,4))",
-                 "create table immagini (autoid integer not null primary key,"
-                 " codice_cliente integer, numero_cartella integer, file varchar(40),"
-                 " ripresa timestamp)",
-                 "create table note (id integer, codice_cliente integer, data timestamp,"
-                 " testo varchar(200))"});
+    run(source, qvtest::SourcePatientFileSchema(QStringLiteral("timestamp")));
+    run(source,
+        {"alter table anagrafica add inserito timestamp, add ora time",
+         "alter table clinica add eseguita date", "alter table immagini add ripresa timestamp"});
     int code = 0;
     for (const Moment& m : Moments) {
         ++code;
         run(source,
-            {QStringLiteral("insert into anagrafica values (%1, 'Paziente', %2, %3)")
+            {QStringLiteral("insert into anagrafica (codice_cliente, cognome, inserito, ora) "
+                            "values (%1, 'Paziente', %2, %3)")
                  .arg(code)
                  .arg(literal(m.stamp, "timestamp"), literal(m.time, "time")),
              QStringLiteral("insert into cartelle values (%1, %1, '2020-01-01', null, null)")

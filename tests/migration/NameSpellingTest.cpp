@@ -52,37 +52,26 @@ QStringList spelled(const QStringList& statements, Spelling spelling) {
 
 // The fixture of the patient import: a small practice and an empty target.
 QStringList sourceFile() {
-    return {"create table anagrafica (codice_cliente integer not null primary key,"
-            " cognome varchar(30), nome varchar(30), telefono varchar(20))",
-            "create table cartelle (numero_cartella integer not null primary key,"
-            " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-            " note_cliniche varchar(200))",
-            "create table clinica (autoid integer not null primary key, codice_cliente integer,"
-            " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
-            "create table contab (autoid integer not null primary key, codice_cliente integer,"
-            " tipo integer, pagato varchar(1), importo numeric(18,4))",
-            "create table immagini (autoid integer not null primary key,"
-            " codice_cliente integer, numero_cartella integer, file varchar(40))",
-            "create table note (id integer, codice_cliente integer, data date,"
-            " testo varchar(200))",
-            "insert into anagrafica values (1, 'Rossi', 'Mario', '0611')",
-            "insert into anagrafica values (2, 'Bianchi', 'Anna', null)",
-            "insert into anagrafica values (4, 'Neri', 'Sara', null)",
-            "insert into anagrafica values (0, 'Zero', null, null)",
-            "insert into anagrafica values (6, 'Cognomelunghissimooltreventi', null, null)",
-            "insert into cartelle values (10, 1, '2020-01-10', null, 'Vecchio diario')",
-            "insert into cartelle values (11, 1, '2023-05-02', '5', 'Diario X')",
-            "insert into cartelle values (20, 2, '2021-03-03', null, null)",
-            "insert into cartelle values (90, 0, '2022-01-01', null, null)",
-            "insert into clinica values (100, 1, 11, '2', 'Otturazione')",
-            "insert into clinica values (101, 0, 90, '1', 'Ablazione')",
-            "insert into contab values (200, 1, 1, '0', 50)",
-            "insert into immagini values (300, 1, 99, 'a.jpg')",
-            "insert into immagini values (301, 2, 5, 'z.jpg')",
-            "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
-            "insert into note values (2, 1, '2023-07-15', 'Seconda nota')",
-            "insert into note values (3, 2, null, 'Senza data')",
-            "insert into note values (4, 4, '2023-01-01', 'Nessuna cartella')"};
+    return qvtest::SourcePatientFileSchema() +
+           QStringList{
+               "insert into anagrafica values (1, 'Rossi', 'Mario', '0611')",
+               "insert into anagrafica values (2, 'Bianchi', 'Anna', null)",
+               "insert into anagrafica values (4, 'Neri', 'Sara', null)",
+               "insert into anagrafica values (0, 'Zero', null, null)",
+               "insert into anagrafica values (6, 'Cognomelunghissimooltreventi', null, null)",
+               "insert into cartelle values (10, 1, '2020-01-10', null, 'Vecchio diario')",
+               "insert into cartelle values (11, 1, '2023-05-02', '5', 'Diario X')",
+               "insert into cartelle values (20, 2, '2021-03-03', null, null)",
+               "insert into cartelle values (90, 0, '2022-01-01', null, null)",
+               "insert into clinica values (100, 1, 11, '2', 'Otturazione')",
+               "insert into clinica values (101, 0, 90, '1', 'Ablazione')",
+               "insert into contab values (200, 1, 1, '0', 50)",
+               "insert into immagini values (300, 1, 99, 'a.jpg')",
+               "insert into immagini values (301, 2, 5, 'z.jpg')",
+               "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
+               "insert into note values (2, 1, '2023-07-15', 'Seconda nota')",
+               "insert into note values (3, 2, null, 'Senza data')",
+               "insert into note values (4, 4, '2023-01-01', 'Nessuna cartella')"};
 }
 
 // What one import leaves: every row of the target's patient tables in key

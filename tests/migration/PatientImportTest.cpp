@@ -32,20 +32,7 @@ class PatientImport : public ::testing::Test {
 protected:
     void SetUp() override {
         db::DateTimeFormat::setDateFormat("dd/MM/yyyy");
-        run(source.connection(),
-            {"create table anagrafica (codice_cliente integer not null primary key,"
-             " cognome varchar(30), nome varchar(30), telefono varchar(20))",
-             "create table cartelle (numero_cartella integer not null primary key,"
-             " codice_cliente integer, data_apertura date, mod_sconto varchar(2),"
-             " note_cliniche varchar(200))",
-             "create table clinica (autoid integer not null primary key, codice_cliente integer,"
-             " numero_cartella integer, fatto varchar(1), prestazione varchar(40))",
-             "create table contab (autoid integer not null primary key, codice_cliente integer,"
-             " tipo integer, pagato varchar(1), importo numeric(18,4))",
-             "create table immagini (autoid integer not null primary key,"
-             " codice_cliente integer, numero_cartella integer, file varchar(40))",
-             "create table note (id integer, codice_cliente integer, data date,"
-             " testo varchar(200))"});
+        run(source.connection(), qvtest::SourcePatientFileSchema());
         run(source.connection(),
             {"insert into anagrafica values (1, 'Rossi', 'Mario', '0611')",
              "insert into anagrafica values (2, 'Bianchi', 'Anna', null)",
@@ -280,12 +267,17 @@ TEST_F(PatientImport, AnErrorMidRunLeavesTheTargetAsItWas) {
 TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
     struct Case {
         const char* change;
-        QStringList missing;
+        migration::ShapeFacts missing;
+        const char* named; // in the message
     };
     const Case cases[] = {
-        {"drop table contab", {"table CONTAB"}},
-        {"drop generator cod_contab_gen", {"generator COD_CONTAB_GEN"}},
-        {"alter table cartelle drop mod_sconto", {"column CARTELLE.MOD_SCONTO"}},
+        {"drop table contab", {qvtest::missingTable("CONTAB")}, "table CONTAB"},
+        {"drop generator cod_contab_gen",
+         {qvtest::missingGenerator("COD_CONTAB_GEN")},
+         "generator COD_CONTAB_GEN"},
+        {"alter table cartelle drop mod_sconto",
+         {qvtest::missingColumn("CARTELLE", "MOD_SCONTO")},
+         "column CARTELLE.MOD_SCONTO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -301,7 +293,7 @@ TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
         } catch (const migration::GuardError& e) {
             EXPECT_EQ(e.kind(), migration::GuardError::Kind::WrongTarget);
             EXPECT_EQ(e.missing(), c.missing);
-            EXPECT_TRUE(e.message().contains(c.missing.first())) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
         }
         EXPECT_EQ(one(other.connection(), "select count(*) from anagrafica"), "0");
         EXPECT_TRUE(m.lastSummary().tables.isEmpty());
@@ -315,56 +307,65 @@ TEST_F(PatientImport, AWrongTargetIsRefusedBeforeAnyWrite) {
 // before any write, naming what is wrong; the notes' table counts only when
 // the notes are converted.
 TEST_F(PatientImport, AWrongSourceIsRefusedBeforeAnyWrite) {
-    const QStringList sourceFile = {
-        "create table anagrafica (codice_cliente integer not null primary key,"
-        " cognome varchar(30))",
-        "create table cartelle (numero_cartella integer not null primary key,"
-        " codice_cliente integer, data_apertura date)",
-        "create table clinica (autoid integer)",
-        "create table contab (autoid integer)",
-        "create table immagini (autoid integer, codice_cliente integer)",
-        "create table note (id integer, codice_cliente integer, data date, testo varchar(20))",
-        "insert into anagrafica values (1, 'Rossi')"};
+    const QStringList sourceFile =
+        qvtest::SourcePatientFileSchema()
+        << "insert into anagrafica (codice_cliente, cognome) values (1, 'Rossi')";
     const QStringList targetFile = qvtest::TargetPatientFileStatements()
                                    << "insert into anagrafica values (1, 'Rossi', "
                                       "null, null)";
+    using qvtest::missingColumn;
+    using qvtest::targetGenerator;
     struct Case {
         const char* what;
         QStringList statements;
         bool notes;
-        QStringList missing;
-        QStringList marks;
+        migration::ShapeFacts missing;
+        migration::ShapeFacts marks;
+        const char* named; // first in the message
     };
     const Case cases[] = {
-        {"no notes' table", sourceFile + QStringList{"drop table note"}, true, {"table NOTE"}, {}},
+        {"no notes' table",
+         sourceFile + QStringList{"drop table note"},
+         true,
+         {qvtest::missingTable("NOTE")},
+         {},
+         "table NOTE"},
         {"no notes' table, notes not converted",
          sourceFile + QStringList{"drop table note"},
          false,
          {},
-         {}},
+         {},
+         ""},
         {"no patient code in the charts",
          sourceFile + QStringList{"alter table cartelle drop codice_cliente"},
          true,
-         {"column CARTELLE.CODICE_CLIENTE"},
-         {}},
+         {missingColumn("CARTELLE", "CODICE_CLIENTE")},
+         {},
+         "column CARTELLE.CODICE_CLIENTE"},
         {"no patient code in the images, no text in the notes",
          sourceFile +
              QStringList{"alter table immagini drop codice_cliente", "alter table note drop testo"},
          true,
-         {"column IMMAGINI.CODICE_CLIENTE", "column NOTE.TESTO"},
-         {}},
+         {missingColumn("IMMAGINI", "CODICE_CLIENTE"), missingColumn("NOTE", "TESTO")},
+         {},
+         "column IMMAGINI.CODICE_CLIENTE"},
         {"one generator of the target product",
          sourceFile + QStringList{"create generator cod_an_gen"},
          true,
          {},
-         {"generator COD_AN_GEN"}},
+         {targetGenerator("COD_AN_GEN")},
+         "generator COD_AN_GEN"},
         {"a target patient file",
          targetFile,
          true,
-         {"column NOTE.CODICE_CLIENTE", "column NOTE.DATA", "column NOTE.TESTO"},
-         {"table SCLINICA", "table DOCUMENTI", "generator COD_AN_GEN", "generator COD_CLIN_GEN",
-          "generator SIMB_ID_GEN", "generator COD_CONTAB_GEN", "generator COD_ID_NOTE",
-          "generator IMG_ID_GEN", "generator DOC_ID_GEN"}},
+         {missingColumn("NOTE", "CODICE_CLIENTE"), missingColumn("NOTE", "DATA"),
+          missingColumn("NOTE", "TESTO")},
+         {qvtest::targetTable("SCLINICA"), qvtest::targetTable("DOCUMENTI"),
+          targetGenerator("COD_AN_GEN"), targetGenerator("COD_CLIN_GEN"),
+          targetGenerator("SIMB_ID_GEN"), targetGenerator("COD_CONTAB_GEN"),
+          targetGenerator("COD_ID_NOTE"), targetGenerator("IMG_ID_GEN"),
+          targetGenerator("DOC_ID_GEN")},
+         "table SCLINICA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,8 +388,7 @@ TEST_F(PatientImport, AWrongSourceIsRefusedBeforeAnyWrite) {
             EXPECT_EQ(e.kind(), migration::GuardError::Kind::WrongSource);
             EXPECT_EQ(e.missing(), c.missing);
             EXPECT_EQ(e.targetMarks(), c.marks);
-            const QString named = (c.marks.isEmpty() ? c.missing : c.marks).first();
-            EXPECT_TRUE(e.message().contains(named)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
         }
         EXPECT_EQ(one(into.connection(), "select count(*) from anagrafica"), refused ? "0" : "1");
         EXPECT_EQ(one(into.connection(), "select gen_id(cod_an_gen, 0) from rdb$database"),
@@ -716,7 +716,7 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
             EXPECT_FALSE(c.change);
         } catch (const db::DbError& e) {
             EXPECT_TRUE(c.change);
-            EXPECT_TRUE(e.message().contains("divide by zero")) << e.message().toStdString();
+            EXPECT_TRUE(e.hasCode(335544778)) << e.message().toStdString(); // divide by zero
         }
         EXPECT_EQ(snapshot(target.connection()), before);
         const migration::ImportSummary& s = module.lastSummary();

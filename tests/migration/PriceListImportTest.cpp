@@ -7,6 +7,7 @@
 #include "migration/run/ImportModule.h"
 #include "support/TempFirebird.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using migration::ImportModule;
@@ -15,35 +16,25 @@ using qvtest::run;
 
 namespace {
 
-QString sourceTable(const QString& name) {
-    return QString("create table %1 (TERAPIA varchar(10) not null, PROGRESSIVO smallint not null,"
-                   " ID_COD integer not null, DESCRIZIONE varchar(80), PREZZO numeric(18,4),"
-                   " PREZZOTOT numeric(18,4), CONVENZIONE char(1), VECCHIA varchar(10),"
-                   " primary key (TERAPIA, PROGRESSIVO, ID_COD))")
-        .arg(name);
-}
-
 // Source and target configuration databases. The target already has CODICI
 // and CODICI_ORTO in an older layout, with rows; CODICI2 is missing.
 class PriceListImport : public ::testing::Test {
 protected:
     void SetUp() override {
+        run(source.connection(), qvtest::SourceConfigSchema());
         run(source.connection(),
-            {sourceTable("CODICI"), sourceTable("CODICI2"), sourceTable("CODICI_ORTO"),
-             "insert into CODICI values ('ORT', 0, 1, 'Visita', 50, 999, null, 'x')",
+            {"insert into CODICI values ('ORT', 0, 1, 'Visita', 50, 999, null, 'x')",
              "insert into CODICI values ('ORT', 1, 2, 'Igiene', 70.5, null, '1', 'y')",
              "insert into CODICI values ('CON', 0, 3, 'Descrizione molto lunga che supera i"
              " sessanta caratteri della colonna', 10, 10, '0', null)",
              "insert into CODICI values ('PAR', 0, 4, 'Fuori dominio', 5, 5, '7', null)",
              "insert into CODICI2 values ('IMP', 0, 1, 'Impianto', 1200, 0, null, null)",
              "insert into CODICI_ORTO values ('ORTO', 0, 1, 'Apparecchio', 800, 1, '1', null)"});
-        run(target.connection(),
-            {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as varchar(1)",
-             "create domain BOOL as char(1) check (value in ('0', '1'))",
-             "create table CODICI (CODICE integer, DESCR varchar(10))",
-             "insert into CODICI values (1, 'vecchio')",
-             "create table CODICI_ORTO (CODICE integer, DESCR varchar(10))",
-             "insert into CODICI_ORTO values (9, 'vecchio')"});
+        run(target.connection(), qvtest::TargetConfigSchema());
+        run(target.connection(), {"create table CODICI (CODICE integer, DESCR varchar(10))",
+                                  "insert into CODICI values (1, 'vecchio')",
+                                  "create table CODICI_ORTO (CODICE integer, DESCR varchar(10))",
+                                  "insert into CODICI_ORTO values (9, 'vecchio')"});
         // Another attachment that has used a table keeps it in use, and a
         // table in use cannot be dropped.
         target.connection().disconnect();
@@ -103,7 +94,9 @@ TEST_F(PriceListImport, ReplacesTheThreeTablesWithTheAcceptedSourceRows) {
     EXPECT_EQ(migration::RefusalWording::reason(s.refused[1]),
               "CONVENZIONE: \"7\" does not meet the CHECK of domain BOOL: check (value in ('0', "
               "'1'))");
-    EXPECT_TRUE(s.refused[1].cause.contains("validation error"))
+    EXPECT_EQ(s.refused[1].refusal.kind, migration::RefusalKind::CheckFailed);
+    EXPECT_NE(std::find(s.refused[1].codes.begin(), s.refused[1].codes.end(), 335544347),
+              s.refused[1].codes.end()) // validation error for a column
         << s.refused[1].cause.toStdString();
 
     EXPECT_FALSE(module.IBDatabaseCfgKD.connected());
@@ -152,8 +145,7 @@ TEST_F(PriceListImport, AnErrorInTheSecondTableLeavesTheThirdUntouched) {
         module.ImportaPrezziari();
         FAIL() << "the import went on past a source table it could not read";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.hasCode(335544778) || e.message().contains("divide"))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.hasCode(335544778)) << e.message().toStdString(); // divide by zero
     }
     EXPECT_EQ(rows(targetDb(), "select count(*) from CODICI"), QStringList({"2"}));
     // Created anew before its source failed, it is there, empty, and said so.
@@ -171,26 +163,27 @@ TEST_F(PriceListImport, ASourceThatIsNoSourceConfigurationIsRefusedBeforeAnyDrop
     const struct {
         const char* what;
         QStringList change;
-        QStringList missing;
-        QStringList marks;
+        migration::ShapeFacts missing;
+        migration::ShapeFacts marks;
     } cases[] = {
-        {"a price list missing", {"drop table CODICI2"}, {"table CODICI2"}, {}},
+        {"a price list missing", {"drop table CODICI2"}, {qvtest::missingTable("CODICI2")}, {}},
         {"no price list at all",
          {"drop table CODICI", "drop table CODICI2", "drop table CODICI_ORTO"},
-         {"table CODICI", "table CODICI2", "table CODICI_ORTO"},
+         {qvtest::missingTable("CODICI"), qvtest::missingTable("CODICI2"),
+          qvtest::missingTable("CODICI_ORTO")},
          {}},
         {"the target product's domains",
-         {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as smallint",
-          "create domain BOOL as char(1)"},
+         qvtest::TargetConfigSchema(),
          {},
-         {"domain VALUTA", "domain TIPOSPEC", "domain BOOL"}},
+         {qvtest::targetDomain("VALUTA"), qvtest::targetDomain("TIPOSPEC"),
+          qvtest::targetDomain("BOOL")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         qvtest::TempFirebird other;
         run(other.connection(),
-            {sourceTable("CODICI"), sourceTable("CODICI2"), sourceTable("CODICI_ORTO"),
-             "insert into CODICI values ('ORT', 0, 1, 'Visita', 50, 9, null, 'x')"});
+            qvtest::SourceConfigSchema() + QStringList{"insert into CODICI values ('ORT', 0, 1, "
+                                                       "'Visita', 50, 9, null, 'x')"});
         run(other.connection(), c.change);
         other.connection().disconnect();
         module.IBDatabaseCfgKD.setParams(other.params());
@@ -316,15 +309,12 @@ TEST(PriceListCharacterSets, DescriptionsArriveAsTheSameCharacters) {
         const QString utf8 = QString("cast(cast(x'%1' as varchar(80) character set octets) as "
                                      "varchar(80) character set utf8)")
                                  .arg(QString::fromLatin1(QString(c.text).toUtf8().toHex()));
-        QStringList statements = {sourceTable("CODICI"), sourceTable("CODICI2"),
-                                  sourceTable("CODICI_ORTO")};
+        QStringList statements = qvtest::SourceConfigSchema();
         statements << QString("insert into CODICI values ('ORT', 0, 1, cast(%1 as varchar(80) "
                               "character set %2), 50, 50, '1', null)")
                           .arg(utf8, c.source);
         run(source.connection(), statements);
-        run(target.connection(),
-            {"create domain VALUTA as numeric(18,4)", "create domain TIPOSPEC as varchar(1)",
-             "create domain BOOL as char(1) check (value in ('0', '1'))"});
+        run(target.connection(), qvtest::TargetConfigSchema());
         target.connection().disconnect();
         source.connection().disconnect();
         ImportModule module;

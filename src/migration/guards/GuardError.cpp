@@ -6,6 +6,33 @@
 
 namespace migration {
 
+namespace {
+
+// The core's own words for the facts, kept as the message has always had them.
+QString listed(const ShapeFacts& facts) {
+    QStringList each;
+    for (const ShapeFact& f : facts)
+        switch (f.kind) {
+        case ShapeFact::Kind::MissingTable:
+        case ShapeFact::Kind::TargetTable:
+            each << QCoreApplication::translate("GuardError", "table %1").arg(f.name);
+            break;
+        case ShapeFact::Kind::MissingColumn:
+            each << QCoreApplication::translate("GuardError", "column %1.%2").arg(f.name, f.column);
+            break;
+        case ShapeFact::Kind::MissingGenerator:
+        case ShapeFact::Kind::TargetGenerator:
+            each << QCoreApplication::translate("GuardError", "generator %1").arg(f.name);
+            break;
+        case ShapeFact::Kind::TargetDomain:
+            each << QCoreApplication::translate("GuardError", "domain %1").arg(f.name);
+            break;
+        }
+    return each.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 GuardError::GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes,
                        QString sqlState)
     : db::DbError(message, std::move(codes), std::move(sqlState)), kind_(kind) {}
@@ -27,24 +54,24 @@ GuardError GuardError::targetNotEmpty(QList<TargetTableRows> counts) {
     return e;
 }
 
-GuardError GuardError::wrongTarget(QStringList missing) {
+GuardError GuardError::wrongTarget(ShapeFacts missing) {
     GuardError e(Kind::WrongTarget,
                  QCoreApplication::translate(
                      "GuardError", "the target is not a target patient file: it has no %1")
-                     .arg(missing.join(QStringLiteral(", "))));
+                     .arg(listed(missing)));
     e.missing_ = std::move(missing);
     return e;
 }
 
-GuardError GuardError::wrongSource(QStringList missing, QStringList targetMarks) {
+GuardError GuardError::wrongSource(ShapeFacts missing, ShapeFacts targetMarks) {
     const QString message =
         targetMarks.isEmpty()
             ? QCoreApplication::translate("GuardError",
                                           "the source is not a source product's file: it has no %1")
-                  .arg(missing.join(QStringLiteral(", ")))
+                  .arg(listed(missing))
             : QCoreApplication::translate("GuardError",
                                           "the source is a target product's file: it holds %1")
-                  .arg(targetMarks.join(QStringLiteral(", ")));
+                  .arg(listed(targetMarks));
     GuardError e(Kind::WrongSource, message);
     e.missing_ = std::move(missing);
     e.targetMarks_ = std::move(targetMarks);
@@ -88,7 +115,7 @@ GuardError GuardError::unreadableText(QStringList columns) {
                                              "no table of this system reads the character set "
                                              "of %1: its texts cannot be carried as characters")
                      .arg(columns.join(QStringLiteral(", "))));
-    e.missing_ = std::move(columns);
+    e.unreadable_ = std::move(columns);
     return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "diagnosis/Holder.h"
+#include "migration/guards/ShapeFact.h"
 #include "migration/guards/TargetTableRows.h"
 #include "migration/guards/UnfilledColumns.h"
 
@@ -28,11 +29,11 @@ public:
 
     static GuardError sameDatabase();
     static GuardError targetNotEmpty(QList<TargetTableRows> counts);
-    static GuardError wrongTarget(QStringList missing);
+    static GuardError wrongTarget(ShapeFacts missing);
     // A source that lacks what the import reads from it (missing()), or that
     // holds what only the target product makes (targetMarks()): a file of
     // neither product, or the target product's own.
-    static GuardError wrongSource(QStringList missing, QStringList targetMarks);
+    static GuardError wrongSource(ShapeFacts missing, ShapeFacts targetMarks);
     // cause: the server's refusal of the table reservation, codes kept;
     // holders: the other writers the engine names, if any.
     static GuardError targetBusy(const db::DbError& cause, QList<diagnosis::Holder> holders = {});
@@ -42,7 +43,7 @@ public:
     // cut short: writes would go to the file beside the target instead.
     static GuardError targetInBackupMode(QString file);
     // Texts in a character set the program has no table for:
-    // "TABLE.COLUMN (SET)" each, in missing().
+    // "TABLE.COLUMN (SET)" each, in unreadable().
     static GuardError unreadableText(QStringList columns);
     // Target columns nothing fills: every row of their tables would be
     // refused.
@@ -50,8 +51,11 @@ public:
 
     Kind kind() const { return kind_; }
     const QList<TargetTableRows>& counts() const { return counts_; }
-    const QStringList& missing() const { return missing_; }
-    const QStringList& targetMarks() const { return targetMarks_; }
+    // WrongTarget, WrongSource: what the file lacks of what the run names.
+    const ShapeFacts& missing() const { return missing_; }
+    // WrongSource: what the file holds that only the target product makes.
+    const ShapeFacts& targetMarks() const { return targetMarks_; }
+    const QStringList& unreadable() const { return unreadable_; }
     // The target's file, for TargetReadOnly and TargetInBackupMode.
     const QString& file() const { return file_; }
     const QList<UnfilledColumn>& unfilled() const { return unfilled_; }
@@ -64,8 +68,9 @@ private:
 
     Kind kind_;
     QList<TargetTableRows> counts_;
-    QStringList missing_;
-    QStringList targetMarks_;
+    ShapeFacts missing_;
+    ShapeFacts targetMarks_;
+    QStringList unreadable_;
     QString file_;
     QList<UnfilledColumn> unfilled_;
     QList<diagnosis::Holder> holders_;

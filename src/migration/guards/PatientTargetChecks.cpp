@@ -35,8 +35,8 @@ void checkNotSameDatabase(db::Connection& source, db::Connection& target) {
 }
 
 void checkPatientSource(db::Connection& source, bool notes) {
-    QStringList marks = targetProductMarks(source);
-    QStringList missing = missingFromPatientSource(source, notes);
+    ShapeFacts marks = targetProductMarks(source);
+    ShapeFacts missing = missingFromPatientSource(source, notes);
     if (!marks.isEmpty() || !missing.isEmpty())
         throw GuardError::wrongSource(std::move(missing), std::move(marks));
 }
@@ -45,9 +45,9 @@ void checkPatientTarget(db::Connection& source, db::Connection& target, bool not
     checkNotSameDatabase(source, target);
     // Given the wrong way round, the source is the one to name first.
     checkPatientSource(source, notes);
-    const QStringList missing = missingFromPatientTarget(target, notes);
+    ShapeFacts missing = missingFromPatientTarget(target, notes);
     if (!missing.isEmpty())
-        throw GuardError::wrongTarget(missing);
+        throw GuardError::wrongTarget(std::move(missing));
     checkTextCharacterSets(source, target, patientTables(), notes);
     if (QList<UnfilledColumn> unfilled = patientUnfilledColumns(source, target);
         !unfilled.isEmpty())

@@ -5,8 +5,6 @@
 #include "migration/guards/Generators.h"
 #include "migration/guards/TargetShape.h"
 
-#include <QCoreApplication>
-
 namespace migration {
 
 namespace {
@@ -27,23 +25,21 @@ QList<NamedTable> readColumns(bool notes) {
 
 } // namespace
 
-QStringList missingFromPatientSource(db::Connection& source, bool notes) {
+ShapeFacts missingFromPatientSource(db::Connection& source, bool notes) {
     return missingTables(*db::catalogueNames(source), readColumns(notes));
 }
 
-QStringList targetProductMarks(db::Connection& file) {
+ShapeFacts targetProductMarks(db::Connection& file) {
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(file);
-    QStringList marks;
+    ShapeFacts marks;
     // The target's tables that the source product has no counterpart of.
     for (const char* table : {"SCLINICA", "DOCUMENTI"})
         if (names->hasTable(QLatin1String(table)))
-            marks
-                << QCoreApplication::translate("TargetShape", "table %1").arg(QLatin1String(table));
+            marks.append({ShapeFact::Kind::TargetTable, QLatin1String(table), {}});
     const QSet<QString> generators = upperGenerators(file);
     for (const GeneratorKind& g : generatorKinds())
         if (generators.contains(g.generator.toUpper()))
-            marks << QCoreApplication::translate("TargetShape", "generator %1")
-                         .arg(g.generator.toUpper());
+            marks.append({ShapeFact::Kind::TargetGenerator, g.generator.toUpper(), {}});
     return marks;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "migration/guards/ShapeFact.h"
 
 namespace db {
 class Connection;
@@ -9,12 +9,12 @@ class Connection;
 namespace migration {
 
 // What a source patient file lacks of what the import reads from it by
-// name: "table NOTE", "column CARTELLE.CODICE_CLIENTE". Empty when it has it
-// all. notes: the notes' table counts too.
-QStringList missingFromPatientSource(db::Connection& source, bool notes);
+// name: tables and columns. Empty when it has it all. notes: the notes'
+// table counts too.
+ShapeFacts missingFromPatientSource(db::Connection& source, bool notes);
 
-// What a patient file holds that only the target product makes: "table
-// SCLINICA", "generator COD_AN_GEN". A source patient file holds none.
-QStringList targetProductMarks(db::Connection& file);
+// What a patient file holds that only the target product makes: tables
+// and generators. A source patient file holds none.
+ShapeFacts targetProductMarks(db::Connection& file);
 
 } // namespace migration

@@ -1,7 +1,5 @@
 #include "migration/guards/TargetShape.h"
 
-#include <QCoreApplication>
-
 #include "db/Connection.h"
 #include "db/catalogue/CatalogueNames.h"
 #include "migration/guards/Generators.h"
@@ -32,17 +30,17 @@ QList<NamedTable> neededColumns(bool notes) {
 
 } // namespace
 
-QStringList missingTables(const db::CatalogueNames& names, const QList<NamedTable>& tables) {
-    QStringList missing;
+ShapeFacts missingTables(const db::CatalogueNames& names, const QList<NamedTable>& tables) {
+    ShapeFacts missing;
     for (const NamedTable& n : tables) {
         const QString table = QLatin1String(n.table);
         if (!names.hasTable(table)) {
-            missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
+            missing.append({ShapeFact::Kind::MissingTable, table, {}});
             continue;
         }
         for (const QString& c : n.columns)
             if (!names.hasColumn(table, c))
-                missing << QCoreApplication::translate("TargetShape", "column %1.%2").arg(table, c);
+                missing.append({ShapeFact::Kind::MissingColumn, table, c});
     }
     return missing;
 }
@@ -54,13 +52,12 @@ QSet<QString> upperGenerators(db::Connection& file) {
     return generators;
 }
 
-QStringList missingFromPatientTarget(db::Connection& target, bool notes) {
-    QStringList missing = missingTables(*db::catalogueNames(target), neededColumns(notes));
+ShapeFacts missingFromPatientTarget(db::Connection& target, bool notes) {
+    ShapeFacts missing = missingTables(*db::catalogueNames(target), neededColumns(notes));
     const QSet<QString> generators = upperGenerators(target);
     for (const GeneratorKind& g : generatorKinds())
         if (!generators.contains(g.generator.toUpper()))
-            missing << QCoreApplication::translate("TargetShape", "generator %1")
-                           .arg(g.generator.toUpper());
+            missing.append({ShapeFact::Kind::MissingGenerator, g.generator.toUpper(), {}});
     return missing;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "migration/guards/ShapeFact.h"
+
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -17,15 +19,15 @@ struct NamedTable {
     QStringList columns;
 };
 
-// "table T" and "column T.C" for each of these the catalogue lacks.
-QStringList missingTables(const db::CatalogueNames& names, const QList<NamedTable>& tables);
+// Each of these tables and columns the catalogue lacks.
+ShapeFacts missingTables(const db::CatalogueNames& names, const QList<NamedTable>& tables);
 
 // The file's own generators, upper-cased.
 QSet<QString> upperGenerators(db::Connection& file);
 
 // What a target patient file lacks of what the import writes, corrects and
-// realigns: "table SCLINICA", "column CARTELLE.MOD_SCONTO", "generator
-// IMG_ID_GEN". Empty when it has it all. notes: the diary column counts too.
-QStringList missingFromPatientTarget(db::Connection& target, bool notes);
+// realigns: tables, columns, generators. Empty when it has it all. notes:
+// the diary column counts too.
+ShapeFacts missingFromPatientTarget(db::Connection& target, bool notes);
 
 } // namespace migration

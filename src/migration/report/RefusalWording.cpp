@@ -2,7 +2,9 @@
 
 #include "migration/report/KeyText.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace migration {
 
@@ -10,6 +12,17 @@ namespace {
 
 QString listed(const QStringList& names) {
     return names.join(QStringLiteral(", "));
+}
+
+// Status codes that only say what kind of error follows, as in iberror.h.
+constexpr std::array<std::int64_t, 3> headingCodes = {
+    335544569, // isc_dsql_error: "Dynamic SQL Error"
+    335544436, // isc_sqlerr: "SQL error code = N"
+    335544321, // isc_arith_except: "arithmetic exception, numeric overflow, or ..."
+};
+
+bool isHeading(std::int64_t code) {
+    return std::find(headingCodes.begin(), headingCodes.end(), code) != headingCodes.end();
 }
 
 } // namespace
@@ -89,25 +102,28 @@ QString RefusalWording::reason(const RefusedRow& row) {
     case RefusalKind::Other:
         break;
     }
-    const QString server = serverLine(row.cause);
+    const QString server = serverLine(row.cause, row.codes);
     return server.isEmpty() ? tr("refused by the database") : server;
 }
 
-QString RefusalWording::serverLine(const QString& message) {
-    // The server heads its reason with lines that say only what kind of error
-    // it is; in one line they would hide the reason itself.
-    static const QRegularExpression heading(
-        QStringLiteral("^(Dynamic SQL Error|SQL error code = -?\\d+|arithmetic exception, "
-                       "numeric overflow, or string truncation)$"));
+QString RefusalWording::serverLine(const QString& message, const std::vector<std::int64_t>& codes) {
+    // The engine words its status vector code by code, each after the first
+    // on a line led by '-'. The codes that head the reason say only what kind
+    // of error it is; in one line they would hide the reason itself.
+    const QStringList words = message.split(QStringLiteral("\n-"));
     QStringList parts;
-    const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i].trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line.remove(0, 1);
-        if (line.isEmpty() || (i + 1 < lines.size() && heading.match(line).hasMatch()))
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool heading =
+            i + 1 < words.size() && std::cmp_less(i, codes.size()) && isHeading(codes[size_t(i)]);
+        if (heading)
             continue;
-        parts << line.simplified();
+        for (QString line : words[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            line = line.trimmed();
+            if (line.startsWith(QLatin1Char('-')))
+                line.remove(0, 1);
+            if (!line.isEmpty())
+                parts << line.simplified();
+        }
     }
     return parts.join(QStringLiteral("; "));
 }

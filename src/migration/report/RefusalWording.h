@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace migration {
 
@@ -14,9 +16,10 @@ class RefusalWording {
 
 public:
     static QString reason(const RefusedRow& row);
-    // The database's message on one line, without the lines that only say
-    // what kind of error it is.
-    static QString serverLine(const QString& message);
+    // The database's message on one line, without the lines whose codes
+    // only say what kind of error it is. codes: the message's status codes,
+    // in the engine's order.
+    static QString serverLine(const QString& message, const std::vector<std::int64_t>& codes);
 };
 
 } // namespace migration

@@ -9,7 +9,6 @@
 #include "migration/guards/UnfilledColumns.h"
 #include "migration/run/PriceListTable.h"
 
-#include <QCoreApplication>
 #include <QSet>
 #include <optional>
 
@@ -41,20 +40,19 @@ std::optional<QStringList> requiredColumns(db::Connection& target) {
 
 void checkPriceListSource(db::Connection& source) {
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
-    QStringList missing;
+    ShapeFacts missing;
     for (const QString& table : priceListTables())
         if (!names->hasTable(table))
-            missing << QCoreApplication::translate("TargetShape", "table %1").arg(table);
+            missing.append({ShapeFact::Kind::MissingTable, table, {}});
     // The domains the new tables are made on: the target product defines
     // them all, the source product none. One alone may be anybody's.
     QSet<QString> domains;
     for (const QString& name : db::userDomains(source))
         domains.insert(name.toUpper());
-    QStringList marks;
+    ShapeFacts marks;
     for (const char* domain : {"VALUTA", "TIPOSPEC", "BOOL"})
         if (domains.contains(QLatin1String(domain)))
-            marks << QCoreApplication::translate("TargetShape", "domain %1")
-                         .arg(QLatin1String(domain));
+            marks.append({ShapeFact::Kind::TargetDomain, QLatin1String(domain), {}});
     if (marks.size() < 3)
         marks.clear();
     if (!missing.isEmpty() || !marks.isEmpty())

@@ -1,8 +1,9 @@
-#include "CliTestSupport.h"
 #include "db/DbError.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/run/ImportModule.h"
 #include "support/FreezingProxy.h"
+#include "support/SamplePractice.h"
+#include "support/ServerFiles.h"
 #include "support/TempFirebird.h"
 
 #include <QUuid>

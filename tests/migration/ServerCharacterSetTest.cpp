@@ -1,6 +1,6 @@
-#include "CliTestSupport.h"
-#include "migration/MigrationTestSupport.h"
+#include "MigrationTestSupport.h"
 #include "migration/run/ImportModule.h"
+#include "support/ServerFiles.h"
 #include "support/TempFirebird.h"
 
 #include <QStringEncoder>
@@ -67,7 +67,9 @@ TEST(ServerImport, TextsArriveAsCharactersInGroupsThroughAServer) {
         if (windows) {
             ASSERT_EQ(refused.size(), 3);
             EXPECT_EQ(refused[0].keyText(), "ID=100");
-            EXPECT_TRUE(refused[0].cause.contains("\"Č\"")) << refused[0].cause.toStdString();
+            EXPECT_EQ(refused[0].refusal.kind, migration::RefusalKind::MissingCharacter)
+                << refused[0].cause.toStdString();
+            EXPECT_EQ(refused[0].refusal.character, "Č") << refused[0].cause.toStdString();
         } else {
             EXPECT_TRUE(refused.isEmpty()) << refused.value(0).cause.toStdString();
         }

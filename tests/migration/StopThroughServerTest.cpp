@@ -1,7 +1,8 @@
-#include "CliTestSupport.h"
 #include "db/DbError.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/run/ImportModule.h"
+#include "support/SamplePractice.h"
+#include "support/ServerFiles.h"
 #include "support/TempFirebird.h"
 
 #include <QElapsedTimer>
