@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <functional>
-#include <ibase.h>
 
 using diagnosis::Door;
 using diagnosis::Situation;
@@ -116,7 +115,7 @@ TEST(OpeningFailures, OlderStructureCarriesBothVersionsFromTheStatusVector) {
     db::Connection(embeddedParams(file)).createDatabase();
     ASSERT_TRUE(qvtest::claimStructure(file, 11, 2));
     const db::DbError error = openingError(embeddedParams(file));
-    const db::StatusEntry* ods = error.entry(isc_wrong_ods);
+    const db::StatusEntry* ods = error.entry(db::Fault::WrongOds);
     ASSERT_NE(ods, nullptr) << error.what();
     EXPECT_EQ(ods->texts.value(0), file);
     ASSERT_GE(ods->numbers.size(), 4u);
