@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/InterruptThread.h"
 #include "common/LeakSuppressions.h"
 #include "common/Translations.h"
 #include "common/UbsanReportPath.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    TakeInterruptsOnOwnThread();
     QCoreApplication app(argc, argv);
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();

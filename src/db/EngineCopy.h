@@ -13,9 +13,8 @@ class ConnectionParams;
 // `copyPath` (through a scratch file beside it). The database is only read: no backup mode,
 // no file beside it, no line in its backup history, whenever the process
 // dies. Raises DbError when the engine cannot make it (no space, no access);
-// when `stopped` answers true during the backup, the copy is cut within a
-// second and DbError says it was cancelled; the restore, once begun, runs to
-// its end. `copyPath` is then
+// when `stopped` answers true during the backup or the restore, the copy is
+// cut within a second and DbError says it was cancelled. `copyPath` is then
 // removed.
 void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPath,
                           const std::function<bool()>& stopped = {});

@@ -64,6 +64,8 @@ TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
         {"kill during the restore", SIGKILL, "trial.fdb", 8 << 20},
         {"kill near the restore's end", SIGKILL, "trial.fdb", 30 << 20},
         {"Ctrl-C during the backup", SIGINT, "trial.fdb.fbk", 1 << 20},
+        {"Ctrl-C during the restore", SIGINT, "trial.fdb", 8 << 20},
+        {"Ctrl-C near the restore's end", SIGINT, "trial.fdb", 30 << 20},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
@@ -103,6 +105,8 @@ TEST(TrialCopy, ACutCopyLeavesTheTargetAsItWas) {
             EXPECT_EQ(trial.exitCode(), 1);
             EXPECT_TRUE(err.contains("stopped by the operator")) << err.toStdString();
             EXPECT_FALSE(err.contains("waiting for the database server")) << err.toStdString();
+            // Met in the copy, before the trial's first table.
+            EXPECT_FALSE(err.contains("ANAGRAFICA")) << err.toStdString();
             EXPECT_TRUE(copyFolders(tmp).isEmpty());
         } else {
             EXPECT_EQ(trial.exitStatus(), QProcess::CrashExit);

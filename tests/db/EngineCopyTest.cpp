@@ -86,26 +86,37 @@ TEST(EngineCopy, LeavesNoStateInTheDatabase) {
     EXPECT_EQ(db::Query(opened, "select count(*) from t").firstInt(), 8000);
 }
 
-// A stop met at any exchange cuts the copy there: nothing of it is left,
-// the database is as it was, and the engine makes the next copy whole.
+// A stop met at any exchange of the backup or of the restore cuts the copy
+// there: nothing of it is left, the database is as it was, and the engine
+// makes the next copy whole.
 TEST(EngineCopy, AStopCutsTheCopyAndLeavesNothing) {
     qvtest::TempFirebird fb;
     db::Connection& c = fb.connection();
     c.connect();
     fill(c);
-    for (const int exchanges : {1, 5, 40, 200}) {
-        SCOPED_TRACE(exchanges);
-        // A cut restore may still be ending in the engine's thread.
-        const QString copy = fb.dir() + QString("/copy%1.fdb").arg(exchanges);
+    struct Cut {
+        bool restoring; // counted from the restore's start, when the copy exists
+        int exchanges;
+    };
+    const Cut cuts[] = {{false, 1}, {false, 5}, {false, 40}, {false, 200},
+                        {true, 0},  {true, 1},  {true, 40},  {true, 200}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(testing::Message()
+                     << (cut.restoring ? "restore " : "backup ") << cut.exchanges);
+        const QString copy = fb.dir() + "/copy.fdb";
         int asked = 0;
         try {
-            db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy,
-                                     [&] { return ++asked > exchanges; });
+            db::CopyDatabaseByEngine(db::ConnectionParams::parse(fb.params()), copy, [&] {
+                if (cut.restoring && !QFile::exists(copy))
+                    return false;
+                return ++asked > cut.exchanges;
+            });
             ADD_FAILURE() << "the copy ended before its stop";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.isCancelled()) << e.message().toStdString();
         }
         EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(copy + ".fbk"));
         const Traces t = tracesIn(fb);
         EXPECT_EQ(t.backupState, 0);
         EXPECT_EQ(t.historyRows, 0);

@@ -63,9 +63,9 @@ int twoBytes(const unsigned char* p) {
     return p[0] | (p[1] << 8);
 }
 
-// The backup writes to us, so that a stop cuts it at once: a service that
-// writes a file of its own cannot be cut, and runs on to its end once
-// detached. The restore reads from us too. One after the other,
+// The backup writes to us and the restore reads from us, so that a stop
+// cuts either at once: a service that writes a file of its own cannot be
+// cut, and runs on to its end once detached. One after the other,
 // through a file of ours: the engine deadlocks when the restore creates its
 // database while the backup of another is under way.
 class Stream {
@@ -84,12 +84,24 @@ public:
         return true;
     }
 
-    // Runs the restore to its end: detached while it waits for input, the
-    // engine's restore does not always end, and the process then hangs on
-    // exit.
-    void restore(IService& service) {
-        while (feed(service))
-            ;
+    // Whether the restore has ended; false when stopped first. Its input
+    // then ends there: the restore gives up and ends by itself within a
+    // moment, and is waited for, so that nothing of the engine still works
+    // on the copy when it is removed.
+    bool restore(IService& service, const std::function<bool()>& stopped) {
+        bool cut = false;
+        for (bool running = true; running;) {
+            cut = cut || (stopped && stopped());
+            try {
+                running = feed(service, cut);
+            } catch (const DbError&) {
+                if (!cut)
+                    throw;
+                // Its refusal of a cut input is the end looked for.
+                running = false;
+            }
+        }
+        return !cut;
     }
 
 private:
@@ -124,12 +136,12 @@ private:
         return more;
     }
 
-    // What the restore asked for (an empty line: its input has ended), and
-    // how much it wants next; whether it runs on.
-    bool feed(IService& service) {
+    // What the restore asked for (an empty line: its input has ended, as
+    // when `cut`), and how much it wants next; whether it runs on.
+    bool feed(IService& service, bool cut) {
         QByteArray send;
         if (wanted_ > 0) {
-            const QByteArray data = scratch_.read(std::min(wanted_, Chunk));
+            const QByteArray data = cut ? QByteArray() : scratch_.read(std::min(wanted_, Chunk));
             send.append(char(isc_info_svc_line));
             send.append(char(data.size() & 0xff));
             send.append(char(data.size() >> 8));
@@ -208,8 +220,12 @@ void CopyDatabaseByEngine(const ConnectionParams& params, const QString& copyPat
         }
         fb::Ref<IService> restore = attachServices(params);
         start(*restore, isc_action_svc_restore, copyPath, "stdin", isc_spb_res_create, context);
-        // A stop met now is the caller's to see, at the trial's first row.
-        stream.restore(*restore);
+        const bool restored = stream.restore(*restore, stopped);
+        detach(restore);
+        // A stop met as the restore ends is met here too, not at the
+        // trial's first row.
+        if (!restored || (stopped && stopped()))
+            throw cancelled();
         scratch.remove();
     } catch (...) {
         scratch.remove();
