@@ -7,6 +7,7 @@
 #include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/SourceRefusal.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
 #include "db/DateTimeFormat.h"
@@ -145,27 +146,6 @@ QString unfilledMessage(const migration::GuardError& e, bool patientFile, const 
         .arg(target, columns, source);
 }
 
-// A source that is the target product's file, or neither product's.
-QString sourceMessage(const migration::GuardError& e, bool patientFile, const QString& source) {
-    const QString missing = e.missing().join(QStringLiteral(", "));
-    if (!e.targetMarks().isEmpty()) {
-        const QString marks = e.targetMarks().join(QStringLiteral(", "));
-        return (patientFile ? Text::tr("the %1 is a Quelvar patient file, not a Kardelo one: it "
-                                       "holds %2, which only Quelvar makes. Nothing was written. "
-                                       "Give the Kardelo patient file as --source")
-                            : Text::tr("the %1 is a Quelvar configuration database, not a "
-                                       "Kardelo one: it defines %2, which only Quelvar does. "
-                                       "Nothing was written. Give the Kardelo configuration "
-                                       "database as --source"))
-            .arg(source, marks);
-    }
-    return (patientFile ? Text::tr("the %1 is not a Kardelo patient file, it has no %2. Nothing "
-                                   "was written")
-                        : Text::tr("the %1 is not a Kardelo configuration database, it has no "
-                                   "%2. Nothing was written"))
-        .arg(source, missing);
-}
-
 // A refusal before any write, with what the operator can do about it.
 QString guardMessage(const migration::GuardError& e, bool patientFile, const QString& target,
                      const QString& source) {
@@ -184,7 +164,7 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
         return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
             .arg(target, e.missing().join(QStringLiteral(", ")));
     case Kind::WrongSource:
-        return sourceMessage(e, patientFile, source);
+        return sourceRefusalText(e, patientFile, source);
     case Kind::TargetBusy:
         return QStringLiteral("%1 (%2)").arg(
             diagnosis::DiagnosisText::busyTarget(e.holders(), target),
@@ -270,6 +250,15 @@ QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
         .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
 }
 
+// A price list whose commit was sent and not answered: filled or still empty.
+QString priceListUnknown(const QString& target, const QString& list) {
+    return Text::tr("the commit of the price list %2 had been sent: whether %2 in the %1 was "
+                    "filled or left empty is unknown (outcome unknown). The price lists before "
+                    "it were replaced and filled, those after it are as they were. Run \"qvimp "
+                    "prezzi\" again to replace them all")
+        .arg(target, list);
+}
+
 // Words for a run ended at once by a second Ctrl-C while the main thread
 // waits on the server, or on the engine inside this program, by where the
 // import stood. Worded before the run, in the operator's language; the
@@ -280,8 +269,10 @@ struct EndedAtOnce {
     QString generators; // ... but not the generators: %1 is their list
     QString unknown;    // the commit was sent: its outcome unknown
     QString committed;  // committed: only the comparison did not end
+    QString target;
+    bool priceLists;
 
-    EndedAtOnce(const QString& target, bool throughServer)
+    EndedAtOnce(const QString& target, bool throughServer, bool priceLists)
         : unknown(Text::tr("the commit had been sent: whether the %1 holds the import is "
                            "unknown (outcome unknown). Run \"qvimp verifica\" with the same "
                            "source and target to tell")
@@ -289,7 +280,8 @@ struct EndedAtOnce {
           committed(Text::tr("the import had been committed to the %1; the comparison did not "
                              "end. Run \"qvimp verifica\" with the same source and target to "
                              "compare them")
-                        .arg(target)) {
+                        .arg(target)),
+          target(target), priceLists(priceLists) {
         // %1 stays for the generators' list, filled in at the end.
         const QString ahead = Text::tr("the generators were not set back and may stand further "
                                        "on than before the run: %1. %2")
@@ -314,12 +306,13 @@ struct EndedAtOnce {
         }
     }
 
-    // What the target holds, by where the run stood.
-    QString left(migration::CommitState state,
-                 const QList<migration::GeneratorValue>& before) const {
+    // What the target holds, by where the run stood; priceList: the list
+    // whose commit was sent last.
+    QString left(migration::CommitState state, const QList<migration::GeneratorValue>& before,
+                 const QString& priceList) const {
         switch (state) {
         case migration::CommitState::Sent:
-            return unknown;
+            return priceLists ? priceListUnknown(target, priceList) : unknown;
         case migration::CommitState::Committed:
             return committed;
         case migration::CommitState::NotSent:
@@ -412,7 +405,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         // Worded before the run: the words are needed while the main thread waits.
-        const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module));
+        const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module), !patientFile);
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.
@@ -420,7 +413,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             endedRun.status = Stopped;
             const migration::CommitState state = module.commitState();
             endedRun.outcomeUnknown = state == migration::CommitState::Sent;
-            const QString left = ended.left(state, module.generatorsBefore());
+            const QString left =
+                ended.left(state, module.generatorsBefore(), module.priceListCommitting());
             endedRun.error = ended.error + QStringLiteral("; ") + left;
             QString ignored;
             if (report)
@@ -432,15 +426,22 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                 ::write(STDERR_FILENO, text.constData(), text.size());
         });
         // A run killed while the server commits leaves a report that says
-        // its outcome is unknown.
+        // its outcome is unknown; once a price list's commit is answered,
+        // the run is under way again.
         module.commitSending = [&] {
             if (!report)
                 return;
             migration::ReportRun pending = run;
             pending.outcomeUnknown = true;
-            pending.error = ended.unknown;
+            pending.error =
+                ended.left(migration::CommitState::Sent, {}, module.priceListCommitting());
             QString ignored;
             report->write(migration::startedReportJson(pending), &ignored);
+        };
+        module.commitAnswered = [&] {
+            QString ignored;
+            if (report)
+                report->write(migration::startedReportJson(run), &ignored);
         };
         try {
             summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
@@ -455,9 +456,13 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             }
         } catch (const migration::CommitUncertain& e) {
             summary = module.lastSummary();
-            error = Text::tr("%1 Run \"qvimp verifica\" with the same source and target to "
-                             "tell.")
-                        .arg(oneLine(e.message()));
+            error = patientFile
+                        ? Text::tr("%1 Run \"qvimp verifica\" with the same source and target "
+                                   "to tell.")
+                              .arg(oneLine(e.message()))
+                        : QStringLiteral("%1 (%2)").arg(
+                              priceListUnknown(targetRole, module.priceListCommitting()),
+                              oneLine(e.message()));
             outcomeUnknown = true;
             run.outcomeUnknown = true;
         } catch (const migration::ImportStopped&) {

@@ -7,6 +7,7 @@
 #include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/SourceRefusal.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
@@ -87,6 +88,22 @@ bool notOneDatabase(db::Connection& source, db::Connection& target, int* status,
     return false;
 }
 
+// A target-kind file, or a file of neither kind, given as the source is
+// refused as "qvimp pazienti" refuses it: compared, it would only show
+// differences that mean nothing.
+bool aPatientSource(db::Connection& source, bool notes, QString* error) {
+    try {
+        migration::checkPatientSource(source, notes);
+        return true;
+    } catch (const migration::GuardError& e) {
+        *error = sourceRefusalText(
+            e, true, QCoreApplication::translate("DatabaseRole", "source patient file"));
+    } catch (const db::DbError& e) {
+        *error = oneLine(e.message());
+    }
+    return false;
+}
+
 } // namespace
 
 int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -159,7 +176,8 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                         options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, QT_TRANSLATE_NOOP("DatabaseRole", "target patient file"),
                         options->targetHost, options->targetFile, &error) &&
-        notOneDatabase(source, target, &status, &error)) {
+        notOneDatabase(source, target, &status, &error) &&
+        aPatientSource(source, options->convertNotes, &error)) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         try {

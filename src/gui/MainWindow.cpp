@@ -580,18 +580,37 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     outcome.import = which;
     // As the commit is sent the report says that its outcome is unknown, so
     // that a window killed then leaves that said.
+    // Each price list is committed apart: once its commit is answered the
+    // report says the run is under way again.
     QString pendingReport;
-    migration::ReportRun pending = ReportRunOf(which);
-    pending.outcomeUnknown = true;
-    pending.error = tr("Il programma si è chiuso mentre il file di Quelvar salvava "
-                       "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
-                       "Verificare il file di Quelvar con \"qvimp verifica\" prima di ripetere "
-                       "l'importazione.");
-    module_.commitSending = [&pendingReport, pending,
+    const migration::ReportRun started = ReportRunOf(which);
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const QString killed =
+        patients ? tr("Il programma si è chiuso mentre il file di Quelvar salvava "
+                      "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
+                      "Verificare il file di Quelvar con \"qvimp verifica\" prima di ripetere "
+                      "l'importazione.")
+                 : tr("Il programma si è chiuso mentre la configurazione di Quelvar salvava il "
+                      "prezziario %1: non è possibile sapere se è stato riempito o è rimasto "
+                      "vuoto. I prezziari precedenti sono stati sostituiti e riempiti, i "
+                      "successivi sono rimasti com'erano. Ripetere l'importazione dei "
+                      "prezziari, che li sostituisce tutti.");
+    module_.commitSending = [this, &pendingReport, started, killed, patients,
                              folder = ReportFolderFor(ConfigIni()->FileName())] {
+        migration::ReportRun pending = started;
+        pending.outcomeUnknown = true;
+        pending.error = patients ? killed : killed.arg(module_.priceListCommitting());
         QString ignored;
-        pendingReport = WriteRunReport(folder, QDateTime::currentDateTime(), pending.command,
-                                       migration::startedReportJson(pending), &ignored);
+        if (pendingReport.isEmpty())
+            pendingReport = WriteRunReport(folder, QDateTime::currentDateTime(), pending.command,
+                                           migration::startedReportJson(pending), &ignored);
+        else
+            migration::ReportFile(pendingReport)
+                .write(migration::startedReportJson(pending), &ignored);
+    };
+    module_.commitAnswered = [&pendingReport, started] {
+        QString ignored;
+        migration::ReportFile(pendingReport).write(migration::startedReportJson(started), &ignored);
     };
     migration::ImportSummary summary;
     QString message;
@@ -611,10 +630,18 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             summary = module_.lastSummary();
             error = e.message();
             outcome.commitUncertain = true;
-            outcome.error = tr(
-                "Il collegamento con il file di Quelvar si è interrotto durante il salvataggio "
-                "finale: non è possibile sapere se l'importazione è stata scritta. Verificare il "
-                "file di Quelvar con \"qvimp verifica\" prima di ripetere l'importazione.");
+            outcome.error =
+                patients
+                    ? tr("Il collegamento con il file di Quelvar si è interrotto durante il "
+                         "salvataggio finale: non è possibile sapere se l'importazione è stata "
+                         "scritta. Verificare il file di Quelvar con \"qvimp verifica\" prima "
+                         "di ripetere l'importazione.")
+                    : tr("Il collegamento con la configurazione di Quelvar si è interrotto mentre "
+                         "salvava il prezziario %1: non è possibile sapere se è stato riempito o "
+                         "è rimasto vuoto. I prezziari precedenti sono stati sostituiti e "
+                         "riempiti, i successivi sono rimasti com'erano. Ripetere l'importazione "
+                         "dei prezziari, che li sostituisce tutti.")
+                          .arg(module_.priceListCommitting());
         } catch (const migration::ImportStopped& e) {
             summary = module_.lastSummary();
             outcome.stopped = true;
@@ -650,6 +677,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         }
     }
     module_.commitSending = nullptr;
+    module_.commitAnswered = nullptr;
     outcome.dryRun = summary.dryRun || view.steps.trial();
     if (!outcome.error.isEmpty()) {
         message = outcome.error;

@@ -53,6 +53,7 @@ void ImportModule::startRun() {
     {
         const std::lock_guard lock(beforeMutex_);
         generatorsBefore_.clear();
+        priceListCommitting_.clear();
     }
     summary_ = ImportSummary();
     patientsInTarget_.reset();
@@ -103,6 +104,11 @@ void ImportModule::clearCancels() noexcept {
 QList<GeneratorValue> ImportModule::generatorsBefore() const {
     const std::lock_guard lock(beforeMutex_);
     return generatorsBefore_;
+}
+
+QString ImportModule::priceListCommitting() const {
+    const std::lock_guard lock(beforeMutex_);
+    return priceListCommitting_;
 }
 
 void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
@@ -541,12 +547,39 @@ void ImportModule::ImportaPrezziario(const QString& name) {
         throw ImportStopped();
     struct Ended {
         StopSignal& stop;
-        ~Ended() { stop.partCommitEnded(); }
+        CommitState end = CommitState::Sent;
+        bool told = false;
+        void tell() {
+            if (!told)
+                stop.partCommitEnded(end);
+            told = true;
+        }
+        ~Ended() { tell(); }
     } ended{stop_};
+    {
+        const std::lock_guard lock(beforeMutex_);
+        priceListCommitting_ = name;
+    }
+    if (commitSending)
+        commitSending();
     if (beforeCommit)
         beforeCommit();
-    run.commit();
+    try {
+        run.commit();
+    } catch (const db::DbError& e) {
+        if (!e.isLostLink()) {
+            ended.end = CommitState::Refused;
+            throw;
+        }
+        // Filled or still empty: only reading it again can tell.
+        summary_.priceListsLeftEmpty.removeAll(name);
+        throw CommitUncertain(e);
+    }
+    ended.end = CommitState::Committed;
+    ended.tell();
     summary_.priceListsLeftEmpty.removeAll(name);
+    if (commitAnswered)
+        commitAnswered();
 }
 
 } // namespace migration

@@ -76,9 +76,12 @@ public:
     // seams for tests of what a run cut there leaves behind.
     std::function<void()> beforeCommit;
     std::function<void()> afterCommit;
-    // Called on the import's thread as the commit is about to be sent: from
-    // then on only the server knows the outcome until it answers.
+    // Called on the import's thread as the commit (each price list's too)
+    // is about to be sent: from then on only the server knows the outcome
+    // until it answers. commitAnswered: a price list's commit has been
+    // answered, committed, and the run goes on to the next list.
     std::function<void()> commitSending;
+    std::function<void()> commitAnswered;
     // Called on the import's thread as the generator step begins, and as
     // the undo of a run begins (once a stop's cancels are cleared): seams
     // for tests of a stop that comes then.
@@ -97,9 +100,11 @@ public:
     void resumeRun() { stop_.resume(); }
     // Whether the run is waiting, held, now.
     bool runHeld() const { return stop_.waiting(); }
-    // Any thread: where the patient import's commit stands, for the words
-    // of a run ended at once.
+    // Any thread: where the patient import's commit stands, or the commit of
+    // the price list being saved, for the words of a run ended at once.
     CommitState commitState() const { return stop_.commitState(); }
+    // Any thread: the price list whose commit was sent last.
+    QString priceListCommitting() const;
     // Any thread: the target's generators as the patient import found them,
     // once it has read them; for the words of a run ended at once.
     QList<GeneratorValue> generatorsBefore() const;
@@ -120,7 +125,8 @@ public:
     // is the source, a source that is no source configuration, or one whose
     // rows the new tables would all refuse,
     // replaces the three tables in order (each filled in one transaction),
-    // disconnects it.
+    // disconnects it. A link lost during a list's commit leaves as
+    // CommitUncertain: priceListCommitting() names the list.
     ImportSummary ImportaPrezziari();
     const ImportSummary& lastSummary() const { return summary_; }
 
@@ -174,6 +180,7 @@ private:
     StopSignal stop_;
     mutable std::mutex beforeMutex_;
     QList<GeneratorValue> generatorsBefore_;
+    QString priceListCommitting_; // guarded by beforeMutex_ too
 };
 
 } // namespace migration
