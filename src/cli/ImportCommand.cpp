@@ -1,6 +1,5 @@
 #include "cli/ImportCommand.h"
 
-#include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
@@ -325,11 +324,12 @@ struct EndedAtOnce {
 
 } // namespace
 
-int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStream& out,
-                     QTextStream& err) {
+ImportCommand::ImportCommand(ImportOptions::Kind kind) : kind_(kind) {}
+
+int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
+    const ImportOptions::Kind kind = kind_;
     const bool patientFile = kind == ImportOptions::Kind::PatientFile;
-    const QString name = patientFile ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
-    const QString prefix = QStringLiteral("qvimp ") + name + QStringLiteral(": ");
+    const QString prefix = this->prefix();
     const QString usage =
         ImportCommandLine(kind).helpText(description(patientFile), exitStatuses(patientFile));
     QString error;
@@ -342,12 +342,9 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         out << usage;
         return AllStored;
     }
-    const std::optional<LoginSettings> login =
-        ResolveLogin(options->user, options->passwordFile, &error);
-    if (!login) {
-        err << prefix << error << '\n';
+    const std::optional<LoginSettings> login = this->login(*options, err);
+    if (!login)
         return WrongUsage;
-    }
     if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
         err << prefix
             << Text::tr("the report file \"%1\" is one of the databases of the run")
@@ -369,30 +366,21 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     module.verifyAfterImport = options->verifyAfterImport;
     db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
     db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
-    source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
-                                        login->password));
-    target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
-                                        login->password));
-    source.setOrigin(db::DatabaseRole::Source, login->origin);
-    target.setOrigin(db::DatabaseRole::Target, login->origin);
+    address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
+    address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
 
     migration::ReportRun run;
-    run.command = name;
+    run.command = name();
     run.sourceHost = options->sourceHost;
     run.sourceFile = options->sourceFile;
     run.targetHost = options->targetHost;
     run.targetFile = options->targetFile;
 
-    // Made before any row moves: a path that cannot be written stops here, and
-    // a run killed on the way leaves a report that says it did not finish.
+    // Made before any row moves: a run killed on the way leaves a report
+    // that says it did not finish.
     std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->write(migration::startedReportJson(run), &error)) {
-            err << prefix << error << '\n';
-            return WrongUsage;
-        }
-    }
+    if (!makeReport(options->reportFile, migration::startedReportJson(run), report, err))
+        return WrongUsage;
 
     // Whether the two are one database the module checks before writing.
     const bool connected =

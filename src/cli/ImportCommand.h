@@ -1,19 +1,18 @@
 #pragma once
 
+#include "cli/Command.h"
 #include "cli/ImportOptions.h"
-#include "migration/report/ExitStatus.h"
 
-#include <QStringList>
-#include <QTextStream>
+// "qvimp pazienti" and "qvimp prezzi", one run told by the kind of import.
+// Progress goes to err, the summary and the final message to out, errors
+// to err.
+class ImportCommand : public Command {
+public:
+    int run(const QStringList& args, QTextStream& out, QTextStream& err) const override;
 
-// The import commands end with migration::ExitStatus.
-using migration::AllStored;
-using migration::SomeRefused;
-using migration::Stopped;
-using migration::WrongUsage;
+protected:
+    explicit ImportCommand(ImportOptions::Kind kind);
 
-// "qvimp pazienti" and "qvimp prezzi": args are the options after the
-// command word. Progress goes to err, the summary and the final message to
-// out, errors to err.
-int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStream& out,
-                     QTextStream& err);
+private:
+    ImportOptions::Kind kind_;
+};

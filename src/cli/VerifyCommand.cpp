@@ -1,10 +1,7 @@
 #include "cli/VerifyCommand.h"
 
-#include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
-#include "cli/ImportCommand.h"
-#include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/SourceRefusal.h"
@@ -40,8 +37,6 @@ QString usage() {
                   Text::tr("Exit status: 0 the target holds what the import carries (rows it "
                            "reported refused aside), 3 differences, 1 an error, 2 wrong usage."));
 }
-
-const QString Prefix = QStringLiteral("qvimp verifica: ");
 
 void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
                             QTextStream& out) {
@@ -106,7 +101,13 @@ bool aPatientSource(db::Connection& source, bool notes, QString* error) {
 
 } // namespace
 
-int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+QString VerifyCommand::summary() const {
+    return QCoreApplication::translate(
+        "Cli", "compare an imported patient file with its source (qvimp verifica --help)");
+}
+
+int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
+    const QString Prefix = prefix();
     QString error;
     const std::optional<ImportOptions> options =
         ParseImportOptions(ImportOptions::Kind::Comparison, args, &error);
@@ -129,12 +130,9 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
             << '\n';
         return WrongUsage;
     }
-    const std::optional<LoginSettings> login =
-        ResolveLogin(options->user, options->passwordFile, &error);
-    if (!login) {
-        err << Prefix << error << '\n';
+    const std::optional<LoginSettings> login = this->login(*options, err);
+    if (!login)
         return WrongUsage;
-    }
     migration::ComparisonOptions comparison;
     comparison.notes = options->convertNotes;
     if (!options->importReportFile.isEmpty()) {
@@ -146,24 +144,17 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         comparison.refused = *refused;
     }
     std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->open(&error)) {
-            err << Prefix << error << '\n';
-            return WrongUsage;
-        }
-    }
+    if (!makeReport(options->reportFile, std::nullopt, report, err))
+        return WrongUsage;
 
     // The notes' dates as the import wrote them.
     if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
         db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
 
-    db::Connection source(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0,
-                                             login->user, login->password));
-    db::Connection target(BuildDbLoginParams(options->targetHost, options->targetFile, 0,
-                                             login->user, login->password));
-    source.setOrigin(db::DatabaseRole::Source, login->origin);
-    target.setOrigin(db::DatabaseRole::Target, login->origin);
+    db::Connection source;
+    db::Connection target;
+    address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
+    address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
     QJsonObject json{
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},

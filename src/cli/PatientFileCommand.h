@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/ImportCommand.h"
+
+// "qvimp pazienti": imports a patient file.
+class PatientFileCommand : public ImportCommand {
+public:
+    PatientFileCommand() : ImportCommand(ImportOptions::Kind::PatientFile) {}
+    QString name() const override { return QStringLiteral("pazienti"); }
+    QString summary() const override;
+};
