@@ -9,15 +9,14 @@
 #include "cli/SourceRefusal.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
-#include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "diagnosis/DiagnosisText.h"
 #include "migration/guards/GuardError.h"
-#include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportReport.h"
-#include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/ImportModule.h"
+#include "migration/run/ImportOutcome.h"
+#include "migration/run/RunOptions.h"
 #include "migration/run/TrialCopyFailed.h"
 
 #include <QCoreApplication>
@@ -66,8 +65,8 @@ struct Roles {
     const char* target;
 };
 
-Roles rolesOf(ImportOptions::Kind kind) {
-    if (kind == ImportOptions::Kind::PatientFile)
+Roles rolesOf(migration::ImportKind kind) {
+    if (kind == migration::ImportKind::PatientFile)
         return {QT_TRANSLATE_NOOP("DatabaseRole", "source patient file"),
                 QT_TRANSLATE_NOOP("DatabaseRole", "target patient file")};
     return {QT_TRANSLATE_NOOP("DatabaseRole", "source configuration database"),
@@ -229,24 +228,35 @@ QString trialCopyMessage(const migration::TrialCopyFailed& e, const QString& tar
         .arg(target, e.folder(), oneLine(e.message()));
 }
 
-// What the target holds after a run that did not finish.
-QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
-                   const QString& target) {
-    if (patientFile && !summary.generatorsNotRestored.isEmpty()) {
+// What the target holds after a run that did not finish; empty when a
+// refusal or an unknown outcome has said it already.
+QString whatIsLeft(const migration::ImportOutcome& outcome, const QString& target) {
+    const migration::ImportSummary& summary = outcome.summary();
+    using Target = migration::ImportOutcome::Target;
+    if (outcome.end() == migration::ImportOutcome::End::Refused)
+        return {};
+    switch (outcome.target()) {
+    case Target::GeneratorsMoved: {
         QString text = generatorsLeftMoved(target, summary.generatorsNotRestored);
         if (!summary.generatorsRestoreError.isEmpty())
             text += QStringLiteral(" (%1)").arg(oneLine(summary.generatorsRestoreError));
         return text;
     }
-    if (patientFile)
+    case Target::AsItWas:
         return Text::tr("nothing was written: the %1 is as it was before the run").arg(target);
-    if (summary.priceListsLeftEmpty.isEmpty())
+    case Target::ListsInPart:
+        if (summary.priceListsLeftEmpty.isEmpty())
+            return Text::tr("the price lists listed as copied were replaced and filled, the "
+                            "others are as they were in the %1")
+                .arg(target);
         return Text::tr("the price lists listed as copied were replaced and filled, the others "
-                        "are as they were in the %1")
-            .arg(target);
-    return Text::tr("the price lists listed as copied were replaced and filled, the others are "
-                    "as they were in the %1; %2 created anew and left empty")
-        .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
+                        "are as they were in the %1; %2 created anew and left empty")
+            .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
+    case Target::Imported:
+    case Target::Unknown:
+        break;
+    }
+    return {};
 }
 
 // A price list whose commit was sent and not answered: filled or still empty.
@@ -324,16 +334,16 @@ struct EndedAtOnce {
 
 } // namespace
 
-ImportCommand::ImportCommand(ImportOptions::Kind kind) : kind_(kind) {}
+ImportCommand::ImportCommand(migration::ImportKind kind) : kind_(kind) {}
 
 int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
-    const ImportOptions::Kind kind = kind_;
-    const bool patientFile = kind == ImportOptions::Kind::PatientFile;
+    const migration::ImportKind kind = kind_;
+    const bool patientFile = kind == migration::ImportKind::PatientFile;
     const QString prefix = this->prefix();
     const QString usage =
         ImportCommandLine(kind).helpText(description(patientFile), exitStatuses(patientFile));
     QString error;
-    const std::optional<ImportOptions> options = ParseImportOptions(kind, args, &error);
+    const std::optional<ImportOptions> options = ParseImportOptions(kind, false, args, &error);
     if (!options) {
         err << prefix << error << "\n\n" << usage;
         return WrongUsage;
@@ -354,16 +364,16 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     }
 
     // As the window does at start: note dates become text with this separator.
-    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
-        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    migration::useNotesTimeSeparator();
 
     const Roles roles = rolesOf(kind);
     const QString targetRole = role(roles.target);
     migration::ImportModule module;
-    module.convertNotes = options->convertNotes;
-    module.allowNonEmptyTarget = options->allowNonEmptyTarget;
-    module.dryRun = options->dryRun;
-    module.verifyAfterImport = options->verifyAfterImport;
+    migration::RunOptions runOptions;
+    runOptions.convertNotes = options->convertNotes;
+    runOptions.allowNonEmptyTarget = options->allowNonEmptyTarget;
+    runOptions.dryRun = options->dryRun;
+    runOptions.verifyAfterImport = options->verifyAfterImport;
     db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
     db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
     address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
@@ -386,9 +396,8 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     const bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
+    migration::ImportOutcome outcome = migration::ImportOutcome::notBegun(kind, error);
     migration::ImportSummary summary;
-    bool stoppedBeforeWriting = false;
-    bool outcomeUnknown = false; // the link broke during the commit
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
@@ -431,55 +440,60 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
             if (report)
                 report->write(migration::startedReportJson(run), &ignored);
         };
-        try {
-            summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
-        } catch (const migration::GuardError& e) {
-            summary = module.lastSummary();
-            error = guardMessage(e, patientFile, targetRole, role(roles.source));
-            stoppedBeforeWriting = true;
-            if (e.kind() == migration::GuardError::Kind::SameDatabase) {
+        outcome = migration::ImportOutcome::of(kind, module, [&] {
+            return patientFile ? module.ImportaPazienti(runOptions) : module.ImportaPrezziari();
+        });
+        summary = outcome.summary();
+        using End = migration::ImportOutcome::End;
+        switch (outcome.end()) {
+        case End::Completed:
+            break;
+        case End::Refused:
+            error = guardMessage(*outcome.refusal(), patientFile, targetRole, role(roles.source));
+            if (outcome.sameDatabase()) {
                 printer.finish();
                 err << prefix << error << '\n';
-                return WrongUsage;
+                return outcome.status();
             }
-        } catch (const migration::CommitUncertain& e) {
-            summary = module.lastSummary();
+            break;
+        case End::CommitUnknown:
             error = patientFile
                         ? Text::tr("%1 Run \"qvimp verifica\" with the same source and target "
                                    "to tell.")
-                              .arg(oneLine(e.message()))
+                              .arg(oneLine(outcome.message()))
                         : QStringLiteral("%1 (%2)").arg(
-                              priceListUnknown(targetRole, module.priceListCommitting()),
-                              oneLine(e.message()));
-            outcomeUnknown = true;
+                              priceListUnknown(targetRole, outcome.priceList()),
+                              oneLine(outcome.message()));
             run.outcomeUnknown = true;
-        } catch (const migration::ImportStopped&) {
-            summary = module.lastSummary();
+            break;
+        case End::Stopped:
             error = Text::tr("stopped by the operator");
-        } catch (const migration::TrialCopyFailed& e) {
-            summary = module.lastSummary();
-            error = trialCopyMessage(e, targetRole);
-        } catch (const db::DbError& e) {
-            summary = module.lastSummary();
-            const NamedDatabase targetDb{
-                QStringLiteral("%1 %2").arg(targetRole,
-                                            databaseName(options->targetHost, options->targetFile)),
-                &target};
-            const NamedDatabase sourceDb{
-                QStringLiteral("%1 %2").arg(role(roles.source),
-                                            databaseName(options->sourceHost, options->sourceFile)),
-                &source};
-            error = failureMessage(e.message(), summary,
-                                   describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
-                                   targetDb);
-            if (const QString explained = explainFailure(e); !explained.isEmpty())
-                error += QLatin1Char('\n') + explained;
-        } catch (const std::exception& e) {
-            summary = module.lastSummary();
-            error = QString::fromLocal8Bit(e.what());
+            break;
+        case End::TrialCopyFailed:
+            error = trialCopyMessage(*outcome.trialCopy(), targetRole);
+            break;
+        case End::Failed:
+            if (const db::DbError* e = outcome.error()) {
+                const NamedDatabase targetDb{
+                    QStringLiteral("%1 %2").arg(
+                        targetRole, databaseName(options->targetHost, options->targetFile)),
+                    &target};
+                const NamedDatabase sourceDb{
+                    QStringLiteral("%1 %2").arg(
+                        role(roles.source), databaseName(options->sourceHost, options->sourceFile)),
+                    &source};
+                error = failureMessage(e->message(), summary,
+                                       describeFailure(*e, targetDb, sourceDb, !patientFile),
+                                       sourceDb, targetDb);
+                if (const QString explained = explainFailure(*e); !explained.isEmpty())
+                    error += QLatin1Char('\n') + explained;
+            } else {
+                error = outcome.message();
+            }
+            break;
         }
         printer.finish();
-        if (!stoppedBeforeWriting)
+        if (outcome.end() != migration::ImportOutcome::End::Refused)
             PrintSummary(summary, out);
         if (summary.verification) {
             out << '\n' << Text::tr("The target against the source:") << '\n';
@@ -492,7 +506,7 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         }
     }
 
-    run.status = migration::exitStatus(summary);
+    run.status = outcome.status();
     if (summary.completed()) {
         out << '\n' << summary.finalMessage << '\n';
         if (summary.dryRun)
@@ -504,8 +518,8 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         run.error = error;
         out.flush();
         err << prefix << error << '\n';
-        if (connected && !stoppedBeforeWriting && !outcomeUnknown)
-            err << prefix << whatIsLeft(patientFile, summary, targetRole) << '\n';
+        if (const QString left = whatIsLeft(outcome, targetRole); connected && !left.isEmpty())
+            err << prefix << left << '\n';
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {

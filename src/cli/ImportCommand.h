@@ -11,8 +11,8 @@ public:
     int run(const QStringList& args, QTextStream& out, QTextStream& err) const override;
 
 protected:
-    explicit ImportCommand(ImportOptions::Kind kind);
+    explicit ImportCommand(migration::ImportKind kind);
 
 private:
-    ImportOptions::Kind kind_;
+    migration::ImportKind kind_;
 };

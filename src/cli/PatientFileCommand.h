@@ -5,7 +5,7 @@
 // "qvimp pazienti": imports a patient file.
 class PatientFileCommand : public ImportCommand {
 public:
-    PatientFileCommand() : ImportCommand(ImportOptions::Kind::PatientFile) {}
+    PatientFileCommand() : ImportCommand(migration::ImportKind::PatientFile) {}
     QString name() const override { return QStringLiteral("pazienti"); }
     QString summary() const override;
 };

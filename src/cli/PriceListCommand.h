@@ -5,7 +5,7 @@
 // "qvimp prezzi": replaces the price lists.
 class PriceListCommand : public ImportCommand {
 public:
-    PriceListCommand() : ImportCommand(ImportOptions::Kind::PriceLists) {}
+    PriceListCommand() : ImportCommand(migration::ImportKind::PriceLists) {}
     QString name() const override { return QStringLiteral("prezzi"); }
     QString summary() const override;
 };

@@ -7,13 +7,13 @@
 #include "cli/SourceRefusal.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
-#include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/ReportFile.h"
+#include "migration/run/RunOptions.h"
 #include "migration/verify/PatientFileComparison.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ struct Text {
 };
 
 QString usage() {
-    return ImportCommandLine(ImportOptions::Kind::Comparison)
+    return ImportCommandLine(migration::ImportKind::PatientFile, true)
         .helpText(Text::tr("Reads a Kardelo patient file and the Quelvar patient file it was "
                            "imported into, and tells per table how many rows the import carries, "
                            "how many the target holds identical, different, missing, and extra; "
@@ -110,7 +110,7 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     const QString Prefix = prefix();
     QString error;
     const std::optional<ImportOptions> options =
-        ParseImportOptions(ImportOptions::Kind::Comparison, args, &error);
+        ParseImportOptions(migration::ImportKind::PatientFile, true, args, &error);
     if (!options) {
         err << Prefix << error << "\n\n" << usage();
         return WrongUsage;
@@ -148,8 +148,7 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         return WrongUsage;
 
     // The notes' dates as the import wrote them.
-    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
-        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    migration::useNotesTimeSeparator();
 
     db::Connection source;
     db::Connection target;

@@ -210,7 +210,7 @@ std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
     } catch (const db::DbError&) {
         // A file without the tables cannot reserve them: what it lacks is
         // the better answer.
-        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
         // The engine reserves a table by its name as stored, which is not
         // the upper-cased one when the file created it quoted. Read only
         // now: through a server the read is a round trip.
@@ -237,19 +237,19 @@ void ImportModule::copyPatientFile() {
         QStringLiteral("gen_id(") + images + QStringLiteral(", ") +
         names->sql(QStringLiteral("coalesce((select max({IMMAGINI.AUTOID}) from {IMMAGINI}), 0)")) +
         QStringLiteral(" - gen_id(") + images + QStringLiteral(", 0))")};
-    if (!allowNonEmptyTarget)
+    if (!options_.allowNonEmptyTarget)
         columns << patientRowCountColumns(*names);
     db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                                         QStringLiteral(" from rdb$database"));
     start.open();
-    if (!allowNonEmptyTarget)
+    if (!options_.allowNonEmptyTarget)
         checkTargetEmpty(patientRowCounts(start, 1));
     start.close();
     spellPatientDatasets();
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);
-    if (!allowNonEmptyTarget && !summary_.tables.isEmpty())
+    if (!options_.allowNonEmptyTarget && !summary_.tables.isEmpty())
         patientsInTarget_ = summary_.tables.back().stored;
     copyTable(IBCart, IBCartKD, QString(), options[1]);
     copyTable(IBClin, IBClinKD, QStringLiteral("clinica"), options[2]);
@@ -258,17 +258,18 @@ void ImportModule::copyPatientFile() {
     ConvertiNote();
 }
 
-ImportSummary ImportModule::ImportaPazienti() {
+ImportSummary ImportModule::ImportaPazienti(const RunOptions& options) {
     startRun();
+    options_ = options;
     return stoppable([this] {
-        summary_.dryRun = dryRun;
+        summary_.dryRun = options_.dryRun;
         // Copies a killed trial left behind; those of live runs stay.
         if (const QString tmp = QDir::tempPath(); !tmp.isEmpty())
             TrialTarget::removeLeftovers(tmp);
-        if (!dryRun || !TrialTarget::canCopy(IBDatabaseFile))
+        if (!options_.dryRun || !TrialTarget::canCopy(IBDatabaseFile))
             return importPatients();
         // The copy would pass the same-database check against any source.
-        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
         // What the real run meets before writing is met on the target
         // itself: another program's uncommitted writes, a backup mode. The
         // copy holds neither. Released at once.
@@ -289,13 +290,13 @@ ImportSummary ImportModule::ImportaPazienti() {
 }
 
 ImportSummary ImportModule::importPatients() {
-    summary_.dryRun = dryRun;
+    summary_.dryRun = options_.dryRun;
     const SourceSnapshot source(IBDatabaseKD);
     // Reserved first, so that the checks below run in the run's own
     // transaction: through a server each transaction costs a round trip.
     const std::unique_ptr<RunTransaction> reserved = reservePatientTarget();
     RunTransaction& run = *reserved;
-    checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+    checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
     {
         const std::lock_guard lock(beforeMutex_);
@@ -303,7 +304,7 @@ ImportSummary ImportModule::importPatients() {
     }
     try {
         copyPatientFile();
-        if (dryRun) {
+        if (options_.dryRun) {
             // Held here too while the operator is asked: a stop then ends
             // the trial as a stop, not as a trial come to its end.
             if (stop_.stopped())
@@ -326,7 +327,7 @@ ImportSummary ImportModule::importPatients() {
         undo(run, before);
         throw;
     }
-    if (dryRun) {
+    if (options_.dryRun) {
         undo(run, before);
         if (!summary_.generatorsNotRestored.isEmpty())
             throw db::DbError(
@@ -341,7 +342,7 @@ ImportSummary ImportModule::importPatients() {
             "ImportModule", "no patients in the source: nothing to move");
     if (afterCommit)
         afterCommit();
-    if (verifyAfterImport && !dryRun) {
+    if (options_.verifyAfterImport && !options_.dryRun) {
         if (stopRequested()) {
             // Stopped once the import was in: the comparison it asked for is
             // said not to have run, never left out in silence.
@@ -367,7 +368,7 @@ void ImportModule::undo(RunTransaction& run, const GeneratorSnapshot& before) no
     // Generators live outside the transaction: a trigger, or this run, may
     // have moved them for rows that are now gone. A real run's values are
     // then no longer where they stand; a trial's tell what a run would set.
-    if (!dryRun)
+    if (!options_.dryRun)
         summary_.generators.clear();
     try {
         summary_.generatorsNotRestored = before.restore(IBDatabaseFile);
@@ -409,7 +410,7 @@ void ImportModule::commit(RunTransaction& run) {
 
 void ImportModule::Verifica() {
     ComparisonOptions options;
-    options.notes = convertNotes;
+    options.notes = options_.convertNotes;
     options.refused = summary_.refused;
     options.progress = progress;
     options.stop = &stop_;
@@ -429,12 +430,12 @@ void ImportModule::Verifica() {
 }
 
 void ImportModule::ConvertiNote() {
-    if (!convertNotes)
+    if (!options_.convertNotes)
         return;
     // The walk reads the target's patients itself.
     IBAN.close();
     NotesOptions options;
-    options.diaryMayHoldNotes = allowNonEmptyTarget;
+    options.diaryMayHoldNotes = options_.allowNonEmptyTarget;
     options.patientsInTarget = patientsInTarget_;
     options.stop = &stop_;
     options.progress = [this](std::int64_t done, std::int64_t total) {
@@ -493,6 +494,7 @@ void ImportModule::AllineaGeneratori() {
 
 ImportSummary ImportModule::ImportaPrezziari() {
     startRun();
+    options_ = RunOptions();
     return stoppable([this] { return importPriceLists(); });
 }
 

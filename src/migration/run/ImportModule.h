@@ -11,6 +11,7 @@
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
 #include "migration/report/StopSignal.h"
+#include "migration/run/RunOptions.h"
 
 #include <QString>
 #include <functional>
@@ -59,17 +60,6 @@ public:
     db::Query IBImpConf;
     db::Query IBImpConfKD;
 
-    // The window's CBNote: whether the notes become the clinical diary.
-    bool convertNotes = true;
-    // Whether the patient import may write into a target that already holds
-    // rows; when not, it stops with GuardError (TargetNotEmpty) first.
-    bool allowNonEmptyTarget = false;
-    // A trial: the patient import runs whole and is then rolled back, its
-    // summary as the real run's would be, the generators as they were.
-    bool dryRun = false;
-    // After a completed patient import, compare the target with the source
-    // (ImportSummary::verification).
-    bool verifyAfterImport = true;
     ProgressCallback progress;
     // Called on the import's thread right before and right after the patient
     // import commits (beforeCommit also before each price list's commit):
@@ -120,7 +110,7 @@ public:
     // tells how far the run had got and names the generators that could
     // not be set back (generatorsNotRestored). A link lost during the
     // commit leaves as CommitUncertain: the target may hold the whole import.
-    ImportSummary ImportaPazienti();
+    ImportSummary ImportaPazienti(const RunOptions& options = {});
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
     // is the source, a source that is no source configuration, or one whose
     // rows the new tables would all refuse,
@@ -173,6 +163,7 @@ private:
     db::Query IBSQL1;
     db::Query IBSQL2;
 
+    RunOptions options_; // of the run under way
     ImportSummary summary_;
     ChartNumbers charts_;
     // The target's patients once this run has filled an empty target.
