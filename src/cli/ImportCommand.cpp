@@ -29,50 +29,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(ImportCommand)
 };
 
-QString description(bool patientFile) {
-    if (patientFile)
-        return Text::tr(
-            "Copies the patient file (patients, charts, treatments, accounting entries, "
-            "images), turns the source's notes into the diary of each patient's latest chart "
-            "and realigns the target's generators. All of it is written in one transaction: an "
-            "error, Ctrl-C or a crash before the commit leaves the target as it was (or the "
-            "message names the generators that could not be set back); a run ended while its "
-            "commit was under way says that its outcome is unknown. A target that already holds "
-            "rows is refused unless --allow-nonempty-target is given. After a completed import "
-            "the target is compared with the source as \"qvimp verifica\" does.");
-    return Text::tr("Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target "
-                    "configuration database with those of the source: each table is dropped "
-                    "and created in one transaction and filled in a second one.");
-}
-
-QString exitStatuses(bool patientFile) {
-    if (patientFile)
-        return Text::tr("Exit status: 0 every row stored, 3 rows refused, notes left "
-                        "unconverted or the target found different, 1 stopped (an error, "
-                        "Ctrl-C, a refused source or target) or ended with the commit's outcome "
-                        "unknown, 2 wrong usage or the source and the target are the same "
-                        "database.");
-    return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
-                    "Ctrl-C, a source that is no Kardelo configuration database, a source price "
-                    "list whose rows the new table would all refuse), 2 wrong usage or the "
-                    "source and the target are the same database.");
-}
-
-// The database names an operator reads in messages; connectDatabase()
-// takes them untranslated.
-struct Roles {
-    const char* source;
-    const char* target;
-};
-
-Roles rolesOf(migration::ImportKind kind) {
-    if (kind == migration::ImportKind::PatientFile)
-        return {QT_TRANSLATE_NOOP("DatabaseRole", "source patient file"),
-                QT_TRANSLATE_NOOP("DatabaseRole", "target patient file")};
-    return {QT_TRANSLATE_NOOP("DatabaseRole", "source configuration database"),
-            QT_TRANSLATE_NOOP("DatabaseRole", "target configuration database")};
-}
-
 QString role(const char* name) {
     return QCoreApplication::translate("DatabaseRole", name);
 }
@@ -340,8 +296,7 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     const migration::ImportKind kind = kind_;
     const bool patientFile = kind == migration::ImportKind::PatientFile;
     const QString prefix = this->prefix();
-    const QString usage =
-        ImportCommandLine(kind).helpText(description(patientFile), exitStatuses(patientFile));
+    const QString usage = ImportCommandLine(kind).helpText(description(), exitStatuses());
     QString error;
     const std::optional<ImportOptions> options = ParseImportOptions(kind, false, args, &error);
     if (!options) {
@@ -366,7 +321,7 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     // As the window does at start: note dates become text with this separator.
     migration::useNotesTimeSeparator();
 
-    const Roles roles = rolesOf(kind);
+    const Roles roles = this->roles();
     const QString targetRole = role(roles.target);
     migration::ImportModule module;
     migration::RunOptions runOptions;
@@ -374,8 +329,8 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     runOptions.allowNonEmptyTarget = options->allowNonEmptyTarget;
     runOptions.dryRun = options->dryRun;
     runOptions.verifyAfterImport = options->verifyAfterImport;
-    db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
-    db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
+    db::Connection& source = sourceOf(module);
+    db::Connection& target = targetOf(module);
     address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
     address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
 
@@ -440,9 +395,8 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
             if (report)
                 report->write(migration::startedReportJson(run), &ignored);
         };
-        outcome = migration::ImportOutcome::of(kind, module, [&] {
-            return patientFile ? module.ImportaPazienti(runOptions) : module.ImportaPrezziari();
-        });
+        outcome =
+            migration::ImportOutcome::of(kind, module, [&] { return import(module, runOptions); });
         summary = outcome.summary();
         using End = migration::ImportOutcome::End;
         switch (outcome.end()) {

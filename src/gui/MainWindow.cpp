@@ -661,9 +661,9 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     case End::Failed:
         // The summary tells what had been done before the error.
         outcome.error = result.message();
-        if (result.error())
-            if (const QString remedy = FailureRemedy(*result.error()); !remedy.isEmpty())
-                outcome.error += QStringLiteral("\n\n") + remedy;
+        if (const QString remedy = result.error() ? FailureRemedy(*result.error()) : QString();
+            !remedy.isEmpty())
+            outcome.error += QStringLiteral("\n\n") + remedy;
         break;
     }
     module_.commitSending = nullptr;
