@@ -393,6 +393,10 @@ Database indicati senza cartella: %2
         <source>the generators were not set back and may stand further on than before the run: %1. %2</source>
         <translation>i generatori non sono stati riportati indietro e possono essere più avanti di prima dell&apos;importazione: %1. %2</translation>
     </message>
+    <message>
+        <source>the commit of the price list %2 had been sent: whether %2 in the %1 was filled or left empty is unknown (outcome unknown). The price lists before it were replaced and filled, those after it are as they were. Run &quot;qvimp prezzi&quot; again to replace them all</source>
+        <translation>la conferma del prezziario %2 era stata inviata: non si sa se %2 nel %1 è stato riempito o è rimasto vuoto (esito sconosciuto). I prezziari precedenti sono stati sostituiti e riempiti, i successivi sono rimasti com&apos;erano. Eseguire di nuovo &quot;qvimp prezzi&quot; per sostituirli tutti</translation>
+    </message>
 </context>
 <context>
     <name>ImportOptions</name>

@@ -2,12 +2,8 @@
 
 #include "addressing/ConfigFile.h"
 #include "cli/CommandLine.h"
-#include "cli/ImportCommand.h"
-#include "cli/SampleCommand.h"
-#include "cli/VerifyCommand.h"
+#include "cli/CommandRegistry.h"
 #include "common/AppLocations.h"
-
-#include <QCoreApplication>
 
 #include <QCoreApplication>
 
@@ -19,15 +15,7 @@ struct Text {
 
 CommandLine topCommandLine() {
     CommandLine line{QString()};
-    line.addCommand(QStringLiteral("pazienti"),
-                    Text::tr("import a patient file (qvimp pazienti --help)"));
-    line.addCommand(QStringLiteral("prezzi"),
-                    Text::tr("import the price lists (qvimp prezzi --help)"));
-    line.addCommand(QStringLiteral("verifica"),
-                    Text::tr("compare an imported patient file with its source (qvimp verifica "
-                             "--help)"));
-    line.addCommand(QStringLiteral("esempio"),
-                    Text::tr("make sample databases (also \"sample\"; qvimp esempio --help)"));
+    CommandRegistry::all().addTo(line);
     line.add(QCommandLineOption(QStringLiteral("version"),
                                 Text::tr("show the version and where the settings are read from")));
     return line;
@@ -90,31 +78,24 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const std::optional<UsageError> wrong = line.parse(args);
     if (line.helpWanted() || (!wrong && line.words().value(0) == QLatin1String("help"))) {
         out << usage() << "\n" << WhereFilesAre();
-        return 0;
+        return AllStored;
     }
     if (wrong) {
         err << "qvimp: " << wrong->text() << "\n\n" << usage();
-        return 2;
+        return WrongUsage;
     }
     if (line.isSet(QStringLiteral("version"))) {
         out << "qvimp " << QV_VERSION << "\n" << WhereFilesAre();
-        return 0;
+        return AllStored;
     }
     if (line.words().isEmpty()) {
         err << usage();
-        return 2;
+        return WrongUsage;
     }
-    const QString command = line.words().first();
-    const QStringList rest = line.words().mid(1);
-    if (command == QLatin1String("pazienti"))
-        return RunImportCommand(ImportOptions::Kind::PatientFile, rest, out, err);
-    if (command == QLatin1String("prezzi"))
-        return RunImportCommand(ImportOptions::Kind::PriceLists, rest, out, err);
-    if (command == QLatin1String("verifica"))
-        return RunVerifyCommand(rest, out, err);
-    if (command == QLatin1String("esempio") || command == QLatin1String("sample"))
-        return RunSampleCommand(rest, out, err);
-    err << "qvimp: " << UsageError{UsageError::Kind::UnknownCommand, command}.text() << "\n\n"
+    const QStringList words = line.words();
+    if (const Command* command = CommandRegistry::all().find(words.first()))
+        return command->run(words.mid(1), out, err);
+    err << "qvimp: " << UsageError{UsageError::Kind::UnknownCommand, words.first()}.text() << "\n\n"
         << usage();
-    return 2;
+    return WrongUsage;
 }

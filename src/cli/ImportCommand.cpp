@@ -1,6 +1,5 @@
 #include "cli/ImportCommand.h"
 
-#include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
@@ -8,17 +7,17 @@
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/ShapeFactText.h"
+#include "cli/SourceRefusal.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
-#include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "diagnosis/DiagnosisText.h"
 #include "migration/guards/GuardError.h"
-#include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportReport.h"
-#include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/ImportModule.h"
+#include "migration/run/ImportOutcome.h"
+#include "migration/run/RunOptions.h"
 #include "migration/run/TrialCopyFailed.h"
 
 #include <QCoreApplication>
@@ -30,50 +29,6 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(ImportCommand)
 };
-
-QString description(bool patientFile) {
-    if (patientFile)
-        return Text::tr(
-            "Copies the patient file (patients, charts, treatments, accounting entries, "
-            "images), turns the source's notes into the diary of each patient's latest chart "
-            "and realigns the target's generators. All of it is written in one transaction: an "
-            "error, Ctrl-C or a crash before the commit leaves the target as it was (or the "
-            "message names the generators that could not be set back); a run ended while its "
-            "commit was under way says that its outcome is unknown. A target that already holds "
-            "rows is refused unless --allow-nonempty-target is given. After a completed import "
-            "the target is compared with the source as \"qvimp verifica\" does.");
-    return Text::tr("Replaces the price lists CODICI, CODICI2 and CODICI_ORTO of the target "
-                    "configuration database with those of the source: each table is dropped "
-                    "and created in one transaction and filled in a second one.");
-}
-
-QString exitStatuses(bool patientFile) {
-    if (patientFile)
-        return Text::tr("Exit status: 0 every row stored, 3 rows refused, notes left "
-                        "unconverted or the target found different, 1 stopped (an error, "
-                        "Ctrl-C, a refused source or target) or ended with the commit's outcome "
-                        "unknown, 2 wrong usage or the source and the target are the same "
-                        "database.");
-    return Text::tr("Exit status: 0 every row stored, 3 rows refused, 1 stopped (an error, "
-                    "Ctrl-C, a source that is no Kardelo configuration database, a source price "
-                    "list whose rows the new table would all refuse), 2 wrong usage or the "
-                    "source and the target are the same database.");
-}
-
-// The database names an operator reads in messages; connectDatabase()
-// takes them untranslated.
-struct Roles {
-    const char* source;
-    const char* target;
-};
-
-Roles rolesOf(ImportOptions::Kind kind) {
-    if (kind == ImportOptions::Kind::PatientFile)
-        return {QT_TRANSLATE_NOOP("DatabaseRole", "source patient file"),
-                QT_TRANSLATE_NOOP("DatabaseRole", "target patient file")};
-    return {QT_TRANSLATE_NOOP("DatabaseRole", "source configuration database"),
-            QT_TRANSLATE_NOOP("DatabaseRole", "target configuration database")};
-}
 
 QString role(const char* name) {
     return QCoreApplication::translate("DatabaseRole", name);
@@ -146,27 +101,6 @@ QString unfilledMessage(const migration::GuardError& e, bool patientFile, const 
         .arg(target, columns, source);
 }
 
-// A source that is the target product's file, or neither product's.
-QString sourceMessage(const migration::GuardError& e, bool patientFile, const QString& source) {
-    const QString missing = shapeFactsText(e.missing());
-    if (!e.targetMarks().isEmpty()) {
-        const QString marks = shapeFactsText(e.targetMarks());
-        return (patientFile ? Text::tr("the %1 is a Quelvar patient file, not a Kardelo one: it "
-                                       "holds %2, which only Quelvar makes. Nothing was written. "
-                                       "Give the Kardelo patient file as --source")
-                            : Text::tr("the %1 is a Quelvar configuration database, not a "
-                                       "Kardelo one: it defines %2, which only Quelvar does. "
-                                       "Nothing was written. Give the Kardelo configuration "
-                                       "database as --source"))
-            .arg(source, marks);
-    }
-    return (patientFile ? Text::tr("the %1 is not a Kardelo patient file, it has no %2. Nothing "
-                                   "was written")
-                        : Text::tr("the %1 is not a Kardelo configuration database, it has no "
-                                   "%2. Nothing was written"))
-        .arg(source, missing);
-}
-
 // A refusal before any write, with what the operator can do about it.
 QString guardMessage(const migration::GuardError& e, bool patientFile, const QString& target,
                      const QString& source) {
@@ -185,7 +119,7 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
         return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
             .arg(target, shapeFactsText(e.missing()));
     case Kind::WrongSource:
-        return sourceMessage(e, patientFile, source);
+        return sourceRefusalText(e, patientFile, source);
     case Kind::TargetBusy:
         return QStringLiteral("%1 (%2)").arg(
             diagnosis::DiagnosisText::busyTarget(e.holders(), target),
@@ -251,24 +185,44 @@ QString trialCopyMessage(const migration::TrialCopyFailed& e, const QString& tar
         .arg(target, e.folder(), oneLine(e.message()));
 }
 
-// What the target holds after a run that did not finish.
-QString whatIsLeft(bool patientFile, const migration::ImportSummary& summary,
-                   const QString& target) {
-    if (patientFile && !summary.generatorsNotRestored.isEmpty()) {
+// What the target holds after a run that did not finish; empty when a
+// refusal or an unknown outcome has said it already.
+QString whatIsLeft(const migration::ImportOutcome& outcome, const QString& target) {
+    const migration::ImportSummary& summary = outcome.summary();
+    using Target = migration::ImportOutcome::Target;
+    if (outcome.end() == migration::ImportOutcome::End::Refused)
+        return {};
+    switch (outcome.target()) {
+    case Target::GeneratorsMoved: {
         QString text = generatorsLeftMoved(target, summary.generatorsNotRestored);
         if (!summary.generatorsRestoreError.isEmpty())
             text += QStringLiteral(" (%1)").arg(oneLine(summary.generatorsRestoreError));
         return text;
     }
-    if (patientFile)
+    case Target::AsItWas:
         return Text::tr("nothing was written: the %1 is as it was before the run").arg(target);
-    if (summary.priceListsLeftEmpty.isEmpty())
+    case Target::ListsInPart:
+        if (summary.priceListsLeftEmpty.isEmpty())
+            return Text::tr("the price lists listed as copied were replaced and filled, the "
+                            "others are as they were in the %1")
+                .arg(target);
         return Text::tr("the price lists listed as copied were replaced and filled, the others "
-                        "are as they were in the %1")
-            .arg(target);
-    return Text::tr("the price lists listed as copied were replaced and filled, the others are "
-                    "as they were in the %1; %2 created anew and left empty")
-        .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
+                        "are as they were in the %1; %2 created anew and left empty")
+            .arg(target, summary.priceListsLeftEmpty.join(QStringLiteral(", ")));
+    case Target::Imported:
+    case Target::Unknown:
+        break;
+    }
+    return {};
+}
+
+// A price list whose commit was sent and not answered: filled or still empty.
+QString priceListUnknown(const QString& target, const QString& list) {
+    return Text::tr("the commit of the price list %2 had been sent: whether %2 in the %1 was "
+                    "filled or left empty is unknown (outcome unknown). The price lists before "
+                    "it were replaced and filled, those after it are as they were. Run \"qvimp "
+                    "prezzi\" again to replace them all")
+        .arg(target, list);
 }
 
 // Words for a run ended at once by a second Ctrl-C while the main thread
@@ -281,8 +235,10 @@ struct EndedAtOnce {
     QString generators; // ... but not the generators: %1 is their list
     QString unknown;    // the commit was sent: its outcome unknown
     QString committed;  // committed: only the comparison did not end
+    QString target;
+    bool priceLists;
 
-    EndedAtOnce(const QString& target, bool throughServer)
+    EndedAtOnce(const QString& target, bool throughServer, bool priceLists)
         : unknown(Text::tr("the commit had been sent: whether the %1 holds the import is "
                            "unknown (outcome unknown). Run \"qvimp verifica\" with the same "
                            "source and target to tell")
@@ -290,7 +246,8 @@ struct EndedAtOnce {
           committed(Text::tr("the import had been committed to the %1; the comparison did not "
                              "end. Run \"qvimp verifica\" with the same source and target to "
                              "compare them")
-                        .arg(target)) {
+                        .arg(target)),
+          target(target), priceLists(priceLists) {
         // %1 stays for the generators' list, filled in at the end.
         const QString ahead = Text::tr("the generators were not set back and may stand further "
                                        "on than before the run: %1. %2")
@@ -315,12 +272,13 @@ struct EndedAtOnce {
         }
     }
 
-    // What the target holds, by where the run stood.
-    QString left(migration::CommitState state,
-                 const QList<migration::GeneratorValue>& before) const {
+    // What the target holds, by where the run stood; priceList: the list
+    // whose commit was sent last.
+    QString left(migration::CommitState state, const QList<migration::GeneratorValue>& before,
+                 const QString& priceList) const {
         switch (state) {
         case migration::CommitState::Sent:
-            return unknown;
+            return priceLists ? priceListUnknown(target, priceList) : unknown;
         case migration::CommitState::Committed:
             return committed;
         case migration::CommitState::NotSent:
@@ -333,15 +291,15 @@ struct EndedAtOnce {
 
 } // namespace
 
-int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStream& out,
-                     QTextStream& err) {
-    const bool patientFile = kind == ImportOptions::Kind::PatientFile;
-    const QString name = patientFile ? QStringLiteral("pazienti") : QStringLiteral("prezzi");
-    const QString prefix = QStringLiteral("qvimp ") + name + QStringLiteral(": ");
-    const QString usage =
-        ImportCommandLine(kind).helpText(description(patientFile), exitStatuses(patientFile));
+ImportCommand::ImportCommand(migration::ImportKind kind) : kind_(kind) {}
+
+int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
+    const migration::ImportKind kind = kind_;
+    const bool patientFile = kind == migration::ImportKind::PatientFile;
+    const QString prefix = this->prefix();
+    const QString usage = ImportCommandLine(kind).helpText(description(), exitStatuses());
     QString error;
-    const std::optional<ImportOptions> options = ParseImportOptions(kind, args, &error);
+    const std::optional<ImportOptions> options = ParseImportOptions(kind, false, args, &error);
     if (!options) {
         err << prefix << error << "\n\n" << usage;
         return WrongUsage;
@@ -350,12 +308,9 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         out << usage;
         return AllStored;
     }
-    const std::optional<LoginSettings> login =
-        ResolveLogin(options->user, options->passwordFile, &error);
-    if (!login) {
-        err << prefix << error << '\n';
+    const std::optional<LoginSettings> login = this->login(*options, err);
+    if (!login)
         return WrongUsage;
-    }
     if (!options->reportFile.isEmpty() && reportIsADatabase(*options)) {
         err << prefix
             << Text::tr("the report file \"%1\" is one of the databases of the run")
@@ -365,55 +320,45 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     }
 
     // As the window does at start: note dates become text with this separator.
-    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
-        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    migration::useNotesTimeSeparator();
 
-    const Roles roles = rolesOf(kind);
+    const Roles roles = this->roles();
     const QString targetRole = role(roles.target);
     migration::ImportModule module;
-    module.convertNotes = options->convertNotes;
-    module.allowNonEmptyTarget = options->allowNonEmptyTarget;
-    module.dryRun = options->dryRun;
-    module.verifyAfterImport = options->verifyAfterImport;
-    db::Connection& source = patientFile ? module.IBDatabaseKD : module.IBDatabaseCfgKD;
-    db::Connection& target = patientFile ? module.IBDatabaseFile : module.IBDatabaseConfigQV;
-    source.setParams(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0, login->user,
-                                        login->password));
-    target.setParams(BuildDbLoginParams(options->targetHost, options->targetFile, 0, login->user,
-                                        login->password));
-    source.setOrigin(db::DatabaseRole::Source, login->origin);
-    target.setOrigin(db::DatabaseRole::Target, login->origin);
+    migration::RunOptions runOptions;
+    runOptions.convertNotes = options->convertNotes;
+    runOptions.allowNonEmptyTarget = options->allowNonEmptyTarget;
+    runOptions.dryRun = options->dryRun;
+    runOptions.verifyAfterImport = options->verifyAfterImport;
+    db::Connection& source = sourceOf(module);
+    db::Connection& target = targetOf(module);
+    address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
+    address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
 
     migration::ReportRun run;
-    run.command = name;
+    run.command = name();
     run.sourceHost = options->sourceHost;
     run.sourceFile = options->sourceFile;
     run.targetHost = options->targetHost;
     run.targetFile = options->targetFile;
 
-    // Made before any row moves: a path that cannot be written stops here, and
-    // a run killed on the way leaves a report that says it did not finish.
+    // Made before any row moves: a run killed on the way leaves a report
+    // that says it did not finish.
     std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->write(migration::startedReportJson(run), &error)) {
-            err << prefix << error << '\n';
-            return WrongUsage;
-        }
-    }
+    if (!makeReport(options->reportFile, migration::startedReportJson(run), report, err))
+        return WrongUsage;
 
     // Whether the two are one database the module checks before writing.
     const bool connected =
         connectDatabase(source, roles.source, options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, roles.target, options->targetHost, options->targetFile, &error);
+    migration::ImportOutcome outcome = migration::ImportOutcome::notBegun(kind, error);
     migration::ImportSummary summary;
-    bool stoppedBeforeWriting = false;
-    bool outcomeUnknown = false; // the link broke during the commit
     if (connected) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         // Worded before the run: the words are needed while the main thread waits.
-        const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module));
+        const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module), !patientFile);
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.
@@ -421,7 +366,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
             endedRun.status = Stopped;
             const migration::CommitState state = module.commitState();
             endedRun.outcomeUnknown = state == migration::CommitState::Sent;
-            const QString left = ended.left(state, module.generatorsBefore());
+            const QString left =
+                ended.left(state, module.generatorsBefore(), module.priceListCommitting());
             endedRun.error = ended.error + QStringLiteral("; ") + left;
             QString ignored;
             if (report)
@@ -433,61 +379,76 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
                 ::write(STDERR_FILENO, text.constData(), text.size());
         });
         // A run killed while the server commits leaves a report that says
-        // its outcome is unknown.
+        // its outcome is unknown; once a price list's commit is answered,
+        // the run is under way again.
         module.commitSending = [&] {
             if (!report)
                 return;
             migration::ReportRun pending = run;
             pending.outcomeUnknown = true;
-            pending.error = ended.unknown;
+            pending.error =
+                ended.left(migration::CommitState::Sent, {}, module.priceListCommitting());
             QString ignored;
             report->write(migration::startedReportJson(pending), &ignored);
         };
-        try {
-            summary = patientFile ? module.ImportaPazienti() : module.ImportaPrezziari();
-        } catch (const migration::GuardError& e) {
-            summary = module.lastSummary();
-            error = guardMessage(e, patientFile, targetRole, role(roles.source));
-            stoppedBeforeWriting = true;
-            if (e.kind() == migration::GuardError::Kind::SameDatabase) {
+        module.commitAnswered = [&] {
+            QString ignored;
+            if (report)
+                report->write(migration::startedReportJson(run), &ignored);
+        };
+        outcome =
+            migration::ImportOutcome::of(kind, module, [&] { return import(module, runOptions); });
+        summary = outcome.summary();
+        using End = migration::ImportOutcome::End;
+        switch (outcome.end()) {
+        case End::Completed:
+            break;
+        case End::Refused:
+            error = guardMessage(*outcome.refusal(), patientFile, targetRole, role(roles.source));
+            if (outcome.sameDatabase()) {
                 printer.finish();
                 err << prefix << error << '\n';
-                return WrongUsage;
+                return outcome.status();
             }
-        } catch (const migration::CommitUncertain& e) {
-            summary = module.lastSummary();
-            error = Text::tr("%1 Run \"qvimp verifica\" with the same source and target to "
-                             "tell.")
-                        .arg(oneLine(e.message()));
-            outcomeUnknown = true;
+            break;
+        case End::CommitUnknown:
+            error = patientFile
+                        ? Text::tr("%1 Run \"qvimp verifica\" with the same source and target "
+                                   "to tell.")
+                              .arg(oneLine(outcome.message()))
+                        : QStringLiteral("%1 (%2)").arg(
+                              priceListUnknown(targetRole, outcome.priceList()),
+                              oneLine(outcome.message()));
             run.outcomeUnknown = true;
-        } catch (const migration::ImportStopped&) {
-            summary = module.lastSummary();
+            break;
+        case End::Stopped:
             error = Text::tr("stopped by the operator");
-        } catch (const migration::TrialCopyFailed& e) {
-            summary = module.lastSummary();
-            error = trialCopyMessage(e, targetRole);
-        } catch (const db::DbError& e) {
-            summary = module.lastSummary();
-            const NamedDatabase targetDb{
-                QStringLiteral("%1 %2").arg(targetRole,
-                                            databaseName(options->targetHost, options->targetFile)),
-                &target};
-            const NamedDatabase sourceDb{
-                QStringLiteral("%1 %2").arg(role(roles.source),
-                                            databaseName(options->sourceHost, options->sourceFile)),
-                &source};
-            error = failureMessage(e.message(), summary,
-                                   describeFailure(e, targetDb, sourceDb, !patientFile), sourceDb,
-                                   targetDb);
-            if (const QString explained = explainFailure(e); !explained.isEmpty())
-                error += QLatin1Char('\n') + explained;
-        } catch (const std::exception& e) {
-            summary = module.lastSummary();
-            error = QString::fromLocal8Bit(e.what());
+            break;
+        case End::TrialCopyFailed:
+            error = trialCopyMessage(*outcome.trialCopy(), targetRole);
+            break;
+        case End::Failed:
+            if (const db::DbError* e = outcome.error()) {
+                const NamedDatabase targetDb{
+                    QStringLiteral("%1 %2").arg(
+                        targetRole, databaseName(options->targetHost, options->targetFile)),
+                    &target};
+                const NamedDatabase sourceDb{
+                    QStringLiteral("%1 %2").arg(
+                        role(roles.source), databaseName(options->sourceHost, options->sourceFile)),
+                    &source};
+                error = failureMessage(e->message(), summary,
+                                       describeFailure(*e, targetDb, sourceDb, !patientFile),
+                                       sourceDb, targetDb);
+                if (const QString explained = explainFailure(*e); !explained.isEmpty())
+                    error += QLatin1Char('\n') + explained;
+            } else {
+                error = outcome.message();
+            }
+            break;
         }
         printer.finish();
-        if (!stoppedBeforeWriting)
+        if (outcome.end() != migration::ImportOutcome::End::Refused)
             PrintSummary(summary, out);
         if (summary.verification) {
             out << '\n' << Text::tr("The target against the source:") << '\n';
@@ -500,7 +461,7 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         }
     }
 
-    run.status = migration::exitStatus(summary);
+    run.status = outcome.status();
     if (summary.completed()) {
         out << '\n' << summary.finalMessage << '\n';
         if (summary.dryRun)
@@ -512,8 +473,8 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
         run.error = error;
         out.flush();
         err << prefix << error << '\n';
-        if (connected && !stoppedBeforeWriting && !outcomeUnknown)
-            err << prefix << whatIsLeft(patientFile, summary, targetRole) << '\n';
+        if (const QString left = whatIsLeft(outcome, targetRole); connected && !left.isEmpty())
+            err << prefix << left << '\n';
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {

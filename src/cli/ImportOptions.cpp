@@ -9,7 +9,16 @@ struct Text {
 };
 
 using Need = CommandLine::Need;
-using Kind = ImportOptions::Kind;
+using migration::ImportKind;
+
+// The commands' three sets of options.
+enum class Kind { PatientFile, PriceLists, Comparison };
+
+Kind kindOf(ImportKind import, bool comparison) {
+    if (comparison)
+        return Kind::Comparison;
+    return import == ImportKind::PatientFile ? Kind::PatientFile : Kind::PriceLists;
+}
 
 QCommandLineOption option(const char* name, const QString& description,
                           const QString& valueName = {}) {
@@ -30,7 +39,8 @@ QString commandName(Kind kind) {
 
 } // namespace
 
-CommandLine ImportCommandLine(Kind kind) {
+CommandLine ImportCommandLine(ImportKind import, bool comparison) {
+    const Kind kind = kindOf(import, comparison);
     const bool patientFile = kind == Kind::PatientFile;
     const QString file = Text::tr("FILE");
     const QString host = Text::tr("HOST");
@@ -113,15 +123,16 @@ CommandLine ImportCommandLine(Kind kind) {
     return line;
 }
 
-std::optional<ImportOptions> ParseImportOptions(Kind kind, const QStringList& args,
-                                                QString* error) {
-    CommandLine line = ImportCommandLine(kind);
+std::optional<ImportOptions> ParseImportOptions(ImportKind kind, bool comparison,
+                                                const QStringList& args, QString* error) {
+    CommandLine line = ImportCommandLine(kind, comparison);
     if (const std::optional<UsageError> wrong = line.parse(args)) {
         *error = wrong->text();
         return std::nullopt;
     }
     ImportOptions options;
     options.kind = kind;
+    options.comparison = comparison;
     options.help = line.helpWanted();
     if (options.help)
         return options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "migration/run/ImportKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,9 @@
 // There is no password option: a password on the command line shows up in
 // the process list and in the shell's history.
 struct ImportOptions {
-    enum class Kind { PatientFile, PriceLists, Comparison };
-    Kind kind = Kind::PatientFile;
-    bool help = false; // --help: nothing else was read
+    migration::ImportKind kind = migration::ImportKind::PatientFile;
+    bool comparison = false; // "qvimp verifica": the patient files compared
+    bool help = false;       // --help: nothing else was read
     QString sourceFile;
     QString sourceHost;
     QString targetFile;
@@ -30,8 +31,8 @@ struct ImportOptions {
 
 // The options of the command after the command word; nullopt with *error
 // set on bad usage.
-std::optional<ImportOptions> ParseImportOptions(ImportOptions::Kind kind, const QStringList& args,
-                                                QString* error);
+std::optional<ImportOptions> ParseImportOptions(migration::ImportKind kind, bool comparison,
+                                                const QStringList& args, QString* error);
 
 // The command's options with what each does ("qvimp pazienti", ...).
-CommandLine ImportCommandLine(ImportOptions::Kind kind);
+CommandLine ImportCommandLine(migration::ImportKind kind, bool comparison = false);

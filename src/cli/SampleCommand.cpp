@@ -108,19 +108,24 @@ std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args
     return settingsOf(line, error);
 }
 
-int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+QString SampleCommand::summary() const {
+    return QCoreApplication::translate(
+        "Cli", "make sample databases (also \"sample\"; qvimp esempio --help)");
+}
+
+int SampleCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
     CommandLine line = sampleCommandLine();
     const std::optional<UsageError> wrong = line.parse(args);
     if (line.helpWanted()) {
         out << usage();
-        return 0;
+        return AllStored;
     }
     QString error = wrong ? wrong->text() : QString();
     const std::optional<sample::SampleSettings> settings =
         wrong ? std::nullopt : settingsOf(line, &error);
     if (!settings) {
-        err << "qvimp esempio: " << error << "\n\n" << usage();
-        return 2;
+        err << prefix() << error << "\n\n" << usage();
+        return WrongUsage;
     }
     QElapsedTimer timer;
     timer.start();
@@ -138,11 +143,11 @@ int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err
             << '\n';
         for (const QString& f : summary.files)
             out << "  " << f << "\n";
-        return 0;
+        return AllStored;
     } catch (const db::DbError& e) {
-        err << "qvimp esempio: " << e.message() << "\n";
+        err << prefix() << e.message() << "\n";
     } catch (const std::exception& e) {
-        err << "qvimp esempio: " << QString::fromLocal8Bit(e.what()) << "\n";
+        err << prefix() << QString::fromLocal8Bit(e.what()) << "\n";
     }
-    return 1;
+    return Stopped;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Command.h"
 #include "sample/SampleDatabases.h"
 
 #include <QStringList>
@@ -7,8 +8,13 @@
 #include <optional>
 
 // "qvimp esempio" (also "qvimp sample"): makes the four sample databases.
-// args are the options after the command word.
-int RunSampleCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+class SampleCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("esempio"); }
+    QStringList aliases() const override { return {QStringLiteral("sample")}; }
+    QString summary() const override;
+    int run(const QStringList& args, QTextStream& out, QTextStream& err) const override;
+};
 
 // The options of the command; nullopt with *error set on bad usage.
 std::optional<sample::SampleSettings> ParseSampleOptions(const QStringList& args, QString* error);

@@ -1,21 +1,19 @@
 #include "cli/VerifyCommand.h"
 
-#include "addressing/DbParams.h"
 #include "cli/ComparisonPrinter.h"
 #include "cli/DatabaseOpening.h"
-#include "cli/ImportCommand.h"
-#include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/SourceRefusal.h"
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
-#include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/ReportFile.h"
+#include "migration/run/RunOptions.h"
 #include "migration/verify/PatientFileComparison.h"
 
 #include <QCoreApplication>
@@ -30,7 +28,7 @@ struct Text {
 };
 
 QString usage() {
-    return ImportCommandLine(ImportOptions::Kind::Comparison)
+    return ImportCommandLine(migration::ImportKind::PatientFile, true)
         .helpText(Text::tr("Reads a Kardelo patient file and the Quelvar patient file it was "
                            "imported into, and tells per table how many rows the import carries, "
                            "how many the target holds identical, different, missing, and extra; "
@@ -39,8 +37,6 @@ QString usage() {
                   Text::tr("Exit status: 0 the target holds what the import carries (rows it "
                            "reported refused aside), 3 differences, 1 an error, 2 wrong usage."));
 }
-
-const QString Prefix = QStringLiteral("qvimp verifica: ");
 
 void PrintColumnsNotCarried(const QList<migration::TableColumnsNotCarried>& tables,
                             QTextStream& out) {
@@ -87,12 +83,34 @@ bool notOneDatabase(db::Connection& source, db::Connection& target, int* status,
     return false;
 }
 
+// A target-kind file, or a file of neither kind, given as the source is
+// refused as "qvimp pazienti" refuses it: compared, it would only show
+// differences that mean nothing.
+bool aPatientSource(db::Connection& source, bool notes, QString* error) {
+    try {
+        migration::checkPatientSource(source, notes);
+        return true;
+    } catch (const migration::GuardError& e) {
+        *error = sourceRefusalText(
+            e, true, QCoreApplication::translate("DatabaseRole", "source patient file"));
+    } catch (const db::DbError& e) {
+        *error = oneLine(e.message());
+    }
+    return false;
+}
+
 } // namespace
 
-int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+QString VerifyCommand::summary() const {
+    return QCoreApplication::translate(
+        "Cli", "compare an imported patient file with its source (qvimp verifica --help)");
+}
+
+int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& err) const {
+    const QString Prefix = prefix();
     QString error;
     const std::optional<ImportOptions> options =
-        ParseImportOptions(ImportOptions::Kind::Comparison, args, &error);
+        ParseImportOptions(migration::ImportKind::PatientFile, true, args, &error);
     if (!options) {
         err << Prefix << error << "\n\n" << usage();
         return WrongUsage;
@@ -112,12 +130,9 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
             << '\n';
         return WrongUsage;
     }
-    const std::optional<LoginSettings> login =
-        ResolveLogin(options->user, options->passwordFile, &error);
-    if (!login) {
-        err << Prefix << error << '\n';
+    const std::optional<LoginSettings> login = this->login(*options, err);
+    if (!login)
         return WrongUsage;
-    }
     migration::ComparisonOptions comparison;
     comparison.notes = options->convertNotes;
     if (!options->importReportFile.isEmpty()) {
@@ -129,24 +144,16 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         comparison.refused = *refused;
     }
     std::unique_ptr<migration::ReportFile> report;
-    if (!options->reportFile.isEmpty()) {
-        report = std::make_unique<migration::ReportFile>(options->reportFile);
-        if (!report->open(&error)) {
-            err << Prefix << error << '\n';
-            return WrongUsage;
-        }
-    }
+    if (!makeReport(options->reportFile, std::nullopt, report, err))
+        return WrongUsage;
 
     // The notes' dates as the import wrote them.
-    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
-        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    migration::useNotesTimeSeparator();
 
-    db::Connection source(BuildDbLoginParams(options->sourceHost, options->sourceFile, 0,
-                                             login->user, login->password));
-    db::Connection target(BuildDbLoginParams(options->targetHost, options->targetFile, 0,
-                                             login->user, login->password));
-    source.setOrigin(db::DatabaseRole::Source, login->origin);
-    target.setOrigin(db::DatabaseRole::Target, login->origin);
+    db::Connection source;
+    db::Connection target;
+    address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
+    address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
     QJsonObject json{
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},
@@ -159,7 +166,8 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                         options->sourceHost, options->sourceFile, &error) &&
         connectDatabase(target, QT_TRANSLATE_NOOP("DatabaseRole", "target patient file"),
                         options->targetHost, options->targetFile, &error) &&
-        notOneDatabase(source, target, &status, &error)) {
+        notOneDatabase(source, target, &status, &error) &&
+        aPatientSource(source, options->convertNotes, &error)) {
         ProgressPrinter printer(err, ProgressPrinter::styleFor(err));
         comparison.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         try {

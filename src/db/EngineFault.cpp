@@ -37,6 +37,10 @@ const std::vector<std::int64_t>& faultCodes(Fault kind) {
         static const C c{isc_arith_except};
         return c;
     }
+    case Fault::Heading: {
+        static const C c{isc_dsql_error, isc_sqlerr, isc_arith_except};
+        return c;
+    }
     case Fault::Conversion: {
         static const C c{isc_convert_error};
         return c;

@@ -18,6 +18,9 @@ enum class Fault {
     TooLong,    // text longer than its column
     OutOfRange, // a number beyond its column
     Arithmetic, // heads overflows, truncations and conversions alike
+    // Lines that only say what kind of error follows ("Dynamic SQL Error",
+    // "SQL error code = N", "arithmetic exception, ...").
+    Heading,
     Conversion, // a value the column's type cannot take
     Transliteration,
     // The run's, whatever the row.

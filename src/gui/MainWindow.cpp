@@ -2,7 +2,6 @@
 
 #include "addressing/DbParams.h"
 #include "common/AppLocations.h"
-#include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "gui/ActionBinding.h"
 #include "gui/BackgroundImport.h"
@@ -18,11 +17,9 @@
 #include "gui/WindowPlacement.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
-#include "migration/report/CommitUncertain.h"
-#include "migration/report/ExitStatus.h"
-#include "migration/report/ImportStopped.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/AdminLogin.h"
+#include "migration/run/ImportOutcome.h"
 #include "migration/run/TrialCopyFailed.h"
 
 #include <QAction>
@@ -333,8 +330,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     // The notes conversion writes note times through this separator.
-    if (db::DateTimeFormat::timeSeparator() == QLatin1Char(':'))
-        db::DateTimeFormat::setTimeSeparator(QLatin1Char('.'));
+    migration::useNotesTimeSeparator();
     ps = std::make_unique<TPrezziStruct>();
     PageControl1->setCurrentIndex(0);
 }
@@ -536,15 +532,14 @@ void TForm1::StartPatientImport(bool trial) {
         // A target that cannot be counted is refused by the import, which
         // names what it lacks.
     }
-    module_.convertNotes = CBNote->isChecked();
-    module_.allowNonEmptyTarget = allowNonEmpty;
-    module_.dryRun = trial;
+    migration::RunOptions options;
+    options.convertNotes = CBNote->isChecked();
+    options.allowNonEmptyTarget = allowNonEmpty;
+    options.dryRun = trial;
     RunImport(RunOutcome::Import::PatientFile,
-              trial ? ImportSteps::PatientTrial(module_.convertNotes)
-                    : ImportSteps::PatientFile(module_.convertNotes, module_.verifyAfterImport),
-              [this] { return module_.ImportaPazienti(); });
-    module_.allowNonEmptyTarget = false;
-    module_.dryRun = false;
+              trial ? ImportSteps::PatientTrial(options.convertNotes)
+                    : ImportSteps::PatientFile(options.convertNotes, options.verifyAfterImport),
+              [this, options] { return module_.ImportaPazienti(options); });
 }
 
 void TForm1::Button2Click() {
@@ -580,76 +575,99 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     outcome.import = which;
     // As the commit is sent the report says that its outcome is unknown, so
     // that a window killed then leaves that said.
+    // Each price list is committed apart: once its commit is answered the
+    // report says the run is under way again.
     QString pendingReport;
-    migration::ReportRun pending = ReportRunOf(which);
-    pending.outcomeUnknown = true;
-    pending.error = tr("Il programma si è chiuso mentre il file di Quelvar salvava "
-                       "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
-                       "Verificare il file di Quelvar con \"qvimp verifica\" prima di ripetere "
-                       "l'importazione.");
-    module_.commitSending = [&pendingReport, pending,
+    const migration::ReportRun started = ReportRunOf(which);
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const QString killed =
+        patients ? tr("Il programma si è chiuso mentre il file di Quelvar salvava "
+                      "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
+                      "Verificare il file di Quelvar con \"qvimp verifica\" prima di ripetere "
+                      "l'importazione.")
+                 : tr("Il programma si è chiuso mentre la configurazione di Quelvar salvava il "
+                      "prezziario %1: non è possibile sapere se è stato riempito o è rimasto "
+                      "vuoto. I prezziari precedenti sono stati sostituiti e riempiti, i "
+                      "successivi sono rimasti com'erano. Ripetere l'importazione dei "
+                      "prezziari, che li sostituisce tutti.");
+    module_.commitSending = [this, &pendingReport, started, killed, patients,
                              folder = ReportFolderFor(ConfigIni()->FileName())] {
+        migration::ReportRun pending = started;
+        pending.outcomeUnknown = true;
+        pending.error = patients ? killed : killed.arg(module_.priceListCommitting());
         QString ignored;
-        pendingReport = WriteRunReport(folder, QDateTime::currentDateTime(), pending.command,
-                                       migration::startedReportJson(pending), &ignored);
+        if (pendingReport.isEmpty())
+            pendingReport = WriteRunReport(folder, QDateTime::currentDateTime(), pending.command,
+                                           migration::startedReportJson(pending), &ignored);
+        else
+            migration::ReportFile(pendingReport)
+                .write(migration::startedReportJson(pending), &ignored);
     };
-    migration::ImportSummary summary;
+    module_.commitAnswered = [&pendingReport, started] {
+        QString ignored;
+        migration::ReportFile(pendingReport).write(migration::startedReportJson(started), &ignored);
+    };
     QString message;
-    QString error; // as the layer gave it, for the report
     MessageKind kind = MessageKind::Outcome;
-    {
+    using End = migration::ImportOutcome::End;
+    const migration::ImportOutcome result = [&] {
         ScopedWaitCursor wait(*prompts_);
-        try {
-            summary = RunImportWithProgress(this, module_.progress, import, view);
-        } catch (const migration::GuardError& e) {
-            summary = module_.lastSummary();
-            error = e.message();
-            outcome.refused = true;
-            outcome.sameDatabase = e.kind() == migration::GuardError::Kind::SameDatabase;
-            outcome.error = GuardText(e, which);
-        } catch (const migration::CommitUncertain& e) {
-            summary = module_.lastSummary();
-            error = e.message();
-            outcome.commitUncertain = true;
-            outcome.error = tr(
-                "Il collegamento con il file di Quelvar si è interrotto durante il salvataggio "
-                "finale: non è possibile sapere se l'importazione è stata scritta. Verificare il "
-                "file di Quelvar con \"qvimp verifica\" prima di ripetere l'importazione.");
-        } catch (const migration::ImportStopped& e) {
-            summary = module_.lastSummary();
-            outcome.stopped = true;
-            error = e.message();
-        } catch (const migration::TrialCopyFailed& e) {
-            // The trial's own fault, not the target's.
-            summary = module_.lastSummary();
-            error = e.message();
-            outcome.error =
-                (e.noRoom()
-                     ? tr("Non c'è spazio per la copia di prova del file di Quelvar in %1: la "
-                          "prova lavora su una copia del file in quella cartella, e la copia, o "
-                          "le righe che la prova vi scrive, non ci stanno. Il file di Quelvar non "
-                          "è stato toccato.\nLiberare spazio in quella cartella, oppure indicarne "
-                          "un'altra con la variabile TMPDIR, poi ripetere la prova.")
-                     : tr("La prova non ha potuto creare o scrivere la sua copia del file di "
-                          "Quelvar in %1. Il file di Quelvar non è stato toccato.\nControllare "
-                          "quella cartella, oppure indicarne un'altra con la variabile TMPDIR, "
-                          "poi ripetere la prova."))
-                    .arg(e.folder()) +
-                QStringLiteral("\n\n") + e.message();
-        } catch (const db::DbError& e) {
-            // The summary tells what had been done before the error.
-            summary = module_.lastSummary();
-            error = e.message();
-            outcome.error = error;
-            if (const QString remedy = FailureRemedy(e); !remedy.isEmpty())
-                outcome.error += QStringLiteral("\n\n") + remedy;
-        } catch (const std::exception& e) {
-            summary = module_.lastSummary();
-            error = QString::fromLocal8Bit(e.what());
-            outcome.error = error;
-        }
+        return migration::ImportOutcome::of(which, module_, [&] {
+            return RunImportWithProgress(this, module_.progress, import, view);
+        });
+    }();
+    migration::ImportSummary summary = result.summary();
+    switch (result.end()) {
+    case End::Completed:
+        break;
+    case End::Refused:
+        outcome.refused = true;
+        outcome.sameDatabase = result.sameDatabase();
+        outcome.error = GuardText(*result.refusal(), which);
+        break;
+    case End::CommitUnknown:
+        outcome.commitUncertain = true;
+        outcome.error =
+            patients ? tr("Il collegamento con il file di Quelvar si è interrotto durante il "
+                          "salvataggio finale: non è possibile sapere se l'importazione è stata "
+                          "scritta. Verificare il file di Quelvar con \"qvimp verifica\" prima "
+                          "di ripetere l'importazione.")
+                     : tr("Il collegamento con la configurazione di Quelvar si è interrotto mentre "
+                          "salvava il prezziario %1: non è possibile sapere se è stato riempito o "
+                          "è rimasto vuoto. I prezziari precedenti sono stati sostituiti e "
+                          "riempiti, i successivi sono rimasti com'erano. Ripetere l'importazione "
+                          "dei prezziari, che li sostituisce tutti.")
+                           .arg(result.priceList());
+        break;
+    case End::Stopped:
+        outcome.stopped = true;
+        break;
+    case End::TrialCopyFailed:
+        // The trial's own fault, not the target's.
+        outcome.error =
+            (result.trialCopy()->noRoom()
+                 ? tr("Non c'è spazio per la copia di prova del file di Quelvar in %1: la "
+                      "prova lavora su una copia del file in quella cartella, e la copia, o "
+                      "le righe che la prova vi scrive, non ci stanno. Il file di Quelvar non "
+                      "è stato toccato.\nLiberare spazio in quella cartella, oppure indicarne "
+                      "un'altra con la variabile TMPDIR, poi ripetere la prova.")
+                 : tr("La prova non ha potuto creare o scrivere la sua copia del file di "
+                      "Quelvar in %1. Il file di Quelvar non è stato toccato.\nControllare "
+                      "quella cartella, oppure indicarne un'altra con la variabile TMPDIR, "
+                      "poi ripetere la prova."))
+                .arg(result.trialCopy()->folder()) +
+            QStringLiteral("\n\n") + result.message();
+        break;
+    case End::Failed:
+        // The summary tells what had been done before the error.
+        outcome.error = result.message();
+        if (const QString remedy = result.error() ? FailureRemedy(*result.error()) : QString();
+            !remedy.isEmpty())
+            outcome.error += QStringLiteral("\n\n") + remedy;
+        break;
     }
     module_.commitSending = nullptr;
+    module_.commitAnswered = nullptr;
     outcome.dryRun = summary.dryRun || view.steps.trial();
     if (!outcome.error.isEmpty()) {
         message = outcome.error;
@@ -673,17 +691,14 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
                                           "salvati nel file di Quelvar.");
     if (outcome.endedEarly() && !outcome.refused) {
         outcome.notRun = view.steps.notRun(summary);
-        // The patient file is written in one transaction committed at its
-        // very end: only a link lost during the commit leaves the outcome
-        // unknown. Its generators are set back apart, which can fail.
-        const bool undone = which == RunOutcome::Import::PatientFile && !outcome.commitUncertain;
-        outcome.targetUnchanged = undone && summary.generatorsNotRestored.isEmpty();
+        using Target = migration::ImportOutcome::Target;
+        outcome.targetUnchanged = result.target() == Target::AsItWas;
         if (outcome.targetUnchanged)
             message += QStringLiteral("\n\n") + tr("Il file di Quelvar è rimasto com'era.");
-        else if (undone)
+        else if (result.target() == Target::GeneratorsMoved)
             message += QStringLiteral("\n\n") + GeneratorsLeftText(summary);
     }
-    WriteReport(which, summary, error, outcome, pendingReport);
+    WriteReport(result, outcome, pendingReport);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
@@ -703,13 +718,13 @@ migration::ReportRun TForm1::ReportRunOf(RunOutcome::Import which) const {
     return run;
 }
 
-void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
-                         const QString& error, RunOutcome& outcome, const QString& pending) {
-    migration::ReportRun run = ReportRunOf(which);
-    // The exit status qvimp would give the same run.
-    run.status = migration::exitStatus(summary, outcome.sameDatabase);
-    run.error = error;
-    run.outcomeUnknown = outcome.commitUncertain;
+void TForm1::WriteReport(const migration::ImportOutcome& result, RunOutcome& outcome,
+                         const QString& pending) {
+    const migration::ImportSummary& summary = result.summary();
+    migration::ReportRun run = ReportRunOf(result.kind());
+    run.status = result.status();
+    run.error = result.message();
+    run.outcomeUnknown = result.end() == migration::ImportOutcome::End::CommitUnknown;
     QString failure;
     const QString name = summary.dryRun ? run.command + QStringLiteral("-prova") : run.command;
     if (!pending.isEmpty())

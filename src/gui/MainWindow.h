@@ -7,6 +7,7 @@
 #include "gui/UiPrompts.h"
 #include "migration/report/ImportReport.h"
 #include "migration/run/ImportModule.h"
+#include "migration/run/ImportOutcome.h"
 #include "pricing/TPrezziStruct.h"
 
 #include <QWidget>
@@ -133,8 +134,8 @@ private:
 
     // The report of the run, kept beside config.ini; the outcome names it.
     // `pending` is the file written as the commit was sent, now replaced.
-    void WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
-                     const QString& error, RunOutcome& outcome, const QString& pending);
+    void WriteReport(const migration::ImportOutcome& result, RunOutcome& outcome,
+                     const QString& pending);
     // The run as its report names it, before its outcome.
     migration::ReportRun ReportRunOf(RunOutcome::Import which) const;
 

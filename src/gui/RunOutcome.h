@@ -1,11 +1,14 @@
 #pragma once
 
+#include "migration/run/ImportKind.h"
+
 #include <QString>
 #include <QStringList>
 
-// How one import run from the window ended, beside its summary.
+// How one import run from the window ended, as the window words it, beside
+// its summary.
 struct RunOutcome {
-    enum class Import { PatientFile, PriceLists };
+    using Import = migration::ImportKind;
 
     Import import = Import::PatientFile;
     QString error;             // what ended the run early, worded for the operator; empty otherwise

@@ -363,6 +363,54 @@ TEST_F(VerifyCommand, WrongUsageAndUnreadableInputs) {
     }
 }
 
+// A source of the wrong kind is refused before anything is compared, in the
+// words and with the status of the import's own refusal.
+TEST_F(VerifyCommand, ASourceOfTheWrongKindIsRefusedAsTheImportRefusesIt) {
+    struct Case {
+        const char* name;
+        QString source;
+        const char* says;
+    };
+    const QString imported = scratch_.filePath("imported.fdb");
+    ASSERT_TRUE(QFile::copy(practice_->targetPatients(), imported));
+    const QString empty = scratch_.filePath("empty.fdb");
+    const QList<Case> cases = {
+        {"a configuration database", practice_->sourceConfig(),
+         "the source patient file is not a Kardelo patient file, it has no table ANAGRAFICA"},
+        {"the imported target", imported,
+         "the source patient file is a Quelvar patient file, not a Kardelo one"},
+    };
+    // The line of standard error that begins with the prefix, without it.
+    auto refusal = [](const QString& err, const QString& prefix) {
+        for (const QString& line : err.split('\n'))
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        return QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString report = scratch_.filePath("r.json");
+        const CliRun verify = runCli({"verifica", "--source", c.source, "--target",
+                                      practice_->targetPatients(), "--report", report});
+        EXPECT_EQ(verify.status, 1);
+        EXPECT_TRUE(verify.err.contains(c.says)) << verify.err.toStdString();
+        EXPECT_TRUE(verify.out.isEmpty()) << "nothing compared: " << verify.out.toStdString();
+        const QJsonObject json = readJson(report);
+        EXPECT_EQ(json["status"].toInt(), 1);
+        EXPECT_FALSE(json.contains("tables"));
+        EXPECT_EQ(json["error"].toString(), refusal(verify.err, "qvimp verifica: "));
+
+        QFile::remove(empty);
+        ASSERT_TRUE(
+            QFile::copy(QDir(qvtest::sampleFolder()).filePath("quelvar_pazienti.fdb"), empty));
+        const CliRun import =
+            runCli({"pazienti", "--source", c.source, "--target", empty, "--no-verify"});
+        EXPECT_EQ(import.status, verify.status);
+        EXPECT_EQ(refusal(verify.err, "qvimp verifica: "), refusal(import.err, "qvimp pazienti: "))
+            << import.err.toStdString();
+    }
+}
+
 TEST(VerifyCommandNotes, DiariesLeftAloneVerifyOnlyWithoutNotes) {
     Practice p;
     const QString importReport = p.path("import.json");

@@ -1147,6 +1147,69 @@ TEST_F(WindowImport, WhileTheCommitIsUnderWayItsOutcomeIsNotGuessed) {
     EXPECT_EQ(report["status"].toInt(), 3) << "the comparison did not run";
 }
 
+// Each price list's commit is not guessed either: while one is under way the
+// report says that list's outcome is unknown and names it (what a window
+// killed then leaves), once it is answered the run is under way again, and
+// the end replaces that report with the run's.
+TEST_F(WindowImport, WhileAPriceListCommitsItsOutcomeIsNotGuessed) {
+    OpenConfigs();
+    const QDir reports(folder.filePath("rapporti"));
+    struct Seen {
+        QStringList files;
+        QJsonObject report;
+    };
+    auto read = [&] {
+        Seen seen{reports.entryList({"*.json"}, QDir::Files), {}};
+        QFile f(reports.filePath(seen.files.value(0)));
+        if (f.open(QIODevice::ReadOnly))
+            seen.report = QJsonDocument::fromJson(f.readAll()).object();
+        return seen;
+    };
+    QList<Seen> sending;
+    QList<Seen> filling; // at each list's first row
+    form->Module().beforeCommit = [&] { sending << read(); };
+    QString list;
+    const auto newRecord = form->Module().IBImpConf.onNewRecord;
+    form->Module().IBImpConf.onNewRecord = [&, newRecord](db::Query& q) {
+        if (q.sql() != list)
+            filling << read();
+        list = q.sql();
+        newRecord(q);
+    };
+    prompts->confirmAnswers = {true};
+    qvtest::ModalWatch<TImportSummaryDlg> summaries(
+        {[](TImportSummaryDlg& d) { d.ButtonClose->click(); }});
+    form->Button2->click();
+    form->Module().beforeCommit = nullptr;
+    form->Module().IBImpConf.onNewRecord = newRecord;
+
+    ASSERT_EQ(sending.size(), 3);
+    const char* const lists[] = {"CODICI", "CODICI2", "CODICI_ORTO"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lists[i]);
+        ASSERT_EQ(sending[i].files.size(), 1) << "one report, rewritten";
+        EXPECT_EQ(sending[i].files, sending[0].files);
+        EXPECT_TRUE(sending[i].report["outcomeUnknown"].toBool());
+        EXPECT_FALSE(sending[i].report.contains("status")) << "a run under way has no status";
+        EXPECT_TRUE(sending[i].report["error"].toString().contains(
+            QString("salvava il prezziario %1:").arg(lists[i])))
+            << sending[i].report["error"].toString().toStdString();
+    }
+    // CODICI_ORTO has no rows to fill.
+    ASSERT_EQ(filling.size(), 2);
+    EXPECT_TRUE(filling[0].files.isEmpty()) << "nothing sent yet";
+    EXPECT_EQ(filling[1].files, sending[0].files);
+    EXPECT_FALSE(filling[1].report["outcomeUnknown"].toBool(true)) << "CODICI's commit answered";
+    EXPECT_FALSE(filling[1].report["completed"].toBool(true));
+    EXPECT_FALSE(filling[1].report.contains("status"));
+    const Seen end = read();
+    ASSERT_EQ(end.files, sending[0].files) << "the run's report is the one written at the commit";
+    EXPECT_TRUE(end.report["completed"].toBool());
+    EXPECT_FALSE(end.report["outcomeUnknown"].toBool(true));
+    EXPECT_EQ(end.report["status"].toInt(), 0);
+    EXPECT_EQ(prompts->messages, QStringList{"Importazione Prestazioni terminata con successo"});
+}
+
 // A target left in the engine's backup mode is refused by the import, the
 // trial and the price lists in the window's words, with the remedy, and
 // nothing goes into the file beside it.

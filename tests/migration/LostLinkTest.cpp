@@ -98,6 +98,39 @@ TEST(ServerImport, ALinkLostAtTheCommitLeavesTheOutcomeUnknown) {
     EXPECT_FALSE(r.module.lastSummary().completed());
 }
 
+// The link breaks as a price list commits: whether that list was filled is
+// unknown, the list is named, and it is not said to be left empty.
+TEST(ServerImport, ALinkLostAtAPriceListsCommitLeavesItsOutcomeUnknown) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    Practice p;
+    const QString target = qvtest::serverFileName();
+    ASSERT_TRUE(QFile::copy(p.targetConfig(), target));
+    const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
+    auto proxy = std::make_unique<qvtest::FreezingProxy>(
+        static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
+    migration::ImportModule module;
+    module.IBDatabaseCfgKD.setParams("DriverID=FB\r\nDatabase=" + p.sourceConfig() +
+                                     "\r\nuser_name=SYSDBA");
+    QString params = qvtest::serverParams(target);
+    params.replace(server, QStringLiteral("127.0.0.1/%1").arg(proxy->port()));
+    module.IBDatabaseConfigQV.setParams(params);
+    QStringList committing;
+    module.beforeCommit = [&] {
+        committing << module.priceListCommitting();
+        if (committing.size() == 2)
+            proxy.reset();
+    };
+    EXPECT_THROW(module.ImportaPrezziari(), migration::CommitUncertain);
+    EXPECT_EQ(committing, QStringList({"CODICI", "CODICI2"}));
+    EXPECT_EQ(module.priceListCommitting(), "CODICI2");
+    EXPECT_EQ(module.commitState(), migration::CommitState::Sent);
+    EXPECT_FALSE(module.lastSummary().completed());
+    EXPECT_TRUE(module.lastSummary().priceListsLeftEmpty.isEmpty());
+    module.IBDatabaseConfigQV.disconnect();
+    module.IBDatabaseCfgKD.disconnect();
+    QFile::remove(target);
+}
+
 // The link breaks at the generator step, before the commit: the rows are
 // undone by the server, but the generators cannot be set back, and the
 // summary names each with the value it had, instead of leaving it unsaid.

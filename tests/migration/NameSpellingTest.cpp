@@ -258,8 +258,9 @@ TEST_F(NameSpelling, GeneratorsQuotedInLowerCaseAreSetAndSetBack) {
         ImportModule module;
         module.IBDatabaseKD.setParams(from.params());
         module.IBDatabaseFile.setParams(to.params());
-        module.dryRun = trial;
-        const migration::ImportSummary s = module.ImportaPazienti();
+        migration::RunOptions options;
+        options.dryRun = trial;
+        const migration::ImportSummary s = module.ImportaPazienti(options);
         EXPECT_TRUE(s.completed());
         if (!trial) {
             EXPECT_TRUE(s.verification && s.verification->clean())

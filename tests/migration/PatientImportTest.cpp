@@ -78,6 +78,7 @@ protected:
     qvtest::TempFirebird source;
     qvtest::TempFirebird target;
     ImportModule module;
+    migration::RunOptions options; // what each run of module is asked
 };
 
 TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
@@ -86,7 +87,7 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
         if (phases.isEmpty() || phases.last() != p.table)
             phases << p.table;
     };
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
 
     EXPECT_EQ(s.finalMessage, "Conversione File Pazienti terminata con successo.");
     EXPECT_EQ(phases, QStringList({"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI",
@@ -158,8 +159,8 @@ TEST_F(PatientImport, CopiesTheFileConvertsNotesAndRealignsGenerators) {
 }
 
 TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
-    module.convertNotes = false;
-    const migration::ImportSummary s = module.ImportaPazienti();
+    options.convertNotes = false;
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_EQ(s.finalMessage, "Conversione File Pazienti terminata con successo.");
     EXPECT_EQ(
         rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
@@ -176,7 +177,7 @@ TEST_F(PatientImport, WithoutNotesNoChartIsTouchedButGeneratorsAreSet) {
 TEST_F(PatientImport, GeneratorsOnlyMoveForward) {
     run(target.connection(),
         {"set generator cod_clin_gen to 5000", "set generator cod_id_note to 77"});
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_EQ(generator("cod_clin_gen"), "5000");
     EXPECT_EQ(generator("cod_id_note"), "77");
     EXPECT_EQ(generator("cod_an_gen"), "5");
@@ -195,7 +196,7 @@ TEST_F(PatientImport, NotesADiaryCannotHoldRefuseItsChartInPlainWords) {
          "insert into note values (1, 1, '2023-06-01', 'Prima nota')",
          QString("insert into note values (2, 3, '2023-06-01', x'%1')")
              .arg(QString::fromLatin1(QStringLiteral("Čapek").toUtf8().toHex()))});
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
 
     EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1}));
     ASSERT_EQ(s.refused.size(), 2); // the long surname, then the chart
@@ -246,12 +247,12 @@ TEST_F(PatientImport, AnErrorMidRunLeavesTheTargetAsItWas) {
     target.connection().execute("create exception guasto 'Guasto del server'");
     run(target.connection(), {"insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')",
                               "set generator img_id_gen to 40"});
-    module.allowNonEmptyTarget = true;
+    options.allowNonEmptyTarget = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         target.connection().execute(c.trigger);
         const QStringList before = snapshot(target.connection());
-        EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+        EXPECT_THROW(module.ImportaPazienti(options), db::DbError);
         EXPECT_EQ(snapshot(target.connection()), before);
         const migration::ImportSummary& s = module.lastSummary();
         EXPECT_FALSE(s.completed());
@@ -375,13 +376,14 @@ TEST_F(PatientImport, AWrongSourceIsRefusedBeforeAnyWrite) {
         qvtest::MakeTargetPatientFile(into.connection());
         other.connection().disconnect();
         ImportModule m;
-        m.convertNotes = c.notes;
-        m.verifyAfterImport = false;
+        migration::RunOptions asked;
+        asked.convertNotes = c.notes;
+        asked.verifyAfterImport = false;
         m.IBDatabaseKD.setParams(other.params());
         m.IBDatabaseFile.setParams(into.params());
         const bool refused = !c.missing.isEmpty() || !c.marks.isEmpty();
         try {
-            EXPECT_TRUE(m.ImportaPazienti().completed());
+            EXPECT_TRUE(m.ImportaPazienti(asked).completed());
             EXPECT_FALSE(refused) << "the run went on";
         } catch (const migration::GuardError& e) {
             EXPECT_TRUE(refused) << e.message().toStdString();
@@ -405,7 +407,7 @@ TEST_F(PatientImport, ANonEmptyTargetIsRefusedWithItsCounts) {
                               "insert into immagini values (7, 8, 80, 'x.jpg')",
                               "insert into immagini values (8, 8, 80, 'y.jpg')"});
     try {
-        module.ImportaPazienti();
+        module.ImportaPazienti(options);
         FAIL() << "the run went on";
     } catch (const migration::GuardError& e) {
         EXPECT_EQ(e.kind(), migration::GuardError::Kind::TargetNotEmpty);
@@ -423,11 +425,11 @@ TEST_F(PatientImport, ANonEmptyTargetIsRefusedWithItsCounts) {
 // keys, stores the images again (their keys come from the target), and
 // appends no note that a diary already ends with.
 TEST_F(PatientImport, ASecondRunDoesNotDoubleTheNotes) {
-    module.ImportaPazienti();
+    module.ImportaPazienti(options);
     const QStringList diaries =
         rows(target.connection(), "select numero_cartella, note_cliniche from cartelle order by 1");
-    module.allowNonEmptyTarget = true;
-    const migration::ImportSummary s = module.ImportaPazienti();
+    options.allowNonEmptyTarget = true;
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_TRUE(s.completed());
     EXPECT_EQ(
         rows(target.connection(), "select numero_cartella, note_cliniche from cartelle order by 1"),
@@ -442,10 +444,10 @@ TEST_F(PatientImport, ASecondRunDoesNotDoubleTheNotes) {
 // A second run after the source gained a note appends the whole new block
 // after the old one: the comparison says the notes are there more than once.
 TEST_F(PatientImport, ANewNoteBeforeASecondRunShowsTheNotesMoreThanOnce) {
-    module.ImportaPazienti();
+    module.ImportaPazienti(options);
     run(source.connection(), {"insert into note values (99, 1, '2024-05-06', 'Nuova')"});
-    module.allowNonEmptyTarget = true;
-    const migration::ImportSummary s = module.ImportaPazienti();
+    options.allowNonEmptyTarget = true;
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_EQ(s.notesConverted, QList<std::int64_t>({1}));
     ASSERT_TRUE(s.verification.has_value());
     EXPECT_EQ(s.verification->diaries.doubled, 1);
@@ -467,16 +469,16 @@ TEST_F(PatientImport, ANewNoteBeforeASecondRunShowsTheNotesMoreThanOnce) {
 TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
     run(target.connection(), {"set generator img_id_gen to 40"});
     const QStringList before = snapshot(target.connection());
-    module.dryRun = true;
-    const migration::ImportSummary trial = module.ImportaPazienti();
+    options.dryRun = true;
+    const migration::ImportSummary trial = module.ImportaPazienti(options);
     EXPECT_EQ(snapshot(target.connection()), before);
     EXPECT_TRUE(trial.dryRun);
     EXPECT_TRUE(trial.completed());
     // Nothing stayed in the target to compare.
     EXPECT_FALSE(trial.verification.has_value());
 
-    module.dryRun = false;
-    const migration::ImportSummary real = module.ImportaPazienti();
+    options.dryRun = false;
+    const migration::ImportSummary real = module.ImportaPazienti(options);
     EXPECT_FALSE(real.dryRun);
     ASSERT_TRUE(real.verification.has_value());
     EXPECT_TRUE(real.verification->clean());
@@ -502,12 +504,12 @@ TEST_F(PatientImport, ATrialRunWritesNothingAndTellsWhatTheRunWould) {
 }
 
 TEST_F(PatientImport, NotesReachPatientsTheTargetHeldBeforeTheRun) {
-    module.allowNonEmptyTarget = true;
+    options.allowNonEmptyTarget = true;
     run(target.connection(),
         {"insert into anagrafica values (8, 'Esistente', null, null)",
          "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
     run(source.connection(), {"insert into note values (7, 8, '2023-03-04', 'Nota')"});
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_EQ(
         one(target.connection(), "select note_cliniche from cartelle where numero_cartella = 80"),
         "Vecchio\r\n04/03/2023 Nota\r\n");
@@ -524,7 +526,7 @@ TEST_F(PatientImport, RunsInAWorkerThreadAndReportsFromIt) {
     QString error;
     std::thread worker([&] {
         try {
-            s = module.ImportaPazienti();
+            s = module.ImportaPazienti(options);
         } catch (const db::DbError& e) {
             error = e.message();
         }
@@ -603,7 +605,7 @@ TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
          "insert into anagrafica values (2, 'Bianchi', 'Anna')",
          "insert into anagrafica values (null, 'Senza codice', null)",
          "insert into cartelle values (95, 0, '2022-01-01', null, 'Zero')"});
-    module.allowNonEmptyTarget = true;
+    options.allowNonEmptyTarget = true;
     std::int64_t lastDone = -1, lastTotal = -1;
     module.progress = [&](const migration::ImportProgress& p) {
         if (p.table == "note") {
@@ -612,7 +614,7 @@ TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
             lastTotal = p.total;
         }
     };
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_EQ(rows(target.connection(), "select numero_cartella, note_cliniche from cartelle "
                                         "order by 1"),
               QStringList({"10|Vecchio diario",
@@ -655,9 +657,9 @@ TEST_F(PatientImport, ATableCutShortIsListedWithItsCountsSoFar) {
                 module.requestStop();
         };
         if (c.stop)
-            EXPECT_THROW(module.ImportaPazienti(), migration::ImportStopped);
+            EXPECT_THROW(module.ImportaPazienti(options), migration::ImportStopped);
         else
-            EXPECT_THROW(module.ImportaPazienti(), db::DbError);
+            EXPECT_THROW(module.ImportaPazienti(options), db::DbError);
         const migration::ImportSummary& s = module.lastSummary();
         ASSERT_EQ(s.tables.size(), 3);
         EXPECT_TRUE(s.tables[1].complete);
@@ -710,7 +712,7 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
             }
         };
         try {
-            module.ImportaPazienti();
+            module.ImportaPazienti(options);
             FAIL() << "the run went through";
         } catch (const migration::ImportStopped&) {
             EXPECT_FALSE(c.change);
@@ -728,7 +730,7 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
         if (c.undo)
             source.connection().execute(c.undo);
         module.progress = nullptr;
-        const migration::ImportSummary done = module.ImportaPazienti();
+        const migration::ImportSummary done = module.ImportaPazienti(options);
         EXPECT_TRUE(done.completed());
         EXPECT_EQ(one(target.connection(), "select count(*) from clinica"), "3003");
         run(target.connection(),
@@ -740,7 +742,7 @@ TEST_F(PatientImport, ACutWhileReadingAheadLeavesTheTargetAsItWas) {
 // A stop once the notes step has begun ends the run there as stopped, with
 // the target, diaries and generators as they were.
 TEST_F(PatientImport, AStopDuringTheNotesLeavesTheTargetAsItWas) {
-    module.allowNonEmptyTarget = true;
+    options.allowNonEmptyTarget = true;
     run(target.connection(),
         {"insert into anagrafica values (8, 'Esistente', null, null)",
          "insert into cartelle values (80, 8, '2019-01-01', null, 'Vecchio')"});
@@ -753,7 +755,7 @@ TEST_F(PatientImport, AStopDuringTheNotesLeavesTheTargetAsItWas) {
         if (p.table == "note")
             module.requestStop();
     };
-    EXPECT_THROW(module.ImportaPazienti(), migration::ImportStopped);
+    EXPECT_THROW(module.ImportaPazienti(options), migration::ImportStopped);
     EXPECT_EQ(steps.last(), "note");
     EXPECT_EQ(snapshot(target.connection()), before);
     const migration::ImportSummary& s = module.lastSummary();
@@ -766,7 +768,7 @@ TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
         if (p.table.startsWith("verifica"))
             module.requestStop();
     };
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_TRUE(s.completed());
     EXPECT_FALSE(s.verification.has_value());
     EXPECT_EQ(s.verificationError, "Verification stopped.");
@@ -780,7 +782,7 @@ TEST_F(PatientImport, AStopDuringTheComparisonKeepsTheCompletedImport) {
 // generator behind.
 TEST_F(PatientImport, ARunThatDiesRightAfterTheCommitLeavesTheGeneratorsSet) {
     module.afterCommit = [] { throw std::runtime_error("the process dies here"); };
-    EXPECT_THROW(module.ImportaPazienti(), std::runtime_error);
+    EXPECT_THROW(module.ImportaPazienti(options), std::runtime_error);
     module.afterCommit = nullptr;
 
     EXPECT_EQ(rows(target.connection(), "select count(*) from anagrafica"), QStringList({"5"}));
@@ -797,7 +799,7 @@ TEST_F(PatientImport, ARunThatDiesRightAfterTheCommitLeavesTheGeneratorsSet) {
 // comparison it asked for is said not to have run: the run is not clean.
 TEST_F(PatientImport, AStopAtTheCommitSaysTheComparisonDidNotRun) {
     module.afterCommit = [&] { module.requestStop(); };
-    const migration::ImportSummary s = module.ImportaPazienti();
+    const migration::ImportSummary s = module.ImportaPazienti(options);
     EXPECT_TRUE(s.completed());
     EXPECT_FALSE(s.verification.has_value());
     EXPECT_EQ(s.verificationError, "Verification stopped.");
@@ -808,7 +810,7 @@ TEST_F(PatientImport, AStopAtTheCommitSaysTheComparisonDidNotRun) {
 // The comparison reports each generator below its table's highest key, with
 // the value it should have.
 TEST_F(PatientImport, AGeneratorSetBackIsFoundBehind) {
-    module.ImportaPazienti();
+    module.ImportaPazienti(options);
     target.connection().execute("set generator cod_contab_gen to 3");
     const QList<migration::RowDifference> behind = migration::generatorsBehind(target.connection());
     ASSERT_EQ(behind.size(), 1);
@@ -861,7 +863,7 @@ TEST_F(PatientImport, AStopAtTheGeneratorStepLeavesEveryGeneratorAsItWas) {
                     module.requestStop();
             };
             auto importing =
-                std::async(std::launch::async, [&] { return module.ImportaPazienti(); });
+                std::async(std::launch::async, [&] { return module.ImportaPazienti(options); });
             notesDone.get_future().wait();
             if (c.way == Way::Question) {
                 while (!module.runHeld())
@@ -901,9 +903,9 @@ TEST_F(PatientImport, AStopAtTheGeneratorStepLeavesEveryGeneratorAsItWas) {
 namespace {
 
 // The kind of guard a run met, or "none" when it ran.
-QString guardMet(ImportModule& module) {
+QString guardMet(ImportModule& module, const migration::RunOptions& options) {
     try {
-        module.ImportaPazienti();
+        module.ImportaPazienti(options);
     } catch (const migration::GuardError& e) {
         return e.kind() == migration::GuardError::Kind::TargetBusy           ? "busy"
                : e.kind() == migration::GuardError::Kind::TargetInBackupMode ? "backup mode"
@@ -923,12 +925,12 @@ TEST_F(PatientImport, ATrialMeetsAnotherProgramsUncommittedWritesAsTheRunDoes) {
     other.execute("insert into anagrafica (codice_cliente, cognome) values (99, 'Altro')");
     for (const bool trial : {true, false}) {
         SCOPED_TRACE(trial ? "trial" : "run");
-        module.dryRun = trial;
-        EXPECT_EQ(guardMet(module), "busy");
+        options.dryRun = trial;
+        EXPECT_EQ(guardMet(module, options), "busy");
     }
     other.rollbackTransaction();
-    module.dryRun = true;
-    EXPECT_EQ(guardMet(module), "none");
+    options.dryRun = true;
+    EXPECT_EQ(guardMet(module, options), "none");
 }
 
 // A target left in the engine's backup mode (a backup under way, or one cut
@@ -940,13 +942,13 @@ TEST_F(PatientImport, ATargetInBackupModeIsRefusedUntilTheBackupEnds) {
     const QStringList before = snapshot(target.connection());
     for (const bool trial : {true, false}) {
         SCOPED_TRACE(trial ? "trial" : "run");
-        module.dryRun = trial;
-        EXPECT_EQ(guardMet(module), "backup mode");
+        options.dryRun = trial;
+        EXPECT_EQ(guardMet(module, options), "backup mode");
     }
     EXPECT_EQ(snapshot(target.connection()), before);
     run(target.connection(), {"alter database end backup"});
-    module.dryRun = false;
-    EXPECT_EQ(guardMet(module), "none");
+    options.dryRun = false;
+    EXPECT_EQ(guardMet(module, options), "none");
     EXPECT_FALSE(QFile::exists(target.path() + ".delta"));
     EXPECT_EQ(one(target.connection(), "select mon$backup_state from mon$database"), "0");
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "5");
@@ -959,9 +961,9 @@ TEST_F(PatientImport, ACopyThatCannotBeMadeIsTheTrialsOwnFault) {
     const QByteArray saved = qgetenv("TMPDIR");
     const QString missing = target.dir() + "/no-such-folder";
     qputenv("TMPDIR", missing.toUtf8());
-    module.dryRun = true;
+    options.dryRun = true;
     try {
-        module.ImportaPazienti();
+        module.ImportaPazienti(options);
         ADD_FAILURE() << "the trial ran without its copy";
     } catch (const migration::TrialCopyFailed& e) {
         EXPECT_EQ(QDir(e.folder()), QDir(missing)) << e.folder().toStdString();

@@ -230,6 +230,34 @@ TEST_F(PriceListImport, AStopDuringAListsCommitStopsBeforeTheNextList) {
     EXPECT_TRUE(module.stopRequested());
 }
 
+// Each list's commit is told as it is sent, with the list named, and as it
+// is answered: under way, its outcome is the server's to tell; answered, the
+// next list has sent nothing yet.
+TEST_F(PriceListImport, EachListsCommitIsToldAsSentAndAnswered) {
+    using migration::CommitState;
+    auto state = [&] {
+        switch (module.commitState()) {
+        case CommitState::NotSent:
+            return QString("not sent");
+        case CommitState::Sent:
+            return QString("sent");
+        case CommitState::Committed:
+        case CommitState::Refused:
+            break;
+        }
+        return QString("answered");
+    };
+    QStringList seen;
+    module.commitSending = [&] { seen << "sending " + module.priceListCommitting(); };
+    module.beforeCommit = [&] { seen << state(); };
+    module.commitAnswered = [&] { seen << "answered, " + state(); };
+    EXPECT_TRUE(module.ImportaPrezziari().completed());
+    EXPECT_EQ(seen, QStringList({"sending CODICI", "sent", "answered, not sent", "sending CODICI2",
+                                 "sent", "answered, not sent", "sending CODICI_ORTO", "sent",
+                                 "answered, not sent"}));
+    EXPECT_EQ(module.commitState(), CommitState::NotSent);
+}
+
 // A table that cannot be created anew is not left dropped: the drop and the
 // create are one transaction.
 TEST_F(PriceListImport, ATableThatCannotBeCreatedIsLeftAsItWas) {

@@ -122,3 +122,29 @@ TEST(StopSignal, APartsCommitIsLeftAloneAndTheNextPartStopped) {
     EXPECT_TRUE(signal.stoppedBeforePartCommit());
     EXPECT_FALSE(signal.commitBegun());
 }
+
+// While one part's commit is under way its outcome is the server's to tell,
+// as the whole run's is; answered, the next part has sent nothing, and one
+// left unanswered stays unknown.
+TEST(StopSignal, APartsCommitIsSentUntilAnswered) {
+    struct Case {
+        const char* name;
+        migration::CommitState end;
+        migration::CommitState after;
+    };
+    for (const Case& c :
+         {Case{"committed", migration::CommitState::Committed, migration::CommitState::NotSent},
+          Case{"refused", migration::CommitState::Refused, migration::CommitState::NotSent},
+          Case{"unanswered", migration::CommitState::Sent, migration::CommitState::Sent}}) {
+        SCOPED_TRACE(c.name);
+        StopSignal signal;
+        ASSERT_FALSE(signal.stoppedBeforePartCommit());
+        EXPECT_EQ(signal.commitState(), migration::CommitState::Sent);
+        signal.partCommitEnded(c.end);
+        EXPECT_EQ(signal.commitState(), c.after);
+        EXPECT_FALSE(signal.commitBegun());
+        EXPECT_FALSE(signal.hold()) << "a part's commit does not end the run's stops";
+        signal.reset();
+        EXPECT_EQ(signal.commitState(), migration::CommitState::NotSent);
+    }
+}

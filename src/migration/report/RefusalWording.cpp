@@ -1,5 +1,6 @@
 #include "migration/report/RefusalWording.h"
 
+#include "db/EngineFault.h"
 #include "migration/report/KeyText.h"
 
 #include <algorithm>
@@ -14,15 +15,8 @@ QString listed(const QStringList& names) {
     return names.join(QStringLiteral(", "));
 }
 
-// Status codes that only say what kind of error follows, as in iberror.h.
-constexpr std::array<std::int64_t, 3> headingCodes = {
-    335544569, // isc_dsql_error: "Dynamic SQL Error"
-    335544436, // isc_sqlerr: "SQL error code = N"
-    335544321, // isc_arith_except: "arithmetic exception, numeric overflow, or ..."
-};
-
 bool isHeading(std::int64_t code) {
-    return std::find(headingCodes.begin(), headingCodes.end(), code) != headingCodes.end();
+    return db::isFault(code, db::Fault::Heading);
 }
 
 } // namespace

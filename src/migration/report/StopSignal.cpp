@@ -68,12 +68,15 @@ bool StopSignal::stoppedBeforePartCommit() {
     if (stop_.load())
         return true;
     committing_ = true;
+    partSent_ = true;
     return false;
 }
 
-void StopSignal::partCommitEnded() {
+void StopSignal::partCommitEnded(CommitState end) {
     std::lock_guard lock(mutex_);
     committing_ = false;
+    // Answered, the next part has sent nothing yet.
+    partSent_ = end == CommitState::Sent;
 }
 
 void StopSignal::commitEnded(CommitState end) {
@@ -89,7 +92,7 @@ bool StopSignal::commitBegun() const {
 
 CommitState StopSignal::commitState() const {
     std::lock_guard lock(mutex_);
-    return commit_;
+    return partSent_ ? CommitState::Sent : commit_;
 }
 
 void StopSignal::beginUndo() {
@@ -109,6 +112,7 @@ void StopSignal::reset() {
     held_.store(false);
     committing_ = false;
     commit_ = CommitState::NotSent;
+    partSent_ = false;
     undoing_ = false;
     released_.notify_all();
 }

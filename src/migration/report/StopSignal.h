@@ -48,12 +48,14 @@ public:
     // list): a stop asked during it is held until it ends, and the run then
     // stops before the next part.
     bool stoppedBeforePartCommit();
-    // That part's commit is over: statements may be cancelled again.
-    void partCommitEnded();
+    // That part's commit is over: statements may be cancelled again. Sent:
+    // it ended unanswered, its outcome unknown.
+    void partCommitEnded(CommitState end = CommitState::Committed);
     // The commit is over: statements may be cancelled again.
     void commitEnded(CommitState end);
-    // Whether this run has begun its commit.
+    // Whether this run has begun its commit (a part's does not count).
     bool commitBegun() const;
+    // Sent also while one part's commit is under way, or ended unanswered.
     CommitState commitState() const;
 
     // The run is being undone: waits until the cancels of a stop already
@@ -75,6 +77,7 @@ private:
     mutable int waiting_ = 0;
     bool committing_ = false;
     CommitState commit_ = CommitState::NotSent;
+    bool partSent_ = false;
     bool undoing_ = false;
     int cancelling_ = 0; // stops whose cancels are being sent
 };

@@ -53,6 +53,7 @@ void ImportModule::startRun() {
     {
         const std::lock_guard lock(beforeMutex_);
         generatorsBefore_.clear();
+        priceListCommitting_.clear();
     }
     summary_ = ImportSummary();
     patientsInTarget_.reset();
@@ -103,6 +104,11 @@ void ImportModule::clearCancels() noexcept {
 QList<GeneratorValue> ImportModule::generatorsBefore() const {
     const std::lock_guard lock(beforeMutex_);
     return generatorsBefore_;
+}
+
+QString ImportModule::priceListCommitting() const {
+    const std::lock_guard lock(beforeMutex_);
+    return priceListCommitting_;
 }
 
 void ImportModule::reportProgress(const QString& table, std::int64_t done, std::int64_t total) {
@@ -204,7 +210,7 @@ std::unique_ptr<RunTransaction> ImportModule::reservePatientTarget() {
     } catch (const db::DbError&) {
         // A file without the tables cannot reserve them: what it lacks is
         // the better answer.
-        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
         // The engine reserves a table by its name as stored, which is not
         // the upper-cased one when the file created it quoted. Read only
         // now: through a server the read is a round trip.
@@ -231,19 +237,19 @@ void ImportModule::copyPatientFile() {
         QStringLiteral("gen_id(") + images + QStringLiteral(", ") +
         names->sql(QStringLiteral("coalesce((select max({IMMAGINI.AUTOID}) from {IMMAGINI}), 0)")) +
         QStringLiteral(" - gen_id(") + images + QStringLiteral(", 0))")};
-    if (!allowNonEmptyTarget)
+    if (!options_.allowNonEmptyTarget)
         columns << patientRowCountColumns(*names);
     db::Query start(IBDatabaseFile, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                                         QStringLiteral(" from rdb$database"));
     start.open();
-    if (!allowNonEmptyTarget)
+    if (!options_.allowNonEmptyTarget)
         checkTargetEmpty(patientRowCounts(start, 1));
     start.close();
     spellPatientDatasets();
     const QList<CopyOptions> options =
         patientCopyOptions({&IBANKD, &IBCartKD, &IBClinKD, &IBContKD, &IBImgKD});
     copyTable(IBAN, IBANKD, QString(), options[0]);
-    if (!allowNonEmptyTarget && !summary_.tables.isEmpty())
+    if (!options_.allowNonEmptyTarget && !summary_.tables.isEmpty())
         patientsInTarget_ = summary_.tables.back().stored;
     copyTable(IBCart, IBCartKD, QString(), options[1]);
     copyTable(IBClin, IBClinKD, QStringLiteral("clinica"), options[2]);
@@ -252,17 +258,18 @@ void ImportModule::copyPatientFile() {
     ConvertiNote();
 }
 
-ImportSummary ImportModule::ImportaPazienti() {
+ImportSummary ImportModule::ImportaPazienti(const RunOptions& options) {
     startRun();
+    options_ = options;
     return stoppable([this] {
-        summary_.dryRun = dryRun;
+        summary_.dryRun = options_.dryRun;
         // Copies a killed trial left behind; those of live runs stay.
         if (const QString tmp = QDir::tempPath(); !tmp.isEmpty())
             TrialTarget::removeLeftovers(tmp);
-        if (!dryRun || !TrialTarget::canCopy(IBDatabaseFile))
+        if (!options_.dryRun || !TrialTarget::canCopy(IBDatabaseFile))
             return importPatients();
         // The copy would pass the same-database check against any source.
-        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+        checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
         // What the real run meets before writing is met on the target
         // itself: another program's uncommitted writes, a backup mode. The
         // copy holds neither. Released at once.
@@ -283,13 +290,13 @@ ImportSummary ImportModule::ImportaPazienti() {
 }
 
 ImportSummary ImportModule::importPatients() {
-    summary_.dryRun = dryRun;
+    summary_.dryRun = options_.dryRun;
     const SourceSnapshot source(IBDatabaseKD);
     // Reserved first, so that the checks below run in the run's own
     // transaction: through a server each transaction costs a round trip.
     const std::unique_ptr<RunTransaction> reserved = reservePatientTarget();
     RunTransaction& run = *reserved;
-    checkPatientTarget(IBDatabaseKD, IBDatabaseFile, convertNotes);
+    checkPatientTarget(IBDatabaseKD, IBDatabaseFile, options_.convertNotes);
     const GeneratorSnapshot before = GeneratorSnapshot::take(IBDatabaseFile);
     {
         const std::lock_guard lock(beforeMutex_);
@@ -297,7 +304,7 @@ ImportSummary ImportModule::importPatients() {
     }
     try {
         copyPatientFile();
-        if (dryRun) {
+        if (options_.dryRun) {
             // Held here too while the operator is asked: a stop then ends
             // the trial as a stop, not as a trial come to its end.
             if (stop_.stopped())
@@ -320,7 +327,7 @@ ImportSummary ImportModule::importPatients() {
         undo(run, before);
         throw;
     }
-    if (dryRun) {
+    if (options_.dryRun) {
         undo(run, before);
         if (!summary_.generatorsNotRestored.isEmpty())
             throw db::DbError(
@@ -335,7 +342,7 @@ ImportSummary ImportModule::importPatients() {
             "ImportModule", "no patients in the source: nothing to move");
     if (afterCommit)
         afterCommit();
-    if (verifyAfterImport && !dryRun) {
+    if (options_.verifyAfterImport && !options_.dryRun) {
         if (stopRequested()) {
             // Stopped once the import was in: the comparison it asked for is
             // said not to have run, never left out in silence.
@@ -361,7 +368,7 @@ void ImportModule::undo(RunTransaction& run, const GeneratorSnapshot& before) no
     // Generators live outside the transaction: a trigger, or this run, may
     // have moved them for rows that are now gone. A real run's values are
     // then no longer where they stand; a trial's tell what a run would set.
-    if (!dryRun)
+    if (!options_.dryRun)
         summary_.generators.clear();
     try {
         summary_.generatorsNotRestored = before.restore(IBDatabaseFile);
@@ -403,7 +410,7 @@ void ImportModule::commit(RunTransaction& run) {
 
 void ImportModule::Verifica() {
     ComparisonOptions options;
-    options.notes = convertNotes;
+    options.notes = options_.convertNotes;
     options.refused = summary_.refused;
     options.progress = progress;
     options.stop = &stop_;
@@ -423,12 +430,12 @@ void ImportModule::Verifica() {
 }
 
 void ImportModule::ConvertiNote() {
-    if (!convertNotes)
+    if (!options_.convertNotes)
         return;
     // The walk reads the target's patients itself.
     IBAN.close();
     NotesOptions options;
-    options.diaryMayHoldNotes = allowNonEmptyTarget;
+    options.diaryMayHoldNotes = options_.allowNonEmptyTarget;
     options.patientsInTarget = patientsInTarget_;
     options.stop = &stop_;
     options.progress = [this](std::int64_t done, std::int64_t total) {
@@ -487,6 +494,7 @@ void ImportModule::AllineaGeneratori() {
 
 ImportSummary ImportModule::ImportaPrezziari() {
     startRun();
+    options_ = RunOptions();
     return stoppable([this] { return importPriceLists(); });
 }
 
@@ -541,12 +549,39 @@ void ImportModule::ImportaPrezziario(const QString& name) {
         throw ImportStopped();
     struct Ended {
         StopSignal& stop;
-        ~Ended() { stop.partCommitEnded(); }
+        CommitState end = CommitState::Sent;
+        bool told = false;
+        void tell() {
+            if (!told)
+                stop.partCommitEnded(end);
+            told = true;
+        }
+        ~Ended() { tell(); }
     } ended{stop_};
+    {
+        const std::lock_guard lock(beforeMutex_);
+        priceListCommitting_ = name;
+    }
+    if (commitSending)
+        commitSending();
     if (beforeCommit)
         beforeCommit();
-    run.commit();
+    try {
+        run.commit();
+    } catch (const db::DbError& e) {
+        if (!e.isLostLink()) {
+            ended.end = CommitState::Refused;
+            throw;
+        }
+        // Filled or still empty: only reading it again can tell.
+        summary_.priceListsLeftEmpty.removeAll(name);
+        throw CommitUncertain(e);
+    }
+    ended.end = CommitState::Committed;
+    ended.tell();
     summary_.priceListsLeftEmpty.removeAll(name);
+    if (commitAnswered)
+        commitAnswered();
 }
 
 } // namespace migration

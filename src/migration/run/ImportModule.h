@@ -11,6 +11,7 @@
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
 #include "migration/report/StopSignal.h"
+#include "migration/run/RunOptions.h"
 
 #include <QString>
 #include <functional>
@@ -59,26 +60,18 @@ public:
     db::Query IBImpConf;
     db::Query IBImpConfKD;
 
-    // The window's CBNote: whether the notes become the clinical diary.
-    bool convertNotes = true;
-    // Whether the patient import may write into a target that already holds
-    // rows; when not, it stops with GuardError (TargetNotEmpty) first.
-    bool allowNonEmptyTarget = false;
-    // A trial: the patient import runs whole and is then rolled back, its
-    // summary as the real run's would be, the generators as they were.
-    bool dryRun = false;
-    // After a completed patient import, compare the target with the source
-    // (ImportSummary::verification).
-    bool verifyAfterImport = true;
     ProgressCallback progress;
     // Called on the import's thread right before and right after the patient
     // import commits (beforeCommit also before each price list's commit):
     // seams for tests of what a run cut there leaves behind.
     std::function<void()> beforeCommit;
     std::function<void()> afterCommit;
-    // Called on the import's thread as the commit is about to be sent: from
-    // then on only the server knows the outcome until it answers.
+    // Called on the import's thread as the commit (each price list's too)
+    // is about to be sent: from then on only the server knows the outcome
+    // until it answers. commitAnswered: a price list's commit has been
+    // answered, committed, and the run goes on to the next list.
     std::function<void()> commitSending;
+    std::function<void()> commitAnswered;
     // Called on the import's thread as the generator step begins, and as
     // the undo of a run begins (once a stop's cancels are cleared): seams
     // for tests of a stop that comes then.
@@ -97,9 +90,11 @@ public:
     void resumeRun() { stop_.resume(); }
     // Whether the run is waiting, held, now.
     bool runHeld() const { return stop_.waiting(); }
-    // Any thread: where the patient import's commit stands, for the words
-    // of a run ended at once.
+    // Any thread: where the patient import's commit stands, or the commit of
+    // the price list being saved, for the words of a run ended at once.
     CommitState commitState() const { return stop_.commitState(); }
+    // Any thread: the price list whose commit was sent last.
+    QString priceListCommitting() const;
     // Any thread: the target's generators as the patient import found them,
     // once it has read them; for the words of a run ended at once.
     QList<GeneratorValue> generatorsBefore() const;
@@ -115,12 +110,13 @@ public:
     // tells how far the run had got and names the generators that could
     // not be set back (generatorsNotRestored). A link lost during the
     // commit leaves as CommitUncertain: the target may hold the whole import.
-    ImportSummary ImportaPazienti();
+    ImportSummary ImportaPazienti(const RunOptions& options = {});
     // The price-list import: connects IBDatabaseCfgKD, refuses a target that
     // is the source, a source that is no source configuration, or one whose
     // rows the new tables would all refuse,
     // replaces the three tables in order (each filled in one transaction),
-    // disconnects it.
+    // disconnects it. A link lost during a list's commit leaves as
+    // CommitUncertain: priceListCommitting() names the list.
     ImportSummary ImportaPrezziari();
     const ImportSummary& lastSummary() const { return summary_; }
 
@@ -167,6 +163,7 @@ private:
     db::Query IBSQL1;
     db::Query IBSQL2;
 
+    RunOptions options_; // of the run under way
     ImportSummary summary_;
     ChartNumbers charts_;
     // The target's patients once this run has filled an empty target.
@@ -174,6 +171,7 @@ private:
     StopSignal stop_;
     mutable std::mutex beforeMutex_;
     QList<GeneratorValue> generatorsBefore_;
+    QString priceListCommitting_; // guarded by beforeMutex_ too
 };
 
 } // namespace migration
