@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include "cli/ComparisonPrinter.h"
+#include "cli/CompletedWords.h"
 #include "cli/DatabaseOpening.h"
 #include "cli/FailureDiagnosis.h"
 #include "cli/LoginSettings.h"
@@ -463,7 +464,7 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
 
     run.status = outcome.status();
     if (summary.completed()) {
-        out << '\n' << summary.finalMessage << '\n';
+        out << '\n' << completedLine(summary, patientFile) << '\n';
         if (summary.dryRun)
             out << Text::tr("Trial run (--dry-run): the import was undone, nothing was written "
                             "to the %1.")

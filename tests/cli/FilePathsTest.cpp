@@ -50,8 +50,7 @@ void ImportFromFolder(Practice& p, const QString& folder, const QStringList& env
             hostArgs,
         environment);
     ASSERT_EQ(run.status, 3) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_TRUE(run.out.endsWith("Conversione File Pazienti terminata con successo.\n"))
-        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("terminata con successo")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("present and identical")) << run.out.toStdString();
     const QJsonObject json = readJson(report);
     const QJsonObject patients = json["tables"].toArray().first().toObject();

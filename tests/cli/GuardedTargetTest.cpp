@@ -35,12 +35,20 @@ QStringList content(const Practice& p, const QString& file) {
     return all;
 }
 
-// The summary lines that a trial and a real run share.
+// The summary lines that a trial and a real run share; their last lines say
+// alike what the run leaves (or would leave) behind.
 QStringList summaryLines(const QString& out) {
+    static const QStringList leftBehind = {
+        "A real import would leave behind: ",
+        "Patient file conversion finished, but not everything was imported: "};
     QStringList kept;
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+    for (QString line : out.split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& words : leftBehind)
+            if (line.startsWith(words))
+                line = "left behind: " + line.mid(words.size());
         if (!line.startsWith("Generators") && !line.startsWith("Trial run"))
             kept << line;
+    }
     return kept;
 }
 

@@ -15,7 +15,8 @@ struct Language {
     const char* name;
     QStringList environment;
     // What qvimp says in it.
-    QString usage, options, sourceOption, unknownFrob, tableHeading, refusedRows, progressRows;
+    QString usage, options, sourceOption, unknownFrob, tableHeading, refusedRows, progressRows,
+        notEverything;
 };
 
 Language italian(const char* name, const QStringList& environment) {
@@ -27,7 +28,8 @@ Language italian(const char* name, const QStringList& environment) {
             "qvimp pazienti: opzione sconosciuta \"--frob\"",
             "Tabella",
             "Righe rifiutate: ",
-            " righe"};
+            " righe",
+            "\nConversione File Pazienti terminata, ma non tutto è stato importato: "};
 }
 
 const QList<Language>& languages() {
@@ -43,7 +45,8 @@ const QList<Language>& languages() {
          "qvimp pazienti: unknown option \"--frob\"",
          "Table",
          "Refused rows: ",
-         " rows"},
+         " rows",
+         "\nPatient file conversion finished, but not everything was imported: "},
     };
     return all;
 }
@@ -77,8 +80,10 @@ TEST(Language, QvimpSpeaksTheLanguageOfItsLocale) {
         EXPECT_EQ(run.status, 3) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith(l.tableHeading + " ")) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("\n" + l.refusedRows)) << run.out.toStdString();
-        EXPECT_TRUE(run.out.endsWith("\nConversione File Pazienti terminata con successo.\n"))
-            << run.out.toStdString();
+        // Rows were refused: the window's words in the locale's language, not
+        // the success sentence.
+        EXPECT_TRUE(run.out.contains(l.notEverything)) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains("terminata con successo")) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QRegularExpression("^ANAGRAFICA: \\d+/\\d+" + l.progressRows,
                                                         QRegularExpression::MultilineOption)))
             << run.err.toStdString();

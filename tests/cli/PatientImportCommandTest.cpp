@@ -17,6 +17,8 @@ namespace {
 
 const QStringList PatientTables = {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"};
 const QString DoneMessage = "Conversione File Pazienti terminata con successo.";
+// With rows left behind the success sentence gives way to these words.
+const QString NotEverything = "Patient file conversion finished, but not everything was imported: ";
 
 QStringList lines(const QString& text) {
     return text.split('\n', Qt::SkipEmptyParts);
@@ -44,7 +46,9 @@ TEST(PatientImportCommand, SamplePracticeArrivesWithItsRefusedRowsListed) {
     ASSERT_EQ(r.status, 3) << r.out.toStdString() << r.err.toStdString();
 
     // Summary on standard output, final message last; progress on standard error.
-    EXPECT_EQ(lines(r.out).last(), DoneMessage);
+    // Rows were refused: not the success sentence, what was left behind.
+    EXPECT_TRUE(lines(r.out).last().startsWith(NotEverything)) << r.out.toStdString();
+
     EXPECT_TRUE(r.out.contains(
         QRegularExpression("^Table +Read +Stored +Refused$", QRegularExpression::MultilineOption)));
     EXPECT_TRUE(r.out.contains("Refused rows:"));
@@ -58,8 +62,12 @@ TEST(PatientImportCommand, SamplePracticeArrivesWithItsRefusedRowsListed) {
     EXPECT_EQ(json["command"].toString(), "pazienti");
     EXPECT_EQ(json["status"].toInt(), 3);
     EXPECT_TRUE(json["completed"].toBool());
+    // What scripts read keeps the run's own sentence.
     EXPECT_EQ(json["finalMessage"].toString(), DoneMessage);
     EXPECT_TRUE(json["error"].isNull());
+    EXPECT_TRUE(lines(r.out).last().contains(
+        QString(": %1 rows refused").arg(json["refused"].toArray().size())))
+        << r.out.toStdString();
 
     // The counts agree with the target, and every refused row is listed once
     // with a key that names the source row.
@@ -217,7 +225,8 @@ TEST(PatientImportCommand, ExecutableKeepsSummaryAndProgressApart) {
     EXPECT_EQ(qvimp.exitCode(), 3);
     const QString out = QString::fromUtf8(qvimp.readAllStandardOutput());
     const QString err = QString::fromUtf8(qvimp.readAllStandardError());
-    EXPECT_EQ(lines(out).last(), DoneMessage);
+    EXPECT_TRUE(lines(out).last().startsWith(NotEverything)) << out.toStdString();
+    EXPECT_FALSE(out.contains(DoneMessage));
     EXPECT_TRUE(err.contains("IMMAGINI: "));
     EXPECT_FALSE(err.contains(DoneMessage));
     EXPECT_FALSE(err.contains('\r')); // no bar when standard error is a pipe

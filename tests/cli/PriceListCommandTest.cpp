@@ -23,7 +23,11 @@ TEST(PriceListCommand, SamplePriceListsReplaceTheTargetOnes) {
     const CliRun r = runCli(
         {"prezzi", "--source", p.sourceConfig(), "--target", p.targetConfig(), "--report", report});
     ASSERT_EQ(r.status, 3) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.trimmed().endsWith("Importazione Prestazioni terminata con successo"));
+    // Rows were refused: what was left behind, not the success sentence.
+    EXPECT_TRUE(r.out.trimmed().section('\n', -1).startsWith(
+        "Price-list import finished, but not everything was imported: "))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("terminata con successo"));
 
     const QJsonObject json = readJson(report);
     const QJsonArray tables = json["tables"].toArray();
