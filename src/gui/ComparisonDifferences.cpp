@@ -45,7 +45,8 @@ QList<DifferenceRow> UnexplainedDifferences(const migration::ImportSummary& summ
     QList<DifferenceRow> rows;
     if (!summary.verification)
         return rows;
-    for (const migration::RowDifference& d : summary.verification->differences) {
+    for (const migration::RowDifference* weightiest : summary.verification->weightiestFirst()) {
+        const migration::RowDifference& d = *weightiest;
         if (d.explained())
             continue;
         QString place = d.ownerAndKeyText();
@@ -82,12 +83,10 @@ QString ComparisonLine(const migration::ComparisonResult& result) {
         parts << Tr("%1 diari senza le note").arg(Count(result.diaries.missing));
     if (result.diaries.doubled)
         parts << Tr("%1 diari con le note doppie").arg(Count(result.diaries.doubled));
-    std::int64_t generatorsBehind = 0;
     for (const migration::RowDifference& d : result.differences)
         if (d.kind == migration::RowDifference::Kind::GeneratorBehind)
-            ++generatorsBehind;
-    if (generatorsBehind)
-        parts << Tr("%1 generatori sotto la chiave più alta").arg(Count(generatorsBehind));
+            parts << Tr("generatore %1 a %2, sotto la chiave più alta %3")
+                         .arg(d.column, d.actual, d.expected);
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;

@@ -554,6 +554,27 @@ TEST(ImportProgress, ARunThatEndsWhileAskedClosesAfterTheAnswer) {
     EXPECT_FALSE(d.stopAsked());
 }
 
+// The run stands still while the operator reads the stop question: after
+// "No" the pace counts only the time the run worked.
+TEST(ImportProgress, TheTimeSpentAskingIsNoWorkForThePace) {
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    prompts->warningAnswers = {false};
+    prompts->whileAsking = [](const QString&) { QTest::qSleep(3000); };
+    TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false), prompts,
+                         RunStopControls{[] { return false; }, [] {}, [] {}});
+    d.SetProgress("CLINICA", 0, 1'000'000);
+    d.ButtonStop->click();
+    d.SetProgress("CLINICA", 1'000, 1'000'000);
+    const QRegularExpressionMatch m =
+        QRegularExpression("tempo rimanente (?:(\\d+):)?(\\d+):(\\d\\d)$")
+            .match(d.LabelRate->text());
+    ASSERT_TRUE(m.hasMatch()) << d.LabelRate->text().toStdString();
+    // Three seconds counted as work would give at least 2,997 seconds left.
+    const int left =
+        m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    EXPECT_LT(left, 2'000) << d.LabelRate->text().toStdString();
+}
+
 // The box and the summary open with what arrived: the import's own words
 // only when everything did, otherwise what did not, with the counts.
 TEST(ImportSummaryDialog, TheFirstLineIsInProportionToWhatArrived) {

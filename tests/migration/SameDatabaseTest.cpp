@@ -34,6 +34,16 @@ QString DeepFolder(const QString& dir) {
     return path;
 }
 
+// The same of accented names, as a practice's folders are: the 255th byte
+// falls inside a letter.
+QString DeepAccentedFolder(const QString& dir) {
+    QString path = dir;
+    while (path.toUtf8().size() < 320)
+        path += QStringLiteral("/Società_Odontoiatrica_Città_di_Sant'Agata_àèìòù");
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+}
+
 } // namespace
 
 // The engine's word, whatever the names: another name of one file is the
@@ -83,6 +93,18 @@ TEST(SameDatabase, TellsOneDatabaseFromAnotherByTheEngine) {
          [&](const QString& file, const QString& dir) {
              MakeReadOnly(file);
              return copy(file, dir + "/copia.fdb");
+         },
+         false},
+        {"read-only, a read-only hard link of over 300 accented bytes",
+         [&](const QString& file, const QString& dir) {
+             MakeReadOnly(file);
+             return hardLink(file, DeepAccentedFolder(dir) + "/hard.fdb");
+         },
+         true},
+        {"read-only, a read-only copy of over 300 accented bytes",
+         [&](const QString& file, const QString& dir) {
+             MakeReadOnly(file);
+             return copy(file, DeepAccentedFolder(dir) + "/copia.fdb");
          },
          false},
         {"read-only, a writable copy",
