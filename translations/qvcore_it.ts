@@ -80,8 +80,8 @@
         <translation>%1 diari con le note doppie</translation>
     </message>
     <message>
-        <source>generator %1 at %2, below the highest key %3</source>
-        <translation>generatore %1 a %2, sotto la chiave più alta %3</translation>
+        <source>generator %1 at %2 below the highest key %3</source>
+        <translation>generatore %1 a %2 sotto la chiave più alta %3</translation>
     </message>
 </context>
 <context>

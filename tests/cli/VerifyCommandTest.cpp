@@ -495,7 +495,7 @@ TEST(VerifyOrder, AGeneratorBehindIsNamedAndListedBeforeAThousandRefusals) {
         QRegularExpression("^Verification: .*$", QRegularExpression::MultilineOption).match(r.out);
     ASSERT_TRUE(summary.hasMatch()) << r.out.toStdString();
     EXPECT_TRUE(summary.captured().contains(
-        QRegularExpression("generator COD_CLIN_GEN at 1, below the highest key \\d+")))
+        QRegularExpression("generator COD_CLIN_GEN at 1 below the highest key \\d+")))
         << summary.captured().toStdString();
     EXPECT_TRUE(summary.captured().contains("missing, refused by the import"))
         << summary.captured().toStdString();

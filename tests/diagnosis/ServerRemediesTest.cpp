@@ -91,6 +91,9 @@ public:
                      QStringLiteral("RemoteServicePort = %1").arg(port_));
         text.replace(QRegularExpression("IpcName = \\S+"),
                      QStringLiteral("IpcName = qvtest_own_%1").arg(port_));
+        // Its own copy of the users, in a folder its account may enter.
+        text.replace(QRegularExpression("SecurityDatabase = \\S+"),
+                     "SecurityDatabase = " + QDir(conf).filePath("security3.fdb"));
         if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
         settings.write(text.toUtf8());

@@ -563,13 +563,15 @@ TEST(ImportProgress, TheTimeSpentAskingIsNoWorkForThePace) {
     TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false), prompts,
                          RunStopControls{[] { return false; }, [] {}, [] {}});
     d.SetProgress("CLINICA", 0, 1'000'000);
+    QTest::qWait(200);
     d.ButtonStop->click();
     d.SetProgress("CLINICA", 1'000, 1'000'000);
     const QRegularExpressionMatch m =
         QRegularExpression("tempo rimanente (?:(\\d+):)?(\\d+):(\\d\\d)$")
             .match(d.LabelRate->text());
     ASSERT_TRUE(m.hasMatch()) << d.LabelRate->text().toStdString();
-    // Three seconds counted as work would give at least 2,997 seconds left.
+    // A fifth of a second of work for a thousandth of the rows: some 200
+    // seconds left; the three seconds asked counted as work, over 3,000.
     const int left =
         m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
     EXPECT_LT(left, 2'000) << d.LabelRate->text().toStdString();

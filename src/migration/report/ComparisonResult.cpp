@@ -68,6 +68,12 @@ QString ComparisonResult::summaryLine() const {
                        .arg(identical())
                        .arg(carried());
     QStringList parts;
+    // Named and first, as the one difference that breaks the target product.
+    for (const RowDifference& d : differences)
+        if (d.kind == RowDifference::Kind::GeneratorBehind)
+            parts << QCoreApplication::translate("ComparisonResult",
+                                                 "generator %1 at %2 below the highest key %3")
+                         .arg(d.column, d.actual, d.expected);
     if (different)
         parts << QCoreApplication::translate("ComparisonResult", "%1 different").arg(different);
     if (missing && refused == missing)
@@ -90,12 +96,6 @@ QString ComparisonResult::summaryLine() const {
     if (diaries.doubled)
         parts << QCoreApplication::translate("ComparisonResult", "%1 diaries with the notes twice")
                      .arg(diaries.doubled);
-    // Named, as the one difference that breaks the target product.
-    for (const RowDifference& d : differences)
-        if (d.kind == RowDifference::Kind::GeneratorBehind)
-            parts << QCoreApplication::translate("ComparisonResult",
-                                                 "generator %1 at %2, below the highest key %3")
-                         .arg(d.column, d.actual, d.expected);
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;
