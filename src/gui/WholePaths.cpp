@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWidget>
 
 namespace {
 
@@ -27,7 +28,8 @@ int cutPathSpace(QTextDocument* document, const QTextBlock& block) {
     // Lays the block out now, at the box's width.
     document->documentLayout()->blockBoundingRect(block);
     const QTextLayout* layout = block.layout();
-    const QString text = block.text();
+    // A line ended here before is a space to the paths.
+    const QString text = block.text().replace(LineEnd, QLatin1Char(' '));
     for (int i = 0; i + 1 < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         const int end = line.textStart() + line.textLength();
@@ -35,7 +37,7 @@ int cutPathSpace(QTextDocument* document, const QTextBlock& block) {
             const QRegularExpressionMatch m = it.next();
             const int start = static_cast<int>(m.capturedStart());
             if (start < end && end < m.capturedEnd() && start - 1 > line.textStart() &&
-                text[start - 1] == QLatin1Char(' '))
+                block.text()[start - 1] == QLatin1Char(' '))
                 return block.position() + start - 1;
         }
     }
@@ -61,9 +63,21 @@ void WholePaths::apply(QTextDocument* document) {
 }
 
 bool WholePaths::eventFilter(QObject* watched, QEvent* event) {
-    // After the box has laid the text out at its new width.
-    if (event->type() == QEvent::Resize)
+    // After the box has laid the text out at its new width; once for a
+    // burst of resizes, and not again for a height the lines changed.
+    if (event->type() == QEvent::Resize && !pending_) {
+        pending_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { apply(document_); }, Qt::QueuedConnection);
+            this,
+            [this, watched] {
+                pending_ = false;
+                const int width = static_cast<QWidget*>(watched)->width();
+                if (width == laidOutWidth_)
+                    return;
+                laidOutWidth_ = width;
+                apply(document_);
+            },
+            Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -24,4 +24,6 @@ protected:
 
 private:
     QTextDocument* document_;
+    bool pending_ = false;
+    int laidOutWidth_ = -1;
 };

@@ -702,3 +702,23 @@ TEST(ImportSummaryDialog, AFolderThatCannotBeShownIsNamed) {
         << prompts->messages[0].toStdString();
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
 }
+
+// Without refused rows the summary holds its texts together: no blank band
+// between the counts and the report, whatever room the dialog is given at
+// least.
+TEST(ImportSummaryDialog, WithoutRefusalsNoBlankBand) {
+    const ItalianLanguage italian;
+    ImportSummary s;
+    s.tables = {{"ANAGRAFICA", 4, 4, 0}, {"CARTELLE", 2, 2, 0}};
+    s.finalMessage = "Conversione File Pazienti terminata con successo.";
+    RunOutcome outcome;
+    outcome.reportFile = "/tmp/rapporti/r.json";
+    TImportSummaryDlg d(s, outcome, std::make_shared<ScriptedUiPrompts>(), nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.GridRefused->isHidden());
+    EXPECT_TRUE(d.MemoDetails->isHidden());
+    const int above = d.LabelRefused->geometry().bottom();
+    const int below = d.LabelReport->geometry().top();
+    EXPECT_LT(below - above, 24) << "from " << above << " to " << below << " of " << d.height();
+}

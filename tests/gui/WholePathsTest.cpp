@@ -25,7 +25,9 @@ QStringList cutPaths(QTextDocument* document) {
         for (int i = 0; i + 1 < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const int end = line.textStart() + line.textLength();
-            for (auto it = path.globalMatch(block.text()); it.hasNext();) {
+            // A line ended by hand parts words as a space does.
+            const QString text = block.text().replace(QChar::LineSeparator, ' ');
+            for (auto it = path.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 if (m.capturedStart() < end && end < m.capturedEnd() &&
                     m.capturedStart() > line.textStart())
@@ -56,6 +58,9 @@ template <typename Box> void checkAtWidths() {
              {"c:\\Kardelo\\Database", "c:\\Brenmar\\Quelvar\\Database", "D:\\Archivio\\Studio"})
             EXPECT_TRUE(shown.contains(QLatin1String(path))) << path;
         EXPECT_FALSE(shown.contains(QChar(0x2060)));
+        // A line ended by hand only where a path follows.
+        for (const QString& line : shown.split('\n').mid(1))
+            EXPECT_TRUE(line.section(' ', 0, 0).contains('\\')) << line.toStdString();
         moved += shown.contains('\n') ? 1 : 0;
     }
     // Some widths did cut a path without the help.
