@@ -80,8 +80,8 @@
         <translation>%1 diari con le note doppie</translation>
     </message>
     <message>
-        <source>%1 generators below the highest key</source>
-        <translation>%1 generatori sotto la chiave più alta</translation>
+        <source>generator %1 at %2 below the highest key %3</source>
+        <translation>generatore %1 a %2 sotto la chiave più alta %3</translation>
     </message>
 </context>
 <context>
@@ -178,14 +178,6 @@
         <translation>Il file &quot;%1&quot; è tenuto aperto da un server Firebird in esecuzione su questo computer: il motore interno di questo programma non può aprirlo contemporaneamente.</translation>
     </message>
     <message>
-        <source>Open it through that server: choose &quot;Remoto&quot; with the server localhost.</source>
-        <translation>Aprirlo tramite quel server: scegliere &quot;Remoto&quot; con il server localhost.</translation>
-    </message>
-    <message>
-        <source>Open it through that server: give %1 localhost.</source>
-        <translation>Aprirlo tramite quel server: indicare %1 localhost.</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; was made by an older Firebird version (on-disk structure %2; this engine reads %3).</source>
         <translation>Il file &quot;%1&quot; è stato creato da una versione precedente di Firebird (struttura su disco %2; questo motore legge la %3).</translation>
     </message>
@@ -212,10 +204,6 @@
     <message>
         <source>The engine may not write the file &quot;%1&quot;: it opens every database for writing, also one it only reads.</source>
         <translation>Il motore non può scrivere il file &quot;%1&quot;: apre ogni database in scrittura, anche quelli che legge soltanto.</translation>
-    </message>
-    <message>
-        <source>Copy the file into a folder you may write and open the copy. A copy made a read-only database (gfix -mode read_only COPY) opens without being written, also from a read-only medium.</source>
-        <translation>Copiare il file in una cartella in cui si può scrivere e aprire la copia. Una copia resa database di sola lettura (gfix -mode read_only COPIA) si apre senza essere scritta, anche da un supporto di sola lettura.</translation>
     </message>
     <message>
         <source>The system refused the account %1 access to the file &quot;%2&quot;.</source>
@@ -356,6 +344,38 @@
     <message>
         <source>Close that program, then run again.</source>
         <translation>Chiudere quel programma, poi ripetere.</translation>
+    </message>
+    <message>
+        <source>Open it through that server: choose &quot;Remoto&quot; with the server localhost and the file&apos;s full path, %1.</source>
+        <translation>Aprirlo tramite quel server: scegliere &quot;Remoto&quot; con il server localhost e il percorso completo del file, %1.</translation>
+    </message>
+    <message>
+        <source>Open it through that server: give %1 localhost and the file&apos;s full path, %2.</source>
+        <translation>Aprirlo tramite quel server: indicare %1 localhost e il percorso completo del file, %2.</translation>
+    </message>
+    <message>
+        <source>The Firebird server %1 may not write the file &quot;%2&quot;: it opens every database for writing, also one it only reads.</source>
+        <translation>Il server Firebird %1 non può scrivere il file &quot;%2&quot;: apre ogni database in scrittura, anche quelli che legge soltanto.</translation>
+    </message>
+    <message>
+        <source>The account the server runs as (often &quot;firebird&quot;) needs write permission on the file, not yours: give it that (chown firebird &quot;%1&quot;, or chmod a+w &quot;%1&quot;), or put a writable copy in a folder of the server&apos;s and give that path.</source>
+        <translation>Il permesso di scrittura sul file serve all&apos;account con cui gira il server (spesso &quot;firebird&quot;), non al vostro: darlo a quell&apos;account (chown firebird &quot;%1&quot;, oppure chmod a+w &quot;%1&quot;), oppure mettere una copia scrivibile in una cartella del server e indicare quel percorso.</translation>
+    </message>
+    <message>
+        <source>Copy the file into a folder you may write, make the copy writable (chmod u+w COPY, or untick &quot;Read-only&quot; in its properties) and open the copy. A copy made a read-only database (gfix -mode read_only COPY) opens without being written, also from a read-only medium.</source>
+        <translation>Copiare il file in una cartella in cui si può scrivere, rendere scrivibile la copia (chmod u+w COPIA, oppure togliere la spunta a &quot;Sola lettura&quot; nelle sue proprietà) e aprire la copia. Una copia resa database di sola lettura (gfix -mode read_only COPIA) si apre senza essere scritta, anche da un supporto di sola lettura.</translation>
+    </message>
+    <message>
+        <source>The server %1 looks for &quot;%2&quot; on its own side, from its own folder: a path without its folders does not name the file this machine sees.</source>
+        <translation>Il server %1 cerca &quot;%2&quot; dalla sua parte, a partire dalla sua cartella: un percorso senza le sue cartelle non indica il file che vede questo computer.</translation>
+    </message>
+    <message>
+        <source>Give the file&apos;s full path, %1.</source>
+        <translation>Indicare il percorso completo del file, %1.</translation>
+    </message>
+    <message>
+        <source>Give the file&apos;s full path on the server&apos;s machine.</source>
+        <translation>Indicare il percorso completo del file sul computer del server.</translation>
     </message>
 </context>
 <context>
@@ -852,6 +872,13 @@
     <message>
         <source>Cannot write into %1</source>
         <translation>Impossibile scrivere in %1</translation>
+    </message>
+</context>
+<context>
+    <name>SameDatabase</name>
+    <message>
+        <source>the server lists a read-only database under a file name of at most %1 bytes, and &quot;%2&quot; has %3: give it a shorter path</source>
+        <translation>il server elenca un database di sola lettura con un nome di file di al massimo %1 byte, e &quot;%2&quot; ne ha %3: dargli un percorso più corto</translation>
     </message>
 </context>
 <context>

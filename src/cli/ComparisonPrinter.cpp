@@ -101,9 +101,9 @@ void PrintComparison(const migration::ComparisonResult& result, QTextStream& out
 
     out << '\n' << result.summaryLine() << '\n';
     QList<const migration::RowDifference*> listed;
-    for (const migration::RowDifference& d : result.differences)
-        if (explainedToo || !d.explained())
-            listed << &d;
+    for (const migration::RowDifference* d : result.weightiestFirst())
+        if (explainedToo || !d->explained())
+            listed << d;
     if (listed.isEmpty())
         return;
     out << '\n';

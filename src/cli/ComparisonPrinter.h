@@ -6,7 +6,8 @@
 
 // Writes a comparison as a table of rows carried, identical, different,
 // missing and extra per table, the diaries, the operator's line and the
-// first differences (all of them go to the report file). Without
+// first differences, the weightiest first (all of them go to the report
+// file). Without
 // explainedToo the rows that the import reported refused are left out of
 // the list, as its own summary lists them.
 void PrintComparison(const migration::ComparisonResult& result, QTextStream& out,

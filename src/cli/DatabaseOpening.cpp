@@ -57,7 +57,8 @@ bool connectDatabase(db::Connection& connection, const char* role, const QString
         return true;
     } catch (const db::DbError& e) {
         *error = QCoreApplication::translate("DatabaseOpening", "cannot open the %1 %2: %3")
-                     .arg(QLatin1String(role), databaseName(host, file), oneLine(e.message()));
+                     .arg(QCoreApplication::translate("DatabaseRole", role),
+                          databaseName(host, file), oneLine(e.message()));
         // The engine's text stays on the error line; what it means and what
         // to do follow it.
         const QString explained =

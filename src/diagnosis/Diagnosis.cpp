@@ -2,6 +2,8 @@
 
 #include "db/DbError.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 
 namespace diagnosis {
@@ -117,6 +119,13 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
         return std::nullopt;
     }
     if (ioOperation(error, "open") && error.is(db::Fault::IoOpen)) {
+        // The server resolves it from its own folder, whatever this machine
+        // holds under that name.
+        if (through(d) && !isFullPath(d.file)) {
+            if (isThisMachine(d.host) && QFileInfo(d.file).isFile())
+                d.localPath = QFileInfo(d.file).absoluteFilePath();
+            return Situation::PathNotFull;
+        }
         if (errnum == EACCES || errnum == EPERM) {
             d.account = through(d) ? QString() : processAccount();
             return Situation::AccountRefused;
@@ -142,11 +151,16 @@ bool isThisMachine(const QString& host) {
            name == QLatin1String("::1");
 }
 
+bool isFullPath(const QString& path) {
+    static const QRegularExpression full(QStringLiteral("^(/|[A-Za-z]:[\\\\/]|\\\\\\\\)"));
+    return full.match(path).hasMatch();
+}
+
 std::optional<Diagnosis> diagnose(const db::DbError& error) {
     if (error.status().empty())
         return std::nullopt;
     Diagnosis d = base(error);
-    if (localFile(d))
+    if (localFile(d) && (!through(d) || isFullPath(d.file)))
         d.fileFacts = localFileFacts(d.file);
     const std::optional<Situation> situation = situationOf(error, d);
     if (!situation)

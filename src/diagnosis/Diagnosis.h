@@ -37,7 +37,10 @@ struct Diagnosis {
     QString account;            // the account refused (this process's, when the engine is ours)
     QString lockFolder;
     std::optional<FileFacts> fileFacts; // when the file is on this machine
-    std::optional<Holder> holder;       // HeldByServer, HeldByImport, HeldByProgram: when seen
+    // PathNotFull: the full path of the file this machine finds under the
+    // name, when the server runs here and there is one.
+    QString localPath;
+    std::optional<Holder> holder; // HeldByServer, HeldByImport, HeldByProgram: when seen
 };
 
 // The usual port of a Firebird server.
@@ -46,6 +49,10 @@ constexpr int usualPort = 3050;
 // Whether a server at the host runs on this machine, so that its paths are
 // this machine's paths.
 bool isThisMachine(const QString& host);
+
+// Whether a path names its folders from the root (/dati, C:\dati, \\server):
+// only such a path means the same file to a server as to this machine.
+bool isFullPath(const QString& path);
 
 // The situation behind the error, or nullopt when it is none of those
 // known: the engine's own text then says it alone.

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace diagnosis {
@@ -21,6 +22,10 @@ QString hostOption(Role role) {
         break;
     }
     return QStringLiteral("--source-host / --target-host");
+}
+
+bool through(const Diagnosis& d) {
+    return !d.host.isEmpty();
 }
 
 QString server(const Diagnosis& d) {
@@ -68,12 +73,17 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
 
     switch (d.situation) {
     case Situation::HeldByServer:
+        // The server reads the path from its own folder: only the full one
+        // names this file there.
         return {tr("The file \"%1\" is held by a Firebird server running on this machine: the "
                    "engine inside this program cannot open it at the same time.")
                     .arg(d.file),
                 window ? tr("Open it through that server: choose \"Remoto\" with the server "
-                            "localhost.")
-                       : tr("Open it through that server: give %1 localhost.").arg(option)};
+                            "localhost and the file's full path, %1.")
+                             .arg(QFileInfo(d.file).absoluteFilePath())
+                       : tr("Open it through that server: give %1 localhost and the file's full "
+                            "path, %2.")
+                             .arg(option, QFileInfo(d.file).absoluteFilePath())};
     case Situation::HeldByImport:
         return {tr("The file \"%1\" is open in another import on this machine (%2): the engine "
                    "inside this program cannot open it at the same time.")
@@ -106,12 +116,25 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                             "that server's host.")
                        : tr("Read it through the server that made it: give %1 HOST.").arg(option)};
     case Situation::NotWritable:
+        // Through a server it is the server's account that writes, not the
+        // operator's.
+        if (through(d))
+            return {withFacts(tr("The Firebird server %1 may not write the file \"%2\": it "
+                                 "opens every database for writing, also one it only reads.")
+                                  .arg(server(d), d.file)),
+                    tr("The account the server runs as (often \"firebird\") needs write "
+                       "permission on the file, not yours: give it that (chown firebird \"%1\", "
+                       "or chmod a+w \"%1\"), or put a writable copy in a folder of the "
+                       "server's and give that path.")
+                        .arg(d.file)};
+        // A copy keeps the mode of its original.
         return {withFacts(tr("The engine may not write the file \"%1\": it opens every database "
                              "for writing, also one it only reads.")
                               .arg(d.file)),
-                tr("Copy the file into a folder you may write and open the copy. A copy made a "
-                   "read-only database (gfix -mode read_only COPY) opens without being written, "
-                   "also from a read-only medium.")};
+                tr("Copy the file into a folder you may write, make the copy writable (chmod u+w "
+                   "COPY, or untick \"Read-only\" in its properties) and open the copy. A copy "
+                   "made a read-only database (gfix -mode read_only COPY) opens without being "
+                   "written, also from a read-only medium.")};
     case Situation::AccountRefused:
         if (!d.account.isEmpty())
             return {withFacts(tr("The system refused the account %1 access to the file \"%2\".")
@@ -124,6 +147,12 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                               .arg(d.file)),
                 tr("Give that account (often \"firebird\") read and write permission on the file "
                    "and access to its folders, or put a copy in a folder of the server's.")};
+    case Situation::PathNotFull:
+        return {tr("The server %1 looks for \"%2\" on its own side, from its own folder: a path "
+                   "without its folders does not name the file this machine sees.")
+                    .arg(server(d), d.file),
+                !d.localPath.isEmpty() ? tr("Give the file's full path, %1.").arg(d.localPath)
+                                       : tr("Give the file's full path on the server's machine.")};
     case Situation::ServerCannotOpen:
         return {tr("The server %1 could not open the file \"%2\".").arg(server(d), d.file),
                 tr("Check that the path is the file's path on the server's machine, and that the "

@@ -12,6 +12,7 @@ enum class Situation {
     NotWritable,      // the engine may read the file but not write it
     AccountRefused,   // the system refused the engine's account the file
     ServerCannotOpen, // a server could not open the file; it does not say why
+    PathNotFull,      // a server was given a path without its folders: it reads it on its side
     FileMissing,      // no such file
     LockFolder,       // the engine cannot use its lock folder
     LoginRefused,     // wrong user or password

@@ -45,7 +45,8 @@ QList<DifferenceRow> UnexplainedDifferences(const migration::ImportSummary& summ
     QList<DifferenceRow> rows;
     if (!summary.verification)
         return rows;
-    for (const migration::RowDifference& d : summary.verification->differences) {
+    for (const migration::RowDifference* weightiest : summary.verification->weightiestFirst()) {
+        const migration::RowDifference& d = *weightiest;
         if (d.explained())
             continue;
         QString place = d.ownerAndKeyText();
@@ -67,6 +68,11 @@ QString ComparisonLine(const migration::ComparisonResult& result) {
     QString line = Tr("Verifica: %1 righe su %2 presenti e identiche")
                        .arg(Count(result.identical()), Count(result.carried()));
     QStringList parts;
+    // Named and first, as the one difference that breaks Quelvar.
+    for (const migration::RowDifference& d : result.differences)
+        if (d.kind == migration::RowDifference::Kind::GeneratorBehind)
+            parts << Tr("generatore %1 a %2 sotto la chiave più alta %3")
+                         .arg(d.column, d.actual, d.expected);
     if (different)
         parts << Tr("%1 diverse").arg(Count(different));
     if (missing && refused == missing)
@@ -82,12 +88,6 @@ QString ComparisonLine(const migration::ComparisonResult& result) {
         parts << Tr("%1 diari senza le note").arg(Count(result.diaries.missing));
     if (result.diaries.doubled)
         parts << Tr("%1 diari con le note doppie").arg(Count(result.diaries.doubled));
-    std::int64_t generatorsBehind = 0;
-    for (const migration::RowDifference& d : result.differences)
-        if (d.kind == migration::RowDifference::Kind::GeneratorBehind)
-            ++generatorsBehind;
-    if (generatorsBehind)
-        parts << Tr("%1 generatori sotto la chiave più alta").arg(Count(generatorsBehind));
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;

@@ -85,6 +85,7 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
     if (table != reported_) {
         reported_ = table;
         stepClock_.start();
+        askedMs_ = 0;
     }
     const QLocale locale;
     if (!steps_.follow(migration::ImportProgress{table, done, total})) {
@@ -103,7 +104,8 @@ void TImportProgressDlg::SetProgress(const QString& table, qint64 done, qint64 t
     LabelRows->setText(total > 0
                            ? tr("Righe %1 di %2").arg(locale.toString(done), locale.toString(total))
                            : tr("Righe %1").arg(locale.toString(done)));
-    const migration::ProgressRate rate = migration::EstimateRate(done, total, stepClock_.elapsed());
+    const migration::ProgressRate rate =
+        migration::EstimateRate(done, total, stepClock_.elapsed() - askedMs_);
     QStringList pace;
     if (rate.rowsPerSecond > 0)
         pace << tr("%1 righe/s").arg(locale.toString(static_cast<qint64>(rate.rowsPerSecond)));
@@ -137,7 +139,11 @@ void TImportProgressDlg::ButtonStopClick() {
         question = tr("Interrompere l'importazione?\n"
                       "Si ferma prima della riga successiva; nel frattempo resta ferma.");
     asking_ = true;
+    // The run stands still while the operator reads: not work for the pace.
+    QElapsedTimer asked;
+    asked.start();
     const bool yes = !prompts_ || prompts_->AskWarning(this, question);
+    askedMs_ += asked.elapsed();
     asking_ = false;
     // A run that ended while the operator read has nothing left to stop.
     if (yes && !finishPending_) {

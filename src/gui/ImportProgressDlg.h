@@ -56,6 +56,7 @@ private:
     RunStopControls controls_;
     QString reported_; // the step the last report was about
     QElapsedTimer stepClock_;
+    qint64 askedMs_ = 0; // of the step's time, spent on the stop question
     bool stopAsked_ = false;
     bool stoppedAfterSaving_ = false;
     bool asking_ = false;

@@ -132,9 +132,12 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     const bool anyRows = GridRefused->rowCount() > 0;
     layout->addWidget(GridRefused, 2);
     layout->addWidget(MemoDetails);
-    // With no list the rest sits together at the top, not spread apart.
-    if (!anyRows)
+    // With no list the rest sits together at the top, not spread apart, and
+    // the dialog is no taller than its texts.
+    if (!anyRows) {
         layout->addStretch(1);
+        setMinimumHeight(0);
+    }
     layout->addLayout(report);
     layout->addLayout(buttons);
     SizeToScreen(anyRows);

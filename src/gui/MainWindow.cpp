@@ -14,6 +14,7 @@
 #include "gui/PathLabel.h"
 #include "gui/QtUiPrompts.h"
 #include "gui/RunReport.h"
+#include "gui/WholePaths.h"
 #include "gui/WindowPlacement.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,26 +98,8 @@ QFont Bold(QFont font) {
     return font;
 }
 
-// The line breaker may cut a Windows path after its colon or at a
-// backslash, and a path cut in two reads as two folders: word joiners,
-// which show nothing, keep each path on one line.
-QString KeepPathsWhole(const QStringList& lines) {
-    static const QRegularExpression path(QStringLiteral("\\S*\\\\\\S*"));
-    QString text = lines.join(QLatin1Char('\n'));
-    QString out;
-    qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = path.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.mid(from, m.capturedStart() - from);
-        const QString token = m.captured();
-        for (qsizetype i = 0; i < token.size(); ++i) {
-            if (i > 0)
-                out += QChar(0x2060);
-            out += token[i];
-        }
-        from = m.capturedEnd();
-    }
-    return out + text.mid(from);
+QString Lines(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
 }
 
 // Instructions to read: Tab moves on instead of typing into them.
@@ -224,7 +206,7 @@ void TForm1::CreatePatientFilePage() {
 
     RichEdit1 = Named(new QTextEdit(TabSheet2), "RichEdit1");
     RichEdit1->setAcceptRichText(false);
-    RichEdit1->setPlainText(KeepPathsWhole({
+    RichEdit1->setPlainText(Lines({
         tr("Operazioni per l'importazione del File Pazienti 1 di Kardelo:"),
         tr("1) Da Quelvar creare un nuovo file pazienti"),
         tr("2) Aprire il file di Kardelo chiamato Pazienti.fdb"),
@@ -242,6 +224,7 @@ void TForm1::CreatePatientFilePage() {
         tr("4) Cliccare su Avvia importazione pazienti."),
     }));
     MakeReadOnlyText(RichEdit1);
+    new WholePaths(RichEdit1, RichEdit1->document());
 }
 
 void TForm1::CreatePriceListPage() {
@@ -276,7 +259,7 @@ void TForm1::CreateAgendaPage() {
     TabSheet3 = Named(new QWidget, "TabSheet3");
     PageControl1->addTab(TabSheet3, tr("Agenda"));
     Memo1 = Named(new QPlainTextEdit(TabSheet3), "Memo1");
-    Memo1->setPlainText(KeepPathsWhole({
+    Memo1->setPlainText(Lines({
         tr("L'agenda non deve essere convertita."),
         tr("Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
            "nella cartella c:\\brenmar\\quelvar\\database."),
@@ -285,6 +268,7 @@ void TForm1::CreateAgendaPage() {
         QString(),
     }));
     MakeReadOnlyText(Memo1);
+    new WholePaths(Memo1, Memo1->document());
     auto* layout = new QVBoxLayout(TabSheet3);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
@@ -447,15 +431,15 @@ QString TForm1::LabelText(OpenedFile which, const QString& path) {
 QString TForm1::DialogTitle(OpenedFile which) {
     switch (which) {
     case OpenedFile::SourcePatients:
-        return tr("Database - File pazienti di Kardelo (da leggere)");
+        return tr("File pazienti Kardelo (da leggere)");
     case OpenedFile::TargetPatients:
-        return tr("Database - File pazienti di Quelvar (da scrivere)");
+        return tr("File pazienti Quelvar (da scrivere)");
     case OpenedFile::SourceConfig:
-        return tr("Database - Configurazione di Kardelo (da leggere)");
+        return tr("Configurazione Kardelo (da leggere)");
     case OpenedFile::TargetConfig:
         break;
     }
-    return tr("Database - Configurazione di Quelvar (da scrivere)");
+    return tr("Configurazione Quelvar (da scrivere)");
 }
 
 void TForm1::ActionChooseFilePdxExecute() {

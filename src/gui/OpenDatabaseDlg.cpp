@@ -7,6 +7,7 @@
 #include "gui/QtUiPrompts.h"
 #include "gui/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
@@ -23,6 +24,13 @@ namespace {
 template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// Tab enters the group at the chosen mode, as the arrows then move within
+// it; Qt sees to that only once a button has had the focus.
+void TabToChecked(QButtonGroup* group) {
+    for (QAbstractButton* b : group->buttons())
+        b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 } // namespace
 
@@ -54,7 +62,9 @@ void TOpenDatabaseDlg::BuildControls() {
     modeButtons_->addButton(RadioGroup1Remoto, Remoto);
     modeButtons_->addButton(RadioGroup1Locale, Locale);
     RadioGroup1Locale->setChecked(true);
+    TabToChecked(modeButtons_);
     connect(modeButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        TabToChecked(modeButtons_);
         if (checked)
             RadioGroup1Click();
     });

@@ -4,9 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using qvtest::CliRun;
 using qvtest::Practice;
@@ -515,4 +517,79 @@ TEST(VerifyCommandNames, AColumnNamedBeyondAsciiIsCarriedAndVerified) {
     EXPECT_EQ(changed.status, 3) << changed.err.toStdString();
     EXPECT_EQ(unexplained(readJson(report)).join(';').toUpper(),
               QStringLiteral("different ANAGRAFICA %1").arg(column).toUpper());
+}
+
+// A generator behind breaks the target product, refused rows do not: with a
+// thousand refusals to list, the generator still leads the list and is named
+// on the summary line.
+TEST(VerifyOrder, AGeneratorBehindIsNamedAndListedBeforeAThousandRefusals) {
+    Practice p;
+    // Surnames longer than the target's column: every one of them refused.
+    p.execute(p.sourcePatients(),
+              {"execute block as declare i integer = 0; begin while (i < 1000) do begin "
+               "insert into anagrafica (codice_cliente, cognome) values (900000 + :i, "
+               "'Della Rovere di Montefeltro Bentivoglio-Rossi'); i = i + 1; end end"});
+    const QString importReport = p.path("import.json");
+    const CliRun import = runCli({"pazienti", "--source", p.sourcePatients(), "--target",
+                                  p.targetPatients(), "--report", importReport, "--no-verify"});
+    ASSERT_EQ(import.status, 3) << import.err.toStdString();
+    ASSERT_GE(readJson(importReport)["refused"].toArray().size(), 1000);
+    p.execute(p.targetPatients(), {"set generator cod_clin_gen to 1"});
+
+    const CliRun r = runCli({"verifica", "--source", p.sourcePatients(), "--target",
+                             p.targetPatients(), "--import-report", importReport});
+    EXPECT_EQ(r.status, 3) << r.err.toStdString();
+    const QRegularExpressionMatch summary =
+        QRegularExpression("^Verification: .*$", QRegularExpression::MultilineOption).match(r.out);
+    ASSERT_TRUE(summary.hasMatch()) << r.out.toStdString();
+    EXPECT_TRUE(summary.captured().contains(
+        QRegularExpression("generator COD_CLIN_GEN at 1 below the highest key \\d+")))
+        << summary.captured().toStdString();
+    EXPECT_TRUE(summary.captured().contains("missing, refused by the import"))
+        << summary.captured().toStdString();
+    // The first line of the list is the generator, the refusals after it.
+    const qsizetype list = r.out.indexOf("\nDifferences: ");
+    ASSERT_GE(list, 0) << r.out.toStdString();
+    const QStringList lines = r.out.mid(list + 1).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("  COD_CLIN_GEN  ")) << r.out.toStdString();
+    EXPECT_TRUE(lines[2].contains("missing, refused by the import: ")) << r.out.toStdString();
+}
+
+// Copies made read-only to be kept, in a practice's long accented folders:
+// the check that they are two databases does not stop at the file name's
+// length, and the proof runs.
+TEST(VerifyReadOnly, TwoReadOnlyDatabasesOnALongAccentedPath) {
+    Practice p;
+    const QString importReport = p.path("import.json");
+    ASSERT_EQ(runCli({"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients(),
+                      "--report", importReport, "--no-verify"})
+                  .status,
+              3);
+    QString folder = p.path("archivio");
+    while (folder.toUtf8().size() < 320)
+        folder += QStringLiteral("/Società_Odontoiatrica_Città_di_Sant'Agata_àèìòù");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = folder + "/kardelo_pazienti.fdb";
+    const QString target = folder + "/quelvar_pazienti.fdb";
+    ASSERT_TRUE(QFile::copy(p.sourcePatients(), source));
+    ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
+    for (const QString& file : {source, target}) {
+        QProcess gfix;
+        gfix.start("gfix", {"-user", "SYSDBA", "-mode", "read_only", file});
+        ASSERT_TRUE(gfix.waitForFinished(60000));
+        ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+    }
+    const CliRun r = runCli(
+        {"verifica", "--source", source, "--target", target, "--import-report", importReport});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Verification: ")) << r.out.toStdString();
+    // One of them under a second name is still caught.
+    const QString hard = folder + "/altro_nome.fdb";
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()),
+              0);
+    const CliRun twice = runCli({"verifica", "--source", target, "--target", hard});
+    EXPECT_EQ(twice.status, 2) << twice.err.toStdString();
+    EXPECT_TRUE(twice.err.contains("the source and the target are the same database"))
+        << twice.err.toStdString();
 }

@@ -16,11 +16,13 @@ namespace {
 
 // qvimp in a process of its own, started through a wrapper (setpriv,
 // unshare) when one is given.
-CliRun runWrapped(const QString& program, const QStringList& args, const QString& lockFolder) {
+CliRun runWrapped(const QString& program, const QStringList& args, const QString& lockFolder,
+                  const QString& language = QStringLiteral("C.UTF-8")) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    env.insert("LANG", "C.UTF-8");
+    env.remove("LANGUAGE");
+    env.insert("LC_ALL", language);
+    env.insert("LANG", language);
     if (!lockFolder.isEmpty())
         env.insert("FIREBIRD_LOCK", lockFolder);
     p.setProcessEnvironment(env);
@@ -99,6 +101,74 @@ TEST(QvimpFailures, SourceTheEngineMayNotWriteOrOpen) {
         for (const QString& part : c.expected)
             EXPECT_TRUE(r.err.contains(part)) << part.toStdString() << " in\n"
                                               << r.err.toStdString();
+    }
+}
+
+// The remedy for a source the engine may only read, followed as it reads in
+// either language: a plain copy keeps the mode and fails the same way; the
+// copy made writable as it says opens.
+TEST(QvimpFailures, ReadOnlySourceOpensOnceTheRemedyIsFollowed) {
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty())
+        GTEST_SKIP() << "no setpriv to run qvimp as another account";
+    const QStringList nobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    struct Case {
+        QString language;
+        QString copyInto; // the remedy's words for the copy
+        QString writable; // and for making it writable
+        QString opening;  // the first line, the database named in the language
+    };
+    const std::vector<Case> cases = {
+        {"C.UTF-8", "Copy the file into a folder you may write", "chmod u+w COPY",
+         "cannot open the source patient file"},
+        {"it_IT.UTF-8", "Copiare il file in una cartella", "chmod u+w COPIA",
+         "impossibile aprire il file pazienti di origine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        Practice p;
+        const QString folder = QFileInfo(p.sourcePatients()).absolutePath();
+        openToAll(folder);
+        QDir(folder).mkdir("lock");
+        openToAll(QDir(folder).filePath("lock"));
+        openToAll(p.targetPatients());
+        QFile::setPermissions(p.sourcePatients(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther);
+        const QString lock = QDir(folder).filePath("lock");
+        const auto import = [&](const QString& source) {
+            return runWrapped(setpriv,
+                              nobody + QStringList{QV_QVIMP_PATH, "pazienti", "--source", source,
+                                                   "--target", p.targetPatients(), "--no-verify"},
+                              lock, c.language);
+        };
+        const CliRun refused = import(p.sourcePatients());
+        if (refused.err.contains("setpriv:"))
+            GTEST_SKIP() << "setpriv cannot change the account here: " << refused.err.toStdString();
+        ASSERT_EQ(refused.status, 1) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(c.opening)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(c.copyInto)) << refused.err.toStdString();
+        ASSERT_TRUE(refused.err.contains(c.writable)) << refused.err.toStdString();
+
+        // A folder nobody may write; the copy made there by nobody.
+        const QString mine = QDir(folder).filePath("mia");
+        QDir(folder).mkdir("mia");
+        QFile::setPermissions(mine, QFileDevice::Permissions(0x7777));
+        const QString copy = QDir(mine).filePath("copia.fdb");
+        const CliRun copied = runWrapped(
+            setpriv, nobody + QStringList{"cp", p.sourcePatients(), copy}, {}, c.language);
+        ASSERT_EQ(copied.status, 0) << copied.err.toStdString();
+        const CliRun plainCopy = import(copy);
+        EXPECT_EQ(plainCopy.status, 1) << plainCopy.err.toStdString();
+        EXPECT_TRUE(plainCopy.err.contains(c.writable)) << plainCopy.err.toStdString();
+
+        const QString command = c.writable.section(' ', 0, 1); // "chmod u+w"
+        const CliRun made =
+            runWrapped(setpriv, nobody + command.split(' ') + QStringList{copy}, {}, c.language);
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        const CliRun opened = import(copy);
+        // The sample's planted refusals: the copy was read and the import ran.
+        EXPECT_EQ(opened.status, 3) << opened.err.toStdString();
+        EXPECT_FALSE(opened.err.contains(c.copyInto)) << opened.err.toStdString();
     }
 }
 

@@ -554,6 +554,29 @@ TEST(ImportProgress, ARunThatEndsWhileAskedClosesAfterTheAnswer) {
     EXPECT_FALSE(d.stopAsked());
 }
 
+// The run stands still while the operator reads the stop question: after
+// "No" the pace counts only the time the run worked.
+TEST(ImportProgress, TheTimeSpentAskingIsNoWorkForThePace) {
+    auto prompts = std::make_shared<ScriptedUiPrompts>();
+    prompts->warningAnswers = {false};
+    prompts->whileAsking = [](const QString&) { QTest::qSleep(3000); };
+    TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false), prompts,
+                         RunStopControls{[] { return false; }, [] {}, [] {}});
+    d.SetProgress("CLINICA", 0, 1'000'000);
+    QTest::qWait(200);
+    d.ButtonStop->click();
+    d.SetProgress("CLINICA", 1'000, 1'000'000);
+    const QRegularExpressionMatch m =
+        QRegularExpression("tempo rimanente (?:(\\d+):)?(\\d+):(\\d\\d)$")
+            .match(d.LabelRate->text());
+    ASSERT_TRUE(m.hasMatch()) << d.LabelRate->text().toStdString();
+    // A fifth of a second of work for a thousandth of the rows: some 200
+    // seconds left; the three seconds asked counted as work, over 3,000.
+    const int left =
+        m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    EXPECT_LT(left, 2'000) << d.LabelRate->text().toStdString();
+}
+
 // The box and the summary open with what arrived: the import's own words
 // only when everything did, otherwise what did not, with the counts.
 TEST(ImportSummaryDialog, TheFirstLineIsInProportionToWhatArrived) {
@@ -678,4 +701,24 @@ TEST(ImportSummaryDialog, AFolderThatCannotBeShownIsNamed) {
     EXPECT_TRUE(prompts->messages[0].endsWith("I rapporti sono nella cartella /tmp/rapporti"))
         << prompts->messages[0].toStdString();
     EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
+}
+
+// Without refused rows the summary holds its texts together: no blank band
+// between the counts and the report, whatever room the dialog is given at
+// least.
+TEST(ImportSummaryDialog, WithoutRefusalsNoBlankBand) {
+    const ItalianLanguage italian;
+    ImportSummary s;
+    s.tables = {{"ANAGRAFICA", 4, 4, 0}, {"CARTELLE", 2, 2, 0}};
+    s.finalMessage = "Conversione File Pazienti terminata con successo.";
+    RunOutcome outcome;
+    outcome.reportFile = "/tmp/rapporti/r.json";
+    TImportSummaryDlg d(s, outcome, std::make_shared<ScriptedUiPrompts>(), nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.GridRefused->isHidden());
+    EXPECT_TRUE(d.MemoDetails->isHidden());
+    const int above = d.LabelRefused->geometry().bottom();
+    const int below = d.LabelReport->geometry().top();
+    EXPECT_LT(below - above, 24) << "from " << above << " to " << below << " of " << d.height();
 }

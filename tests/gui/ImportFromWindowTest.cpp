@@ -509,10 +509,10 @@ TEST_F(WindowImport, ThePriceListImportAsksForTheConfigurationsNotYetOpened) {
         EXPECT_EQ(QDir(reports).entryList({"*.json"}, QDir::Files).size(), c.summaries)
             << "a report only for a run that started";
     }
-    EXPECT_EQ(titles, QStringList({"Database - Configurazione di Kardelo (da leggere)",
-                                   "Database - Configurazione di Kardelo (da leggere)",
-                                   "Database - Configurazione di Quelvar (da scrivere)",
-                                   "Database - Configurazione di Quelvar (da scrivere)"}));
+    EXPECT_EQ(titles, QStringList({"Configurazione Kardelo (da leggere)",
+                                   "Configurazione Kardelo (da leggere)",
+                                   "Configurazione Quelvar (da scrivere)",
+                                   "Configurazione Quelvar (da scrivere)"}));
     EXPECT_EQ(rows(targetConfig.connection(), "select terapia from codici order by id_cod"),
               QStringList({"CONS", "CONS"}));
 }

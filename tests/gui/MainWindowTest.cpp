@@ -215,8 +215,8 @@ TEST_F(WindowFixture, StartState) {
     EXPECT_TRUE(form.ActionChooseFileGdb->isEnabled());
     // The path in step 5 stays on one line.
     EXPECT_EQ(form.RichEdit1->document()->blockCount(), 12);
-    // As given, once the joiners that keep its paths whole are left out.
-    EXPECT_EQ(form.RichEdit1->toPlainText().remove(QChar(0x2060)),
+    // As given, nothing invisible added.
+    EXPECT_EQ(form.RichEdit1->toPlainText(),
               "Operazioni per l'importazione del File Pazienti 1 di Kardelo:\n"
               "1) Da Quelvar creare un nuovo file pazienti\n"
               "2) Aprire il file di Kardelo chiamato Pazienti.fdb\n"
@@ -231,7 +231,7 @@ TEST_F(WindowFixture, StartState) {
               "3) Aprire il file di Quelvar appena creato\n"
               "4) Cliccare su Avvia importazione pazienti.");
     EXPECT_EQ(form.Memo1->document()->blockCount(), 4);
-    EXPECT_EQ(form.Memo1->toPlainText().remove(QChar(0x2060)),
+    EXPECT_EQ(form.Memo1->toPlainText(),
               "L'agenda non deve essere convertita.\n"
               "Copiare il file agenda.fdb dalla cartella c:\\kardelo\\database ed incollarlo "
               "nella cartella c:\\brenmar\\quelvar\\database.\n"
@@ -348,10 +348,8 @@ TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
             const QTextLayout* layout = block.layout();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);
-                const QString shown = block.text()
-                                          .mid(line.textStart(), line.textLength())
-                                          .remove(QChar(0x2060))
-                                          .trimmed();
+                const QString shown =
+                    block.text().mid(line.textStart(), line.textLength()).trimmed();
                 EXPECT_FALSE(shown.endsWith("c:", Qt::CaseInsensitive) || shown.startsWith('\\'))
                     << shown.toStdString();
                 ++lines;
@@ -360,6 +358,13 @@ TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
     }
     // The long lines did wrap: the check above looked at real breaks.
     EXPECT_GT(lines, 12 + 4);
+    // What is shown, and copied, holds each path as it is.
+    for (const QString& path : {"c:\\Kardelo\\Database", "c:\\Brenmar\\Quelvar\\Database"})
+        EXPECT_TRUE(form.RichEdit1->toPlainText().contains(path)) << path.toStdString();
+    for (const QString& path : {"c:\\kardelo\\database", "c:\\brenmar\\quelvar\\database"})
+        EXPECT_TRUE(form.Memo1->toPlainText().contains(path)) << path.toStdString();
+    form.RichEdit1->selectAll();
+    EXPECT_FALSE(form.RichEdit1->textCursor().selectedText().contains(QChar(0x2060)));
 }
 
 // The window says where it reads config.ini from, beside its tabs and

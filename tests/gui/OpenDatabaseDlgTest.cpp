@@ -93,6 +93,23 @@ TEST_F(DialogFixture, ControlsAreFoundByNameWithTheirTexts) {
     EXPECT_EQ(nextByTab(dlg.SpeedButton1), dlg.EditUt);
 }
 
+// Tab into the mode's group lands on the mode chosen, not on the first.
+TEST_F(DialogFixture, TabEntersTheModesAtTheOneChosen) {
+    Show();
+    for (QRadioButton* chosen :
+         {dlg.RadioGroup1Locale, dlg.RadioGroup1Remoto, dlg.RadioGroup1Locale}) {
+        SCOPED_TRACE(chosen->text().toStdString());
+        chosen->click();
+        dlg.CancelBtn->setFocus();
+        QWidget* reached = nullptr;
+        for (int i = 0; i < 5 && !qobject_cast<QRadioButton*>(reached); ++i) {
+            QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
+            reached = dlg.focusWidget();
+        }
+        EXPECT_EQ(reached, chosen);
+    }
+}
+
 TEST_F(DialogFixture, OpensLocalEmptyWithoutProtocolAndFocusOnFile) {
     Show();
     EXPECT_EQ(dlg.RadioGroup1ItemIndex(), Dlg::Locale);

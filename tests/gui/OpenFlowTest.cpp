@@ -5,8 +5,10 @@
 #include "support/TempFirebird.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,16 +54,14 @@ TEST_F(OpenFlows, EachFlowOpensItsConnectionAndNamesItsFileInItsLabel) {
     };
     const Row rows[] = {
         {"source patient file", &TForm1::ActionChooseFilePdxExecute, &form.IBDatabaseKD,
-         form.LabelFile, "File Kardelo: ", "Database - File pazienti di Kardelo (da leggere)",
+         form.LabelFile, "File Kardelo: ", "File pazienti Kardelo (da leggere)",
          "c:\\kardelo\\database", false},
         {"source configuration", &TForm1::ToolButton3Click, &form.IBDatabaseCfgKD, form.LabelCfgKD,
-         "Config Kardelo: ", "Database - Configurazione di Kardelo (da leggere)", "", false},
+         "Config Kardelo: ", "Configurazione Kardelo (da leggere)", "", false},
         {"target configuration", &TForm1::ToolButton6Click, &form.IBDatabaseConfigQV,
-         form.LabelCfgQV, "Config Quelvar: ", "Database - Configurazione di Quelvar (da scrivere)",
-         "", false},
+         form.LabelCfgQV, "Config Quelvar: ", "Configurazione Quelvar (da scrivere)", "", false},
         {"target patient file", &TForm1::ActionChooseFileGdbExecute, &form.IBDatabaseFile,
-         form.LabelGdb, "File Quelvar: ", "Database - File pazienti di Quelvar (da scrivere)", "",
-         true},
+         form.LabelGdb, "File Quelvar: ", "File pazienti Quelvar (da scrivere)", "", true},
     };
     std::vector<std::unique_ptr<qvtest::TempFirebird>> files;
     for (const Row& row : rows) {
@@ -76,6 +76,12 @@ TEST_F(OpenFlows, EachFlowOpensItsConnectionAndNamesItsFileInItsLabel) {
         const qvtest::OpenSeen seen = OpenThroughDialog(form, row.flow, {path});
 
         EXPECT_EQ(seen.title, row.title);
+        // Whole in the title bar of the narrow dialog: a 9-point bold title
+        // beside the icon and the close button.
+        QFont titleFont = QApplication::font();
+        titleFont.setPointSize(9);
+        titleFont.setBold(true);
+        EXPECT_LE(QFontMetrics(titleFont).horizontalAdvance(seen.title), 362 - 90);
         EXPECT_EQ(seen.browseFolder, row.browseFolder);
         EXPECT_TRUE(row.connection->connected());
         EXPECT_EQ(row.connection->param("Database"), path);

@@ -87,7 +87,7 @@ TEST(Screenshots, PagesAndDialogs) {
 
     {
         TOpenDatabaseDlg dialog(&form, prompts);
-        dialog.setWindowTitle("Database - File pazienti di Kardelo (da leggere)");
+        dialog.setWindowTitle("File pazienti Kardelo (da leggere)");
         dialog.EditUt->setText("SYSDBA");
         dialog.EditPwd->setText("quillbore");
         dialog.EditFile->setText("c:\\kardelo\\database\\Pazienti.fdb");

@@ -39,6 +39,15 @@ RowDifference different() {
     return d;
 }
 
+RowDifference generatorBehind(const QString& name, const QString& at, const QString& highest) {
+    RowDifference d;
+    d.kind = RowDifference::Kind::GeneratorBehind;
+    d.table = d.column = name;
+    d.actual = at;
+    d.expected = highest;
+    return d;
+}
+
 } // namespace
 
 TEST(ComparisonResult, OnlyUnexplainedDifferencesSpoilTheImport) {
@@ -73,6 +82,12 @@ TEST(ComparisonResult, OnlyUnexplainedDifferencesSpoilTheImport) {
          false,
          "Verification: 7 of 10 rows present and identical; 1 different, 2 missing (1 refused "
          "by the import)"},
+        {"a generator behind beside a refusal: named, first",
+         comparison({missing("too long"), generatorBehind("COD_AN_GEN", "3", "12")}),
+         {},
+         false,
+         "Verification: 8 of 10 rows present and identical; generator COD_AN_GEN at 3 below "
+         "the highest key 12, 1 missing, refused by the import"},
         {"the comparison failed", std::nullopt, "connection lost", false, {}},
     };
     for (const Case& c : cases) {
@@ -85,4 +100,21 @@ TEST(ComparisonResult, OnlyUnexplainedDifferencesSpoilTheImport) {
             EXPECT_EQ(c.verification->summaryLine().toStdString(), c.line.toStdString()) << c.what;
         }
     }
+}
+
+// The differences nothing explains come before the refused rows, the
+// generators behind before all; each kind in the order found.
+TEST(ComparisonResult, TheWeightiestDifferencesFirst) {
+    RowDifference first = missing("too long"), second = missing("no value");
+    first.key = {{"AUTOID", "1"}};
+    second.key = {{"AUTOID", "2"}};
+    RowDifference gone = missing({});
+    gone.key = {{"AUTOID", "3"}};
+    const ComparisonResult r =
+        comparison({first, different(), second, gone, generatorBehind("COD_CLIN_GEN", "1", "40")});
+    QStringList order;
+    for (const RowDifference* d : r.weightiestFirst())
+        order << d->table + ' ' + d->keyText();
+    EXPECT_EQ(order, QStringList({"COD_CLIN_GEN ", "CONTAB ", "CONTAB AUTOID=3", "CONTAB AUTOID=1",
+                                  "CONTAB AUTOID=2"}));
 }

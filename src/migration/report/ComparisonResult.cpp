@@ -41,6 +41,20 @@ std::int64_t ComparisonResult::unexplained() const {
     return n;
 }
 
+QList<const RowDifference*> ComparisonResult::weightiestFirst() const {
+    const auto rank = [](const RowDifference& d) {
+        if (d.kind == RowDifference::Kind::GeneratorBehind)
+            return 0;
+        return d.explained() ? 2 : 1;
+    };
+    QList<const RowDifference*> out;
+    for (int r = 0; r <= 2; ++r)
+        for (const RowDifference& d : differences)
+            if (rank(d) == r)
+                out << &d;
+    return out;
+}
+
 QString ComparisonResult::summaryLine() const {
     std::int64_t different = 0, missing = 0, refused = 0, extra = 0;
     for (const TableComparison& t : tables) {
@@ -54,6 +68,12 @@ QString ComparisonResult::summaryLine() const {
                        .arg(identical())
                        .arg(carried());
     QStringList parts;
+    // Named and first, as the one difference that breaks the target product.
+    for (const RowDifference& d : differences)
+        if (d.kind == RowDifference::Kind::GeneratorBehind)
+            parts << QCoreApplication::translate("ComparisonResult",
+                                                 "generator %1 at %2 below the highest key %3")
+                         .arg(d.column, d.actual, d.expected);
     if (different)
         parts << QCoreApplication::translate("ComparisonResult", "%1 different").arg(different);
     if (missing && refused == missing)
@@ -76,14 +96,6 @@ QString ComparisonResult::summaryLine() const {
     if (diaries.doubled)
         parts << QCoreApplication::translate("ComparisonResult", "%1 diaries with the notes twice")
                      .arg(diaries.doubled);
-    std::int64_t generatorsBehind = 0;
-    for (const RowDifference& d : differences)
-        if (d.kind == RowDifference::Kind::GeneratorBehind)
-            ++generatorsBehind;
-    if (generatorsBehind)
-        parts << QCoreApplication::translate("ComparisonResult",
-                                             "%1 generators below the highest key")
-                     .arg(generatorsBehind);
     if (!parts.isEmpty())
         line += QStringLiteral("; ") + parts.join(QStringLiteral(", "));
     return line;

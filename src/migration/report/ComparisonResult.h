@@ -69,6 +69,9 @@ struct ComparisonResult {
     std::int64_t identical() const;
     // Differences other than rows the import reported as refused.
     std::int64_t unexplained() const;
+    // The differences with the generators behind first, then the others
+    // nothing explains, then the refused rows; in table and key order within.
+    QList<const RowDifference*> weightiestFirst() const;
     // Every carried row present and identical or reported refused, nothing
     // extra, every diary as the import writes it.
     bool clean() const { return unexplained() == 0; }
