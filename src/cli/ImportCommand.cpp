@@ -12,6 +12,7 @@
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "diagnosis/DiagnosisText.h"
+#include "migration/certificate/Certificate.h"
 #include "migration/guards/GuardError.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportReport.h"
@@ -383,6 +384,12 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     source.setOrigin(db::DatabaseRole::Source, login->origin);
     target.setOrigin(db::DatabaseRole::Target, login->origin);
 
+    // Before the run opens the source: its hash as the run reads it.
+    migration::MigrationCertificate certificate(
+        patientFile ? migration::CertificateKind::PatientFile
+                    : migration::CertificateKind::PriceLists,
+        prefix.chopped(2), source, target, !options->certificateFile.isEmpty());
+
     migration::ReportRun run;
     run.command = name;
     run.sourceHost = options->sourceHost;
@@ -516,6 +523,12 @@ int RunImportCommand(ImportOptions::Kind kind, const QStringList& args, QTextStr
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {
+        err << prefix << error << '\n';
+        return Stopped;
+    }
+    if (!certificate.writeImport(options->certificateFile, run, summary, source, target,
+                                 options->reportFile,
+                                 migration::MigrationCertificate::Files::Released, &error)) {
         err << prefix << error << '\n';
         return Stopped;
     }

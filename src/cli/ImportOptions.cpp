@@ -1,5 +1,7 @@
 #include "cli/ImportOptions.h"
 
+#include "migration/certificate/Certificate.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -102,6 +104,14 @@ CommandLine ImportCommandLine(Kind kind) {
                                    "refused row; it is made before the import starts"),
                     file),
              Need::Value);
+    line.add(option("certificate",
+                    kind == Kind::Comparison
+                        ? Text::tr("write the migration certificate of the comparison to FILE "
+                                   "(PDF, A4)")
+                        : Text::tr("write the migration certificate to FILE (PDF, A4); default: "
+                                   "beside --report, with .pdf for .json. A trial writes none"),
+                    file),
+             Need::Value);
     if (patientFile) {
         line.add(option("allow-nonempty-target",
                         Text::tr("import into a target that already holds rows: rows with keys "
@@ -138,5 +148,13 @@ std::optional<ImportOptions> ParseImportOptions(Kind kind, const QStringList& ar
     options.reportFile = line.value(QStringLiteral("report"));
     options.allowNonEmptyTarget = line.isSet(QStringLiteral("allow-nonempty-target"));
     options.dryRun = line.isSet(QStringLiteral("dry-run"));
+    options.certificateFile = line.value(QStringLiteral("certificate"));
+    if (options.dryRun && !options.certificateFile.isEmpty()) {
+        *error = Text::tr("--certificate cannot go with --dry-run: a trial writes no certificate");
+        return std::nullopt;
+    }
+    if (options.certificateFile.isEmpty() && kind != Kind::Comparison && !options.dryRun &&
+        !options.reportFile.isEmpty())
+        options.certificateFile = migration::certificatePathFor(options.reportFile);
     return options;
 }

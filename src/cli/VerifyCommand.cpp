@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
+#include "migration/certificate/Certificate.h"
 #include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
@@ -147,6 +148,11 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
                                              login->user, login->password));
     source.setOrigin(db::DatabaseRole::Source, login->origin);
     target.setOrigin(db::DatabaseRole::Target, login->origin);
+    migration::MigrationCertificate certificate(migration::CertificateKind::Comparison,
+                                                QStringLiteral("qvimp verifica"), source, target,
+                                                !options->certificateFile.isEmpty());
+    std::optional<migration::ComparisonResult> resultFound;
+    QList<migration::TableColumnsNotCarried> notCarried;
     QJsonObject json{
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},
@@ -165,10 +171,10 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         try {
             const migration::ComparisonResult result =
                 migration::comparePatientFiles(source, target, comparison);
+            resultFound = result;
             printer.finish();
             PrintComparison(result, out);
-            const QList<migration::TableColumnsNotCarried> notCarried =
-                migration::patientColumnsNotCarried(source, target);
+            notCarried = migration::patientColumnsNotCarried(source, target);
             PrintColumnsNotCarried(notCarried, out);
             status = result.clean() ? AllStored : SomeRefused;
             QJsonObject compared = migration::comparisonJson(result);
@@ -188,6 +194,13 @@ int RunVerifyCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << Prefix << error << '\n';
     }
     if (report && !report->write(json, &error)) {
+        err << Prefix << error << '\n';
+        return Stopped;
+    }
+    if (!certificate.writeComparison(
+            options->certificateFile, resultFound ? &*resultFound : nullptr, notCarried, status,
+            status == AllStored || status == SomeRefused ? QString() : error, source, target,
+            options->reportFile, &error)) {
         err << Prefix << error << '\n';
         return Stopped;
     }

@@ -4,12 +4,15 @@
 #include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The certificate's fonts need a GUI application object; qvimp shows no
+    // window, so it never needs a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();
     // Italian under an Italian locale, English otherwise.

@@ -95,6 +95,8 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
     ButtonOpenFolder =
         Named(new QPushButton(tr("Apri cartella &rapporti"), this), "ButtonOpenFolder");
+    ButtonOpenCertificate =
+        Named(new QPushButton(tr("Apri &verbale"), this), "ButtonOpenCertificate");
     ButtonSave = Named(new QPushButton(tr("&Salva elenco..."), this), "ButtonSave");
     ButtonClose = Named(new QPushButton(tr("&Chiudi"), this), "ButtonClose");
     ButtonClose->setDefault(true);
@@ -102,6 +104,8 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     connect(ButtonSave, &QPushButton::clicked, this, &TImportSummaryDlg::ButtonSaveClick);
     connect(ButtonOpenFolder, &QPushButton::clicked, this,
             &TImportSummaryDlg::ButtonOpenFolderClick);
+    connect(ButtonOpenCertificate, &QPushButton::clicked, this,
+            &TImportSummaryDlg::ButtonOpenCertificateClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(GridRefused, &QTableWidget::currentCellChanged, this,
             [this](int row) { ShowDetails(row); });
@@ -117,6 +121,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
 
     auto* report = new QHBoxLayout;
     report->addWidget(LabelReport, 1);
+    report->addWidget(ButtonOpenCertificate);
     report->addWidget(ButtonOpenFolder);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonSave);
@@ -333,8 +338,13 @@ void TImportSummaryDlg::FillReport() {
             tr("Rapporto salvato nel file %1").arg(QDir::toNativeSeparators(outcome_.reportFile)));
     else if (!outcome_.reportError.isEmpty())
         LabelReport->setText(tr("Impossibile salvare il rapporto: %1").arg(outcome_.reportError));
+    if (!outcome_.certificateError.isEmpty())
+        LabelReport->setText(
+            LabelReport->text() + QLatin1Char('\n') +
+            tr("Impossibile salvare il verbale: %1").arg(outcome_.certificateError));
     LabelReport->setVisible(!LabelReport->text().isEmpty());
     ButtonOpenFolder->setVisible(!outcome_.reportFile.isEmpty());
+    ButtonOpenCertificate->setVisible(!outcome_.certificateFile.isEmpty());
 }
 
 void TImportSummaryDlg::ShowDetails(int row) {
@@ -349,6 +359,16 @@ void TImportSummaryDlg::ButtonOpenFolderClick() {
                               tr("Impossibile aprire la cartella: nessun programma per mostrare "
                                  "le cartelle.\nI rapporti sono nella cartella %1")
                                   .arg(folder),
+                              MessageKind::Warning);
+}
+
+void TImportSummaryDlg::ButtonOpenCertificateClick() {
+    const QString file = QDir::toNativeSeparators(outcome_.certificateFile);
+    if (!prompts_->OpenDocument(file))
+        prompts_->ShowMessage(this,
+                              tr("Impossibile aprire il verbale: nessun programma per i file "
+                                 "PDF.\nIl verbale è il file %1")
+                                  .arg(file),
                               MessageKind::Warning);
 }
 

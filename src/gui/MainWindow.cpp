@@ -578,6 +578,12 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             [this] { return module_.commitState() == migration::CommitState::Committed; }}};
     RunOutcome outcome;
     outcome.import = which;
+    // Before the run reads the source: its hash as the run reads it.
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    migration::MigrationCertificate certificate(
+        patients ? migration::CertificateKind::PatientFile : migration::CertificateKind::PriceLists,
+        QStringLiteral("QVImpKardelo"), patients ? IBDatabaseKD : IBDatabaseCfgKD,
+        patients ? IBDatabaseFile : IBDatabaseConfigQV, !view.steps.trial());
     // As the commit is sent the report says that its outcome is unknown, so
     // that a window killed then leaves that said.
     QString pendingReport;
@@ -683,7 +689,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         else if (undone)
             message += QStringLiteral("\n\n") + GeneratorsLeftText(summary);
     }
-    WriteReport(which, summary, error, outcome, pendingReport);
+    WriteReport(which, summary, error, outcome, pendingReport, certificate);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
@@ -704,7 +710,8 @@ migration::ReportRun TForm1::ReportRunOf(RunOutcome::Import which) const {
 }
 
 void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummary& summary,
-                         const QString& error, RunOutcome& outcome, const QString& pending) {
+                         const QString& error, RunOutcome& outcome, const QString& pending,
+                         migration::MigrationCertificate& certificate) {
     migration::ReportRun run = ReportRunOf(which);
     // The exit status qvimp would give the same run.
     run.status = migration::exitStatus(summary, outcome.sameDatabase);
@@ -721,6 +728,17 @@ void TForm1::WriteReport(RunOutcome::Import which, const migration::ImportSummar
         outcome.reportFile =
             WriteRunReport(ReportFolderFor(ConfigIni()->FileName()), QDateTime::currentDateTime(),
                            name, run, summary, &failure);
-    if (outcome.reportFile.isEmpty())
+    if (outcome.reportFile.isEmpty()) {
         outcome.reportError = failure;
+        return;
+    }
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const QString pdf = migration::certificatePathFor(outcome.reportFile);
+    if (!certificate.writeImport(pdf, run, summary, patients ? IBDatabaseKD : IBDatabaseCfgKD,
+                                 patients ? IBDatabaseFile : IBDatabaseConfigQV, outcome.reportFile,
+                                 migration::MigrationCertificate::Files::KeptOpen,
+                                 &outcome.certificateError))
+        return;
+    if (!summary.dryRun && !outcome.dryRun)
+        outcome.certificateFile = pdf;
 }
