@@ -546,6 +546,10 @@
         <source>Page %1 of %2</source>
         <translation>Pagina %1 di %2</translation>
     </message>
+    <message>
+        <source>not read: no such file</source>
+        <translation>non letto: il file non esiste</translation>
+    </message>
 </context>
 <context>
     <name>CharacterSet</name>

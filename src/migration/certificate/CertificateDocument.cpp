@@ -341,14 +341,18 @@ void fillCertificate(QTextDocument& document, const CertificateFacts& f, qreal w
     const QImage chart = barChart(f.summary.tables, 1600);
     if (f.kind != CertificateKind::Comparison)
         html += tablesSection(f, chart, width);
-    if (f.kind == CertificateKind::PatientFile)
+    // A run ended before its first table says nothing of notes, generators
+    // or columns: none of them was looked at.
+    const bool read = !f.summary.tables.isEmpty();
+    if (f.kind == CertificateKind::PatientFile && read)
         html += notesSection(f.summary);
-    if (f.kind == CertificateKind::PatientFile)
+    if (f.kind == CertificateKind::PatientFile && read)
         html += generatorsSection(f.summary);
     if (f.kind == CertificateKind::PriceLists && !f.summary.priceListsLeftEmpty.isEmpty())
         html += paragraph(h(Text::tr("Price lists created anew and left empty: %1")
                                 .arg(f.summary.priceListsLeftEmpty.join(QStringLiteral(", ")))));
-    html += columnsSection(f.summary);
+    if (read || f.summary.verification)
+        html += columnsSection(f.summary);
     html += proofSection(f);
     if (f.kind != CertificateKind::Comparison)
         html += refusedSection(f);

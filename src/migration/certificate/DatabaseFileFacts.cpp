@@ -25,7 +25,11 @@ DatabaseFileFacts databaseFileFacts(const db::Connection& connection) {
         return facts;
     }
     QFile file(facts.path);
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(file).isFile()) {
+        facts.notRead = Text::tr("not read: no such file");
+        return facts;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
         facts.notRead = Text::tr("not read: %1").arg(file.errorString());
         return facts;
     }
