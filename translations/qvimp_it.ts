@@ -488,6 +488,10 @@ Database indicati senza cartella: %2
         <source>--certificate cannot go with --dry-run: a trial writes no certificate</source>
         <translation>--certificate non può andare con --dry-run: una prova non scrive il verbale</translation>
     </message>
+    <message>
+        <source>--certificate and --report name the same file</source>
+        <translation>--certificate e --report indicano lo stesso file</translation>
+    </message>
 </context>
 <context>
     <name>LoginSettings</name>

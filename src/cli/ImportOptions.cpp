@@ -153,6 +153,10 @@ std::optional<ImportOptions> ParseImportOptions(Kind kind, const QStringList& ar
         *error = Text::tr("--certificate cannot go with --dry-run: a trial writes no certificate");
         return std::nullopt;
     }
+    if (!options.certificateFile.isEmpty() && options.certificateFile == options.reportFile) {
+        *error = Text::tr("--certificate and --report name the same file");
+        return std::nullopt;
+    }
     if (options.certificateFile.isEmpty() && kind != Kind::Comparison && !options.dryRun &&
         !options.reportFile.isEmpty())
         options.certificateFile = migration::certificatePathFor(options.reportFile);

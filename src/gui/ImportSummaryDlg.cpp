@@ -93,10 +93,11 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
         tr("Selezionare una riga per leggere il messaggio completo del database."));
     MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 4 + 12);
     LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
-    ButtonOpenFolder =
-        Named(new QPushButton(tr("Apri cartella &rapporti"), this), "ButtonOpenFolder");
+    // Made in the order they stand, which Tab follows.
     ButtonOpenCertificate =
         Named(new QPushButton(tr("Apri &verbale"), this), "ButtonOpenCertificate");
+    ButtonOpenFolder =
+        Named(new QPushButton(tr("Apri cartella &rapporti"), this), "ButtonOpenFolder");
     ButtonSave = Named(new QPushButton(tr("&Salva elenco..."), this), "ButtonSave");
     ButtonClose = Named(new QPushButton(tr("&Chiudi"), this), "ButtonClose");
     ButtonClose->setDefault(true);
