@@ -550,6 +550,10 @@
         <source>not read: no such file</source>
         <translation>non letto: il file non esiste</translation>
     </message>
+    <message>
+        <source>as the comparison read it, %1</source>
+        <translation>come la verifica lo ha letto, %1</translation>
+    </message>
 </context>
 <context>
     <name>CharacterSet</name>

@@ -84,7 +84,9 @@ QString subtitle(CertificateKind kind) {
     return {};
 }
 
-QString fileCell(const DatabaseFileFacts& f, bool source) {
+// read: the file as the run read it (a source, or both files a comparison
+// reads); else as the run left it.
+QString fileCell(const DatabaseFileFacts& f, bool read, bool comparison) {
     QStringList lines;
     const QString where = f.host.isEmpty() ? f.path : f.host + QLatin1Char(':') + f.path;
     lines << Text::tr("File: %1").arg(h(where));
@@ -93,8 +95,10 @@ QString fileCell(const DatabaseFileFacts& f, bool source) {
     } else {
         lines << Text::tr("Size: %1 bytes").arg(count(f.size));
         lines << Text::tr("SHA-256 (%1): %2")
-                     .arg(h(source ? Text::tr("as the run read it, %1").arg(when(f.hashed))
-                                   : Text::tr("as the run left it, %1").arg(when(f.hashed))),
+                     .arg(h((comparison ? Text::tr("as the comparison read it, %1")
+                             : read     ? Text::tr("as the run read it, %1")
+                                        : Text::tr("as the run left it, %1"))
+                                .arg(when(f.hashed))),
                           QStringLiteral("<br>") + mono(f.sha256));
     }
     if (!f.identity.guid.isEmpty())
@@ -115,10 +119,10 @@ QString runSection(const CertificateFacts& f) {
     const bool patients = f.kind != CertificateKind::PriceLists;
     rows << QStringList{h(patients ? Text::tr("Kardelo patient file (source, only read)")
                                    : Text::tr("Kardelo configuration (source, only read)")),
-                        fileCell(f.source, true)};
+                        fileCell(f.source, true, f.kind == CertificateKind::Comparison)};
     rows << QStringList{h(patients ? Text::tr("Quelvar patient file (target)")
                                    : Text::tr("Quelvar configuration (target)")),
-                        fileCell(f.target, false)};
+                        fileCell(f.target, false, f.kind == CertificateKind::Comparison)};
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
                                   "style=\"font-size: 9pt;\">");
     for (const QStringList& r : rows)
