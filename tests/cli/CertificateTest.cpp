@@ -107,7 +107,8 @@ TEST(Certificate, TheSampleImportLeavesItsCertificateInTheLocalesLanguage) {
 }
 
 // The price lists' certificate beside their report; a trial writes none and
-// takes no --certificate; one asked for by name goes where it is named.
+// takes no --certificate, nor does a report's own name; one asked for by
+// name goes where it is named.
 TEST(Certificate, ThePriceListsHaveOneATrialNone) {
     Practice p;
     const QString report = p.path("prezzi.json");
@@ -136,6 +137,12 @@ TEST(Certificate, ThePriceListsHaveOneATrialNone) {
     EXPECT_TRUE(refused.err.contains("--certificate cannot go with --dry-run"))
         << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(trial.path("x.pdf")));
+    const CliRun same = runChild({"pazienti", "--source", trial.sourcePatients(), "--target",
+                                  trial.targetPatients(), "--report", trial.path("r.pdf"),
+                                  "--certificate", trial.path("r.pdf")});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_TRUE(same.err.contains("--certificate and --report name the same file"))
+        << same.err.toStdString();
 
     const QString named = trial.path("verbale.pdf");
     const CliRun real = runChild({"pazienti", "--source", trial.sourcePatients(), "--target",
