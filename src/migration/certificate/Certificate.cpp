@@ -40,8 +40,12 @@ bool MigrationCertificate::writeImport(const QString& path, const ReportRun& run
     facts_.outcomeUnknown = run.outcomeUnknown;
     facts_.summary = summary;
     facts_.fullList = fullList;
-    addIdentity(facts_.source, source);
-    addIdentity(facts_.target, target);
+    // Only a link that has just answered is asked: after an error it may be
+    // gone, or hang.
+    if (summary.completed()) {
+        addIdentity(facts_.source, source);
+        addIdentity(facts_.target, target);
+    }
     if (files == Files::Released) {
         source.disconnect();
         target.disconnect();
@@ -73,8 +77,10 @@ bool MigrationCertificate::writeComparison(const QString& path, const Comparison
         facts_.summary.tables.append(columns);
     }
     facts_.fullList = fullList;
-    addIdentity(facts_.source, source);
-    addIdentity(facts_.target, target);
+    if (result) {
+        addIdentity(facts_.source, source);
+        addIdentity(facts_.target, target);
+    }
     return write(error);
 }
 
