@@ -57,7 +57,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${staged}/copyright ${staged}/chan
         DESTINATION ${doc_dir})
 # Left uncompressed, like the README, so that the links between them work.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${doc_dir}/docs FILES_MATCHING
-        PATTERN "*.md")
+        PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QV_PACKAGE_NAME})
@@ -84,5 +84,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the embedded engine
 # with its character sets, and Qt's own Italian texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-translations-l10n, fonts-dejavu-core")
 include(CPack)

@@ -17,6 +17,545 @@
     </message>
 </context>
 <context>
+    <name>Certificate</name>
+    <message>
+        <source>cannot write the certificate &quot;%1&quot;: it is a database of the run</source>
+        <translation>impossibile scrivere il verbale &quot;%1&quot;: è un database dell&apos;importazione</translation>
+    </message>
+    <message>
+        <source>Quelvar file SHA-256 %1…</source>
+        <translation>File di Quelvar SHA-256 %1…</translation>
+    </message>
+    <message>
+        <source>Import of the patient file from Kardelo into Quelvar</source>
+        <translation>Importazione del file pazienti da Kardelo a Quelvar</translation>
+    </message>
+    <message>
+        <source>Import of the price lists from Kardelo into Quelvar</source>
+        <translation>Importazione dei prezziari da Kardelo a Quelvar</translation>
+    </message>
+    <message>
+        <source>Comparison of a Quelvar patient file with its Kardelo source</source>
+        <translation>Verifica di un file pazienti di Quelvar rispetto al file di Kardelo da cui proviene</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>SHA-256: %1</source>
+        <translation>SHA-256: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Dimensione: %1 byte</translation>
+    </message>
+    <message>
+        <source>SHA-256 (%1): %2</source>
+        <translation>SHA-256 (%1): %2</translation>
+    </message>
+    <message>
+        <source>as the run read it, %1</source>
+        <translation>come l&apos;importazione lo ha letto, %1</translation>
+    </message>
+    <message>
+        <source>as the run left it, %1</source>
+        <translation>come l&apos;importazione lo ha lasciato, %1</translation>
+    </message>
+    <message>
+        <source>Database GUID: %1</source>
+        <translation>GUID del database: %1</translation>
+    </message>
+    <message>
+        <source>Created (the engine&apos;s record): %1</source>
+        <translation>Creato (secondo il database): %1</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programma</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Inizio</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>Kardelo patient file (source, only read)</source>
+        <translation>File pazienti di Kardelo (origine, solo letto)</translation>
+    </message>
+    <message>
+        <source>Kardelo configuration (source, only read)</source>
+        <translation>Configurazione di Kardelo (origine, solo letta)</translation>
+    </message>
+    <message>
+        <source>Quelvar patient file (target)</source>
+        <translation>File pazienti di Quelvar (destinazione)</translation>
+    </message>
+    <message>
+        <source>Quelvar configuration (target)</source>
+        <translation>Configurazione di Quelvar (destinazione)</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>Exit status: %1 (%2)</source>
+        <translation>Stato di uscita: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>What ended the run: %1</source>
+        <translation>Che cosa ha interrotto l&apos;importazione: %1</translation>
+    </message>
+    <message>
+        <source>Rows per table</source>
+        <translation>Righe per tabella</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabella</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lette</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Importate</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Rifiutate</translation>
+    </message>
+    <message>
+        <source>* the copy of this table was cut short</source>
+        <translation>* la copia di questa tabella è stata interrotta</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>importate</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>rifiutate</translation>
+    </message>
+    <message>
+        <source>not copied</source>
+        <translation>non copiate</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>converted into the diary of the patient&apos;s latest chart</source>
+        <translation>convertite nel diario dell&apos;ultima cartella del paziente</translation>
+    </message>
+    <message>
+        <source>not converted: the patient has no chart to hold them</source>
+        <translation>non convertite: il paziente non ha una cartella che le accolga</translation>
+    </message>
+    <message>
+        <source>not converted: the patient&apos;s row is not in the Quelvar file (refused)</source>
+        <translation>non convertite: il paziente non è nel file di Quelvar (rifiutato)</translation>
+    </message>
+    <message>
+        <source>already at the end of the diary: nothing added</source>
+        <translation>già in fondo al diario: nulla aggiunto</translation>
+    </message>
+    <message>
+        <source>Patients&apos; notes</source>
+        <translation>Note dei pazienti</translation>
+    </message>
+    <message>
+        <source>Patients</source>
+        <translation>Pazienti</translation>
+    </message>
+    <message>
+        <source>Generators set</source>
+        <translation>Generatori impostati</translation>
+    </message>
+    <message>
+        <source>None.</source>
+        <translation>Nessuno.</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>Generatore</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valore</translation>
+    </message>
+    <message>
+        <source>%1 (before the run %2)</source>
+        <translation>%1 (prima dell&apos;importazione %2)</translation>
+    </message>
+    <message>
+        <source>Not set back: %1</source>
+        <translation>Non riportati indietro: %1</translation>
+    </message>
+    <message>
+        <source>only in Kardelo: not carried (%1 rows with a value)</source>
+        <translation>solo in Kardelo: non importata (%1 righe con un valore)</translation>
+    </message>
+    <message>
+        <source>only in Quelvar: the default, or empty</source>
+        <translation>solo in Quelvar: il valore predefinito, o vuota</translation>
+    </message>
+    <message>
+        <source>Columns not carried</source>
+        <translation>Colonne non importate</translation>
+    </message>
+    <message>
+        <source>None: every column has its counterpart.</source>
+        <translation>Nessuna: ogni colonna ha la sua corrispondente.</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Colonna</translation>
+    </message>
+    <message>
+        <source>What happens</source>
+        <translation>Che cosa succede</translation>
+    </message>
+    <message>
+        <source>The proof: the target compared with the source</source>
+        <translation>La verifica: il file di Quelvar confrontato con quello di Kardelo</translation>
+    </message>
+    <message>
+        <source>Price lists are not compared.</source>
+        <translation>I prezziari non vengono verificati.</translation>
+    </message>
+    <message>
+        <source>The comparison failed: %1</source>
+        <translation>La verifica non è riuscita: %1</translation>
+    </message>
+    <message>
+        <source>Not made.</source>
+        <translation>Non eseguita.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows present and identical.</source>
+        <translation>%1 righe su %2 presenti e identiche.</translation>
+    </message>
+    <message>
+        <source>Carried</source>
+        <translation>Importate</translation>
+    </message>
+    <message>
+        <source>Identical</source>
+        <translation>Identiche</translation>
+    </message>
+    <message>
+        <source>Different</source>
+        <translation>Diverse</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Mancanti</translation>
+    </message>
+    <message>
+        <source>of which refused</source>
+        <translation>di cui rifiutate</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>In più</translation>
+    </message>
+    <message>
+        <source>Differences by kind:</source>
+        <translation>Differenze per tipo:</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Righe</translation>
+    </message>
+    <message>
+        <source>Diaries: %1 with the notes once, %2 without them, %3 with them twice, %4 patients with notes but no chart.</source>
+        <translation>Diari: %1 con le note una volta, %2 senza, %3 con le note due volte, %4 pazienti con note ma senza cartella.</translation>
+    </message>
+    <message>
+        <source>Differences:</source>
+        <translation>Differenze:</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Riga</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Che cosa</translation>
+    </message>
+    <message>
+        <source>%1 more differences are not listed here; %2</source>
+        <translation>Altre %1 differenze non sono elencate qui; %2</translation>
+    </message>
+    <message>
+        <source>the report with --report lists them all</source>
+        <translation>il rapporto scritto con --report le elenca tutte</translation>
+    </message>
+    <message>
+        <source>the file %1 lists them all</source>
+        <translation>il file %1 le elenca tutte</translation>
+    </message>
+    <message>
+        <source>Refused rows (%1)</source>
+        <translation>Righe rifiutate (%1)</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Chiave</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>Causa</translation>
+    </message>
+    <message>
+        <source>%1 more refused rows are not listed here (%2 in all); %3</source>
+        <translation>Altre %1 righe rifiutate non sono elencate qui (%2 in tutto); %3</translation>
+    </message>
+    <message>
+        <source>a run with --report keeps them all</source>
+        <translation>un&apos;importazione con --report le conserva tutte</translation>
+    </message>
+    <message>
+        <source>The same rows, with the database&apos;s messages: %1</source>
+        <translation>Le stesse righe, con i messaggi del database: %1</translation>
+    </message>
+    <message>
+        <source>Signatures</source>
+        <translation>Firme</translation>
+    </message>
+    <message>
+        <source>The technician who made the move</source>
+        <translation>Il tecnico che ha eseguito la migrazione</translation>
+    </message>
+    <message>
+        <source>name, signature and date</source>
+        <translation>nome, firma e data</translation>
+    </message>
+    <message>
+        <source>For the practice</source>
+        <translation>Per lo studio</translation>
+    </message>
+    <message>
+        <source>Migration certificate</source>
+        <translation>Verbale di migrazione</translation>
+    </message>
+    <message>
+        <source>Price lists created anew and left empty: %1</source>
+        <translation>Prezziari ricreati e lasciati vuoti: %1</translation>
+    </message>
+    <message>
+        <source>1 row refused</source>
+        <translation>1 riga rifiutata</translation>
+    </message>
+    <message>
+        <source>%1 rows refused</source>
+        <translation>%1 righe rifiutate</translation>
+    </message>
+    <message>
+        <source>notes not converted for 1 patient</source>
+        <translation>note non convertite per 1 paziente</translation>
+    </message>
+    <message>
+        <source>notes not converted for %1 patients</source>
+        <translation>note non convertite per %1 pazienti</translation>
+    </message>
+    <message>
+        <source>1 difference found by the proof</source>
+        <translation>1 differenza trovata dalla verifica</translation>
+    </message>
+    <message>
+        <source>%1 differences found by the proof</source>
+        <translation>%1 differenze trovate dalla verifica</translation>
+    </message>
+    <message>
+        <source>the proof could not be made</source>
+        <translation>la verifica non è stata possibile</translation>
+    </message>
+    <message>
+        <source>The link to the Quelvar file was lost while the import was being committed: whether the file holds the import is unknown.</source>
+        <translation>Il collegamento con il file di Quelvar si è interrotto durante il salvataggio finale: non è possibile sapere se l&apos;importazione è stata scritta.</translation>
+    </message>
+    <message>
+        <source>The import was refused: the source and the target are one database. Nothing was written.</source>
+        <translation>Importazione rifiutata: l&apos;origine e la destinazione sono lo stesso database. Non è stato scritto nulla.</translation>
+    </message>
+    <message>
+        <source>The import did not finish: the price lists listed as copied were replaced and filled, the others are as they were.</source>
+        <translation>Importazione non terminata: i prezziari elencati come copiati sono stati sostituiti e riempiti, gli altri sono rimasti com&apos;erano.</translation>
+    </message>
+    <message>
+        <source>The import did not finish: no row was written to the Quelvar file, but some generators could not be set back.</source>
+        <translation>Importazione non terminata: nessuna riga è stata scritta nel file di Quelvar, ma alcuni generatori non è stato possibile riportarli dov&apos;erano.</translation>
+    </message>
+    <message>
+        <source>The import did not finish: nothing was written to the Quelvar file.</source>
+        <translation>Importazione non terminata: il file di Quelvar è rimasto com&apos;era.</translation>
+    </message>
+    <message>
+        <source>Patient file conversion finished, but not everything was imported: %1.</source>
+        <translation>Conversione File Pazienti terminata, ma non tutto è stato importato: %1.</translation>
+    </message>
+    <message>
+        <source>Price-list import finished, but not everything was imported: %1.</source>
+        <translation>Importazione Prestazioni terminata, ma non tutto è stato importato: %1.</translation>
+    </message>
+    <message>
+        <source>The comparison did not finish.</source>
+        <translation>La verifica non è terminata.</translation>
+    </message>
+    <message>
+        <source>The comparison found 1 difference between the Quelvar patient file and what the import carries.</source>
+        <translation>La verifica ha trovato 1 differenza tra il file pazienti di Quelvar e ciò che l&apos;importazione vi porta.</translation>
+    </message>
+    <message>
+        <source>The comparison found %1 differences between the Quelvar patient file and what the import carries.</source>
+        <translation>La verifica ha trovato %1 differenze tra il file pazienti di Quelvar e ciò che l&apos;importazione vi porta.</translation>
+    </message>
+    <message>
+        <source>The Quelvar patient file holds what the import carries: all %1 rows present and identical.</source>
+        <translation>Il file pazienti di Quelvar contiene ciò che l&apos;importazione vi porta: tutte le %1 righe presenti e identiche.</translation>
+    </message>
+    <message>
+        <source>The Quelvar patient file holds what the import carries: %1 of %2 rows present and identical, the others refused by the import as it reported.</source>
+        <translation>Il file pazienti di Quelvar contiene ciò che l&apos;importazione vi porta: %1 righe su %2 presenti e identiche, le altre rifiutate dall&apos;importazione, come dice il suo rapporto.</translation>
+    </message>
+    <message>
+        <source>the target holds what the import carries</source>
+        <translation>la destinazione contiene ciò che l&apos;importazione vi porta</translation>
+    </message>
+    <message>
+        <source>every row stored</source>
+        <translation>ogni riga importata</translation>
+    </message>
+    <message>
+        <source>differences found</source>
+        <translation>differenze trovate</translation>
+    </message>
+    <message>
+        <source>rows refused, notes left unconverted or differences found</source>
+        <translation>righe rifiutate, note non convertite o differenze trovate</translation>
+    </message>
+    <message>
+        <source>wrong usage, or the source and the target are one database</source>
+        <translation>uso errato, oppure origine e destinazione sono lo stesso database</translation>
+    </message>
+    <message>
+        <source>an error ended the comparison</source>
+        <translation>un errore ha interrotto la verifica</translation>
+    </message>
+    <message>
+        <source>an error, a stop or a refusal ended the run</source>
+        <translation>un errore, un&apos;interruzione o un rifiuto ha fermato l&apos;importazione</translation>
+    </message>
+    <message>
+        <source>not read: the file is on the server %1</source>
+        <translation>non letto: il file è sul server %1</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>non letto: %1</translation>
+    </message>
+    <message>
+        <source>rows different</source>
+        <translation>righe diverse</translation>
+    </message>
+    <message>
+        <source>rows missing, refused by the import</source>
+        <translation>righe mancanti, rifiutate dall&apos;importazione</translation>
+    </message>
+    <message>
+        <source>rows missing</source>
+        <translation>righe mancanti</translation>
+    </message>
+    <message>
+        <source>rows only in the Quelvar file</source>
+        <translation>righe solo nel file di Quelvar</translation>
+    </message>
+    <message>
+        <source>diaries without the notes</source>
+        <translation>diari senza le note</translation>
+    </message>
+    <message>
+        <source>diaries with the notes twice</source>
+        <translation>diari con le note due volte</translation>
+    </message>
+    <message>
+        <source>generators below the highest key</source>
+        <translation>generatori sotto la chiave più alta</translation>
+    </message>
+    <message>
+        <source>(in the Quelvar file %1)</source>
+        <translation>(nel file di Quelvar %1)</translation>
+    </message>
+    <message>
+        <source>%1: expected %2, found %3</source>
+        <translation>%1: atteso %2, trovato %3</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>mancante</translation>
+    </message>
+    <message>
+        <source>missing, refused by the import: %1</source>
+        <translation>mancante, rifiutata dall&apos;importazione: %1</translation>
+    </message>
+    <message>
+        <source>only in the Quelvar file</source>
+        <translation>solo nel file di Quelvar</translation>
+    </message>
+    <message>
+        <source>the diary lacks the notes (%1)</source>
+        <translation>il diario non ha le note (%1)</translation>
+    </message>
+    <message>
+        <source>the diary holds the notes %1</source>
+        <translation>il diario ha le note %1</translation>
+    </message>
+    <message>
+        <source>generator at %1, below the highest key: set it to %2</source>
+        <translation>generatore a %1, sotto la chiave più alta: portarlo a %2</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 su %2</translation>
+    </message>
+    <message>
+        <source>cannot write the certificate &quot;%1&quot;: no fonts without a graphical application object</source>
+        <translation>impossibile scrivere il verbale &quot;%1&quot;: senza un oggetto applicazione grafica non ci sono caratteri</translation>
+    </message>
+    <message>
+        <source>cannot write the certificate &quot;%1&quot;: %2</source>
+        <translation>impossibile scrivere il verbale &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Pagina %1 di %2</translation>
+    </message>
+    <message>
+        <source>not read: no such file</source>
+        <translation>non letto: il file non esiste</translation>
+    </message>
+    <message>
+        <source>as the comparison read it, %1</source>
+        <translation>come la verifica lo ha letto, %1</translation>
+    </message>
+</context>
+<context>
     <name>CharacterSet</name>
     <message>
         <source>the character &quot;%1&quot; (U+%2) has no place in the character set %3</source>

@@ -519,6 +519,22 @@ Database indicati senza cartella: %2
         <source>the login for both databases; default: config.ini (qvimp --version says where), section Database, key User, else SYSDBA</source>
         <translation>l&apos;utente per entrambi i database; predefinito: config.ini (qvimp --version dice dove), sezione Database, chiave User, altrimenti SYSDBA</translation>
     </message>
+    <message>
+        <source>write the migration certificate of the comparison to FILE (PDF, A4)</source>
+        <translation>scrive il verbale di migrazione della verifica nel FILE (PDF, A4)</translation>
+    </message>
+    <message>
+        <source>write the migration certificate to FILE (PDF, A4); default: beside --report, with .pdf for .json. A trial writes none</source>
+        <translation>scrive il verbale di migrazione nel FILE (PDF, A4); predefinito: accanto a --report, con .pdf al posto di .json. Una prova non ne scrive</translation>
+    </message>
+    <message>
+        <source>--certificate cannot go with --dry-run: a trial writes no certificate</source>
+        <translation>--certificate non può andare con --dry-run: una prova non scrive il verbale</translation>
+    </message>
+    <message>
+        <source>--certificate and --report name the same file</source>
+        <translation>--certificate e --report indicano lo stesso file</translation>
+    </message>
 </context>
 <context>
     <name>LoginSettings</name>

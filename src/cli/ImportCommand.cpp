@@ -13,6 +13,7 @@
 #include "cli/SummaryPrinter.h"
 #include "db/DbError.h"
 #include "diagnosis/DiagnosisText.h"
+#include "migration/certificate/Certificate.h"
 #include "migration/guards/GuardError.h"
 #include "migration/report/ImportReport.h"
 #include "migration/report/ReportFile.h"
@@ -336,6 +337,12 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
     address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
 
+    // Before the run opens the source: its hash as the run reads it.
+    migration::MigrationCertificate certificate(
+        patientFile ? migration::CertificateKind::PatientFile
+                    : migration::CertificateKind::PriceLists,
+        prefix.chopped(2), source, target, !options->certificateFile.isEmpty());
+
     migration::ReportRun run;
     run.command = name();
     run.sourceHost = options->sourceHost;
@@ -479,6 +486,12 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     }
 
     if (report && !report->write(migration::reportJson(run, summary), &error)) {
+        err << prefix << error << '\n';
+        return Stopped;
+    }
+    if (!certificate.writeImport(options->certificateFile, run, summary, source, target,
+                                 options->reportFile,
+                                 migration::MigrationCertificate::Files::Released, &error)) {
         err << prefix << error << '\n';
         return Stopped;
     }

@@ -1,5 +1,7 @@
 #include "cli/ImportOptions.h"
 
+#include "migration/certificate/Certificate.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -112,6 +114,14 @@ CommandLine ImportCommandLine(ImportKind import, bool comparison) {
                                    "refused row; it is made before the import starts"),
                     file),
              Need::Value);
+    line.add(option("certificate",
+                    kind == Kind::Comparison
+                        ? Text::tr("write the migration certificate of the comparison to FILE "
+                                   "(PDF, A4)")
+                        : Text::tr("write the migration certificate to FILE (PDF, A4); default: "
+                                   "beside --report, with .pdf for .json. A trial writes none"),
+                    file),
+             Need::Value);
     if (patientFile) {
         line.add(option("allow-nonempty-target",
                         Text::tr("import into a target that already holds rows: rows with keys "
@@ -149,5 +159,17 @@ std::optional<ImportOptions> ParseImportOptions(ImportKind kind, bool comparison
     options.reportFile = line.value(QStringLiteral("report"));
     options.allowNonEmptyTarget = line.isSet(QStringLiteral("allow-nonempty-target"));
     options.dryRun = line.isSet(QStringLiteral("dry-run"));
+    options.certificateFile = line.value(QStringLiteral("certificate"));
+    if (options.dryRun && !options.certificateFile.isEmpty()) {
+        *error = Text::tr("--certificate cannot go with --dry-run: a trial writes no certificate");
+        return std::nullopt;
+    }
+    if (!options.certificateFile.isEmpty() && options.certificateFile == options.reportFile) {
+        *error = Text::tr("--certificate and --report name the same file");
+        return std::nullopt;
+    }
+    if (options.certificateFile.isEmpty() && kind != Kind::Comparison && !options.dryRun &&
+        !options.reportFile.isEmpty())
+        options.certificateFile = migration::certificatePathFor(options.reportFile);
     return options;
 }

@@ -25,6 +25,9 @@ struct ImportOptions {
     bool verifyAfterImport = true; // --no-verify clears it (patient file only)
     QString importReportFile;      // comparison only
     QString reportFile;
+    // The certificate's PDF: --certificate, else beside the report of an
+    // import; empty for a trial, which writes none.
+    QString certificateFile;
     bool allowNonEmptyTarget = false; // patient file only
     bool dryRun = false;              // patient file only
 };

@@ -8,6 +8,7 @@
 #include "cli/SummaryPrinter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "migration/certificate/Certificate.h"
 #include "migration/guards/ColumnsNotCarried.h"
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
@@ -154,6 +155,11 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     db::Connection target;
     address(source, db::DatabaseRole::Source, options->sourceHost, options->sourceFile, *login);
     address(target, db::DatabaseRole::Target, options->targetHost, options->targetFile, *login);
+    migration::MigrationCertificate certificate(migration::CertificateKind::Comparison,
+                                                QStringLiteral("qvimp verifica"), source, target,
+                                                !options->certificateFile.isEmpty());
+    std::optional<migration::ComparisonResult> resultFound;
+    QList<migration::TableColumnsNotCarried> notCarried;
     QJsonObject json{
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},
@@ -173,10 +179,10 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         try {
             const migration::ComparisonResult result =
                 migration::comparePatientFiles(source, target, comparison);
+            resultFound = result;
             printer.finish();
             PrintComparison(result, out);
-            const QList<migration::TableColumnsNotCarried> notCarried =
-                migration::patientColumnsNotCarried(source, target);
+            notCarried = migration::patientColumnsNotCarried(source, target);
             PrintColumnsNotCarried(notCarried, out);
             status = result.clean() ? AllStored : SomeRefused;
             QJsonObject compared = migration::comparisonJson(result);
@@ -196,6 +202,13 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         err << Prefix << error << '\n';
     }
     if (report && !report->write(json, &error)) {
+        err << Prefix << error << '\n';
+        return Stopped;
+    }
+    if (!certificate.writeComparison(
+            options->certificateFile, resultFound ? &*resultFound : nullptr, notCarried, status,
+            status == AllStored || status == SomeRefused ? QString() : error, source, target,
+            options->reportFile, &error)) {
         err << Prefix << error << '\n';
         return Stopped;
     }

@@ -93,6 +93,9 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
         tr("Selezionare una riga per leggere il messaggio completo del database."));
     MemoDetails->setMaximumHeight(MemoDetails->fontMetrics().height() * 4 + 12);
     LabelReport = Named(Wrapped(new QLabel(this)), "LabelReport");
+    // Made in the order they stand, which Tab follows.
+    ButtonOpenCertificate =
+        Named(new QPushButton(tr("Apri &verbale"), this), "ButtonOpenCertificate");
     ButtonOpenFolder =
         Named(new QPushButton(tr("Apri cartella &rapporti"), this), "ButtonOpenFolder");
     ButtonSave = Named(new QPushButton(tr("&Salva elenco..."), this), "ButtonSave");
@@ -102,6 +105,8 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
     connect(ButtonSave, &QPushButton::clicked, this, &TImportSummaryDlg::ButtonSaveClick);
     connect(ButtonOpenFolder, &QPushButton::clicked, this,
             &TImportSummaryDlg::ButtonOpenFolderClick);
+    connect(ButtonOpenCertificate, &QPushButton::clicked, this,
+            &TImportSummaryDlg::ButtonOpenCertificateClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(GridRefused, &QTableWidget::currentCellChanged, this,
             [this](int row) { ShowDetails(row); });
@@ -117,6 +122,7 @@ TImportSummaryDlg::TImportSummaryDlg(migration::ImportSummary summary, RunOutcom
 
     auto* report = new QHBoxLayout;
     report->addWidget(LabelReport, 1);
+    report->addWidget(ButtonOpenCertificate);
     report->addWidget(ButtonOpenFolder);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonSave);
@@ -336,8 +342,13 @@ void TImportSummaryDlg::FillReport() {
             tr("Rapporto salvato nel file %1").arg(QDir::toNativeSeparators(outcome_.reportFile)));
     else if (!outcome_.reportError.isEmpty())
         LabelReport->setText(tr("Impossibile salvare il rapporto: %1").arg(outcome_.reportError));
+    if (!outcome_.certificateError.isEmpty())
+        LabelReport->setText(
+            LabelReport->text() + QLatin1Char('\n') +
+            tr("Impossibile salvare il verbale: %1").arg(outcome_.certificateError));
     LabelReport->setVisible(!LabelReport->text().isEmpty());
     ButtonOpenFolder->setVisible(!outcome_.reportFile.isEmpty());
+    ButtonOpenCertificate->setVisible(!outcome_.certificateFile.isEmpty());
 }
 
 void TImportSummaryDlg::ShowDetails(int row) {
@@ -352,6 +363,16 @@ void TImportSummaryDlg::ButtonOpenFolderClick() {
                               tr("Impossibile aprire la cartella: nessun programma per mostrare "
                                  "le cartelle.\nI rapporti sono nella cartella %1")
                                   .arg(folder),
+                              MessageKind::Warning);
+}
+
+void TImportSummaryDlg::ButtonOpenCertificateClick() {
+    const QString file = QDir::toNativeSeparators(outcome_.certificateFile);
+    if (!prompts_->OpenDocument(file))
+        prompts_->ShowMessage(this,
+                              tr("Impossibile aprire il verbale: nessun programma per i file "
+                                 "PDF.\nIl verbale è il file %1")
+                                  .arg(file),
                               MessageKind::Warning);
 }
 

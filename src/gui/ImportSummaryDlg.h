@@ -33,12 +33,14 @@ public:
     QPlainTextEdit* MemoDetails;
     QLabel* LabelReport;
     QPushButton* ButtonOpenFolder;
+    QPushButton* ButtonOpenCertificate;
     QPushButton* ButtonSave;
     QPushButton* ButtonClose;
 
 public slots:
     void ButtonSaveClick();
     void ButtonOpenFolderClick();
+    void ButtonOpenCertificateClick();
 
 private:
     // The counts and findings above the tables, a line each.

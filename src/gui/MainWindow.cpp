@@ -557,13 +557,18 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
             [this] { return module_.commitState() == migration::CommitState::Committed; }}};
     RunOutcome outcome;
     outcome.import = which;
+    // Before the run reads the source: its hash as the run reads it.
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    migration::MigrationCertificate certificate(
+        patients ? migration::CertificateKind::PatientFile : migration::CertificateKind::PriceLists,
+        QStringLiteral("QVImpKardelo"), patients ? IBDatabaseKD : IBDatabaseCfgKD,
+        patients ? IBDatabaseFile : IBDatabaseConfigQV, !view.steps.trial());
     // As the commit is sent the report says that its outcome is unknown, so
     // that a window killed then leaves that said.
     // Each price list is committed apart: once its commit is answered the
     // report says the run is under way again.
     QString pendingReport;
     const migration::ReportRun started = ReportRunOf(which);
-    const bool patients = which == RunOutcome::Import::PatientFile;
     const QString killed =
         patients ? tr("Il programma si è chiuso mentre il file di Quelvar salvava "
                       "l'importazione: non è possibile sapere se l'importazione è stata scritta. "
@@ -682,7 +687,7 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
         else if (result.target() == Target::GeneratorsMoved)
             message += QStringLiteral("\n\n") + GeneratorsLeftText(summary);
     }
-    WriteReport(result, outcome, pendingReport);
+    WriteReport(result, outcome, pendingReport, certificate);
     ActionAvviaUpdate();
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
@@ -703,9 +708,10 @@ migration::ReportRun TForm1::ReportRunOf(RunOutcome::Import which) const {
 }
 
 void TForm1::WriteReport(const migration::ImportOutcome& result, RunOutcome& outcome,
-                         const QString& pending) {
+                         const QString& pending, migration::MigrationCertificate& certificate) {
     const migration::ImportSummary& summary = result.summary();
-    migration::ReportRun run = ReportRunOf(result.kind());
+    const RunOutcome::Import which = result.kind();
+    migration::ReportRun run = ReportRunOf(which);
     run.status = result.status();
     run.error = result.message();
     run.outcomeUnknown = result.end() == migration::ImportOutcome::End::CommitUnknown;
@@ -720,6 +726,17 @@ void TForm1::WriteReport(const migration::ImportOutcome& result, RunOutcome& out
         outcome.reportFile =
             WriteRunReport(ReportFolderFor(ConfigIni()->FileName()), QDateTime::currentDateTime(),
                            name, run, summary, &failure);
-    if (outcome.reportFile.isEmpty())
+    if (outcome.reportFile.isEmpty()) {
         outcome.reportError = failure;
+        return;
+    }
+    const bool patients = which == RunOutcome::Import::PatientFile;
+    const QString pdf = migration::certificatePathFor(outcome.reportFile);
+    if (!certificate.writeImport(pdf, run, summary, patients ? IBDatabaseKD : IBDatabaseCfgKD,
+                                 patients ? IBDatabaseFile : IBDatabaseConfigQV, outcome.reportFile,
+                                 migration::MigrationCertificate::Files::KeptOpen,
+                                 &outcome.certificateError))
+        return;
+    if (!summary.dryRun && !outcome.dryRun)
+        outcome.certificateFile = pdf;
 }

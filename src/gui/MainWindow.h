@@ -5,6 +5,7 @@
 #include "gui/PathLabel.h"
 #include "gui/RunOutcome.h"
 #include "gui/UiPrompts.h"
+#include "migration/certificate/Certificate.h"
 #include "migration/report/ImportReport.h"
 #include "migration/run/ImportModule.h"
 #include "migration/run/ImportOutcome.h"
@@ -132,10 +133,11 @@ private:
     void RunImport(RunOutcome::Import which, ImportSteps steps,
                    const std::function<migration::ImportSummary()>& import);
 
-    // The report of the run, kept beside config.ini; the outcome names it.
-    // `pending` is the file written as the commit was sent, now replaced.
+    // The report of the run, kept beside config.ini, and the certificate
+    // beside it; the outcome names them. `pending` is the file written as the
+    // commit was sent, now replaced.
     void WriteReport(const migration::ImportOutcome& result, RunOutcome& outcome,
-                     const QString& pending);
+                     const QString& pending, migration::MigrationCertificate& certificate);
     // The run as its report names it, before its outcome.
     migration::ReportRun ReportRunOf(RunOutcome::Import which) const;
 

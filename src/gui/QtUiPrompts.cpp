@@ -72,6 +72,10 @@ bool QtUiPrompts::OpenFolder(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool QtUiPrompts::OpenDocument(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 std::optional<QString> QtUiPrompts::BrowseOpenFile(QWidget* parent,
                                                    const FileBrowseRequest& request) {
     return Browse(parent, request, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);

@@ -13,6 +13,7 @@ public:
     bool Confirm(QWidget* parent, const QString& text) override;
     bool AskWarning(QWidget* parent, const QString& text) override;
     bool OpenFolder(const QString& path) override;
+    bool OpenDocument(const QString& path) override;
     std::optional<QString> BrowseOpenFile(QWidget* parent,
                                           const FileBrowseRequest& request) override;
     std::optional<QString> BrowseSaveFile(QWidget* parent,

@@ -22,6 +22,8 @@ struct RunOutcome {
     QStringList notRun;             // steps an early end left undone
     QString reportFile;             // the report written for this run
     QString reportError;            // why no report could be written
+    QString certificateFile;        // the certificate beside it; none for a trial
+    QString certificateError;       // why no certificate could be written
 
     bool endedEarly() const { return stopped || !error.isEmpty(); }
 };

@@ -35,6 +35,9 @@ public:
     virtual bool AskWarning(QWidget* parent, const QString& text) = 0;
     // Shows a folder in the desktop's file manager; false where none could.
     virtual bool OpenFolder(const QString& path) = 0;
+    // Opens a file (the certificate's PDF) in the desktop's program for it;
+    // false where none could.
+    virtual bool OpenDocument(const QString& path) = 0;
     // A file-open browser; nothing when the operator cancels.
     virtual std::optional<QString> BrowseOpenFile(QWidget* parent,
                                                   const FileBrowseRequest& request) = 0;

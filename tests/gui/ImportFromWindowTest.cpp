@@ -6,6 +6,7 @@
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
 #include "migration/MigrationTestSupport.h"
+#include "support/PdfText.h"
 #include "support/TempFirebird.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1254,4 +1256,60 @@ TEST_F(WindowImport, ATargetInTheEnginesBackupModeIsRefusedWithItsRemedy) {
     form->IBDatabaseConfigQV.disconnect();
     EXPECT_EQ(one(target.connection(), "select count(*) from anagrafica"), "0");
     EXPECT_EQ(one(targetConfig.connection(), "select terapia from codici"), "OLD");
+}
+
+// A real run leaves its certificate beside its report, in Italian, and the
+// summary opens it; a trial leaves none and shows no such button.
+TEST_F(WindowImport, ARealRunLeavesItsCertificateBesideItsReportATrialNone) {
+    OpenPatientFiles();
+    const QDir reports(QDir(folder.path()).filePath("rapporti"));
+    bool trialButton = true;
+    bool realButton = false;
+    qvtest::ModalWatch<TImportSummaryDlg> summaries(
+        {[&](TImportSummaryDlg& d) {
+             trialButton = !d.ButtonOpenCertificate->isHidden();
+             d.ButtonClose->click();
+         },
+         [&](TImportSummaryDlg& d) {
+             realButton = !d.ButtonOpenCertificate->isHidden();
+             EXPECT_EQ(d.ButtonOpenCertificate->text(), "Apri &verbale");
+             d.ButtonOpenCertificate->click();
+             d.ButtonClose->click();
+         }});
+
+    form->ButtonProva->click();
+    EXPECT_FALSE(trialButton);
+    EXPECT_TRUE(reports.entryList({"*.pdf"}, QDir::Files).isEmpty());
+
+    prompts->confirmAnswers = {true};
+    form->ActionAvviaExecute();
+
+    EXPECT_TRUE(realButton);
+    const QStringList pdfs = reports.entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    ASSERT_TRUE(pdfs[0].endsWith("_pazienti.pdf")) << pdfs[0].toStdString();
+    const QString pdf = reports.filePath(pdfs[0]);
+    const QString json = pdf.chopped(4) + ".json";
+    ASSERT_TRUE(QFileInfo::exists(json));
+    EXPECT_EQ(prompts->openedDocuments, QStringList{QDir::toNativeSeparators(pdf)});
+
+    const QString text = qvtest::pdfText(pdf);
+    EXPECT_TRUE(text.startsWith("Verbale di migrazione")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Conversione File Pazienti terminata, ma non tutto è stato "
+                              "importato: 1 riga rifiutata"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("(QVImpKardelo)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Stato di uscita: 3")) << text.toStdString();
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue& v : report["refused"].toArray())
+        for (const QJsonValue& k : v.toObject()["key"].toArray())
+            EXPECT_TRUE(text.contains(QString("%1=%2").arg(k.toObject()["column"].toString(),
+                                                           k.toObject()["value"].toString())))
+                << text.toStdString();
+    // Both files named with their hashes.
+    EXPECT_EQ(text.count(QRegularExpression("SHA-256 \\([^)]*\\): [0-9a-f]{64}")), 2)
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(target.path()))) << text.toStdString();
 }

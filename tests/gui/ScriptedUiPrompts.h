@@ -34,6 +34,10 @@ public:
         openedFolders.append(path);
         return folderOpens;
     }
+    bool OpenDocument(const QString& path) override {
+        openedDocuments.append(path);
+        return folderOpens;
+    }
     std::optional<QString> BrowseOpenFile(QWidget*, const FileBrowseRequest& request) override {
         browseRequests.push_back(request);
         std::optional<QString> answer;
@@ -63,6 +67,7 @@ public:
     // Runs while a warning is open, before its answer.
     std::function<void(const QString&)> whileAsking;
     QStringList openedFolders;
+    QStringList openedDocuments;
     bool folderOpens = true;                          // false: no program shows folders
     std::deque<std::optional<QString>> browseAnswers; // none left: cancelled
     std::vector<FileBrowseRequest> browseRequests;
