@@ -168,7 +168,7 @@ std::optional<ImportOptions> ParseImportOptions(ImportKind kind, bool comparison
         *error = Text::tr("--certificate and --report name the same file");
         return std::nullopt;
     }
-    if (options.certificateFile.isEmpty() && kind != Kind::Comparison && !options.dryRun &&
+    if (options.certificateFile.isEmpty() && !comparison && !options.dryRun &&
         !options.reportFile.isEmpty())
         options.certificateFile = migration::certificatePathFor(options.reportFile);
     return options;

@@ -3,10 +3,17 @@
 #include "migration/report/RefusalWording.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace migration {
 
 namespace {
+
+// The refusal's words as the import report kept them, on one line.
+QString oneLine(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return text.trimmed().replace(breaks, QStringLiteral(" / "));
+}
 
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(Certificate)
@@ -52,9 +59,9 @@ QString differenceWhat(const RowDifference& d) {
         return Text::tr("%1: expected %2, found %3")
             .arg(d.column, shown(d.expected), shown(d.actual));
     case Kind::Missing:
-        return d.refusal.isEmpty() ? Text::tr("missing")
-                                   : Text::tr("missing, refused by the import: %1")
-                                         .arg(RefusalWording::serverLine(d.refusal));
+        return d.refusal.isEmpty()
+                   ? Text::tr("missing")
+                   : Text::tr("missing, refused by the import: %1").arg(oneLine(d.refusal));
     case Kind::Extra:
         return Text::tr("only in the Quelvar file");
     case Kind::NotesMissing:
