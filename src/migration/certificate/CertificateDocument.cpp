@@ -42,9 +42,8 @@ QString paragraph(const QString& text) {
 }
 
 // A table with a heading row; cells are HTML already.
-// widths: the columns' shares of the page, in percent; none lets Qt choose.
 QString table(const QStringList& headings, const QList<QStringList>& rows,
-              const QList<int>& rightAligned = {}, const QList<int>& widths = {}) {
+              const QList<int>& rightAligned = {}) {
     QString html = QStringLiteral(
         "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"0.5\" "
         "style=\"border-collapse: collapse; border-color: #999999; font-size: 9pt;\"><tr>");
