@@ -359,34 +359,6 @@
         <translation>Prezziari ricreati e lasciati vuoti: %1</translation>
     </message>
     <message>
-        <source>1 row refused</source>
-        <translation>1 riga rifiutata</translation>
-    </message>
-    <message>
-        <source>%1 rows refused</source>
-        <translation>%1 righe rifiutate</translation>
-    </message>
-    <message>
-        <source>notes not converted for 1 patient</source>
-        <translation>note non convertite per 1 paziente</translation>
-    </message>
-    <message>
-        <source>notes not converted for %1 patients</source>
-        <translation>note non convertite per %1 pazienti</translation>
-    </message>
-    <message>
-        <source>1 difference found by the proof</source>
-        <translation>1 differenza trovata dalla verifica</translation>
-    </message>
-    <message>
-        <source>%1 differences found by the proof</source>
-        <translation>%1 differenze trovate dalla verifica</translation>
-    </message>
-    <message>
-        <source>the proof could not be made</source>
-        <translation>la verifica non è stata possibile</translation>
-    </message>
-    <message>
         <source>The link to the Quelvar file was lost while the import was being committed: whether the file holds the import is unknown.</source>
         <translation>Il collegamento con il file di Quelvar si è interrotto durante il salvataggio finale: non è possibile sapere se l&apos;importazione è stata scritta.</translation>
     </message>
@@ -405,14 +377,6 @@
     <message>
         <source>The import did not finish: nothing was written to the Quelvar file.</source>
         <translation>Importazione non terminata: il file di Quelvar è rimasto com&apos;era.</translation>
-    </message>
-    <message>
-        <source>Patient file conversion finished, but not everything was imported: %1.</source>
-        <translation>Conversione File Pazienti terminata, ma non tutto è stato importato: %1.</translation>
-    </message>
-    <message>
-        <source>Price-list import finished, but not everything was imported: %1.</source>
-        <translation>Importazione Prestazioni terminata, ma non tutto è stato importato: %1.</translation>
     </message>
     <message>
         <source>The comparison did not finish.</source>
@@ -1154,6 +1118,45 @@
     <message>
         <source>The rows of %1 do not come in key order</source>
         <translation>Le righe di %1 non sono in ordine di chiave</translation>
+    </message>
+</context>
+<context>
+    <name>LeftBehind</name>
+    <message>
+        <source>1 row refused</source>
+        <translation>1 riga rifiutata</translation>
+    </message>
+    <message>
+        <source>%1 rows refused</source>
+        <translation>%1 righe rifiutate</translation>
+    </message>
+    <message>
+        <source>notes not converted for 1 patient</source>
+        <translation>note non convertite per 1 paziente</translation>
+    </message>
+    <message>
+        <source>notes not converted for %1 patients</source>
+        <translation>note non convertite per %1 pazienti</translation>
+    </message>
+    <message>
+        <source>1 difference found by the proof</source>
+        <translation>1 differenza trovata dalla verifica</translation>
+    </message>
+    <message>
+        <source>%1 differences found by the proof</source>
+        <translation>%1 differenze trovate dalla verifica</translation>
+    </message>
+    <message>
+        <source>the proof could not be made</source>
+        <translation>la verifica non è stata possibile</translation>
+    </message>
+    <message>
+        <source>Patient file conversion finished, but not everything was imported: %1.</source>
+        <translation>Conversione File Pazienti terminata, ma non tutto è stato importato: %1.</translation>
+    </message>
+    <message>
+        <source>Price-list import finished, but not everything was imported: %1.</source>
+        <translation>Importazione Prestazioni terminata, ma non tutto è stato importato: %1.</translation>
     </message>
 </context>
 <context>

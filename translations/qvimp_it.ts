@@ -165,40 +165,8 @@ Database indicati senza cartella: %2
 <context>
     <name>CompletedWords</name>
     <message>
-        <source>1 row refused</source>
-        <translation>1 riga rifiutata</translation>
-    </message>
-    <message>
-        <source>%1 rows refused</source>
-        <translation>%1 righe rifiutate</translation>
-    </message>
-    <message>
-        <source>notes not converted for 1 patient</source>
-        <translation>note non convertite per 1 paziente</translation>
-    </message>
-    <message>
-        <source>notes not converted for %1 patients</source>
-        <translation>note non convertite per %1 pazienti</translation>
-    </message>
-    <message>
-        <source>1 difference found by the comparison</source>
-        <translation>1 differenza trovata dalla verifica</translation>
-    </message>
-    <message>
-        <source>%1 differences found by the comparison</source>
-        <translation>%1 differenze trovate dalla verifica</translation>
-    </message>
-    <message>
         <source>A real import would leave behind: %1.</source>
         <translation>Un&apos;importazione vera lascerebbe indietro: %1.</translation>
-    </message>
-    <message>
-        <source>Patient file conversion finished, but not everything was imported: %1.</source>
-        <translation>Conversione File Pazienti terminata, ma non tutto è stato importato: %1.</translation>
-    </message>
-    <message>
-        <source>Price-list import finished, but not everything was imported: %1.</source>
-        <translation>Importazione Prestazioni terminata, ma non tutto è stato importato: %1.</translation>
     </message>
 </context>
 <context>

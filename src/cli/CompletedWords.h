@@ -4,12 +4,7 @@
 
 #include <QString>
 
-// What a completed run left behind ("399 rows refused, notes not converted
-// for 157 patients, 1 difference found by the comparison"), empty when
-// everything arrived and the comparison found nothing unexplained: the
-// window's words, in the locale's language.
-QString whatWasLeftBehind(const migration::ImportSummary& summary);
-
 // The last line of a completed run: the run's own success sentence only when
-// nothing was left behind.
+// nothing was left behind, else the window's words in the locale's language;
+// a trial says what a real run would leave behind.
 QString completedLine(const migration::ImportSummary& summary, bool patientFile);

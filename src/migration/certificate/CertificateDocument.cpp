@@ -42,15 +42,18 @@ QString paragraph(const QString& text) {
 }
 
 // A table with a heading row; cells are HTML already.
+// widths: the columns' shares of the page, in percent; none lets Qt choose.
 QString table(const QStringList& headings, const QList<QStringList>& rows,
-              const QList<int>& rightAligned = {}) {
+              const QList<int>& rightAligned = {}, const QList<int>& widths = {}) {
     QString html = QStringLiteral(
         "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"0.5\" "
         "style=\"border-collapse: collapse; border-color: #999999; font-size: 9pt;\"><tr>");
     for (int c = 0; c < headings.size(); ++c)
         html +=
-            QStringLiteral("<th bgcolor=\"#eeeeee\" align=\"%1\">%2</th>")
+            QStringLiteral("<th bgcolor=\"#eeeeee\" align=\"%1\"%2>%3</th>")
                 .arg(rightAligned.contains(c) ? QStringLiteral("right") : QStringLiteral("left"),
+                     c < widths.size() ? QStringLiteral(" width=\"%1%\"").arg(widths[c])
+                                       : QString(),
                      h(headings[c]));
     html += QStringLiteral("</tr>");
     for (const QStringList& row : rows) {

@@ -1,6 +1,7 @@
 #include "migration/certificate/CertificateOutcome.h"
 
 #include "migration/report/ExitStatus.h"
+#include "migration/report/LeftBehind.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -16,28 +17,6 @@ struct Text {
 
 QString count(qint64 n) {
     return QLocale().toString(n);
-}
-
-// "399 rows refused, notes not converted for 157 patients"; empty when
-// nothing was left behind.
-QString whatWasLeft(const ImportSummary& summary) {
-    QStringList parts;
-    if (const qint64 rows = summary.refused.size())
-        parts << (rows == 1 ? Text::tr("1 row refused")
-                            : Text::tr("%1 rows refused").arg(count(rows)));
-    if (const qint64 notes =
-            summary.notesWithoutChart.size() + summary.notesPatientNotInTarget.size())
-        parts << (notes == 1 ? Text::tr("notes not converted for 1 patient")
-                             : Text::tr("notes not converted for %1 patients").arg(count(notes)));
-    if (summary.verification) {
-        if (const qint64 differences = summary.verification->unexplained())
-            parts << (differences == 1
-                          ? Text::tr("1 difference found by the proof")
-                          : Text::tr("%1 differences found by the proof").arg(count(differences)));
-    } else if (!summary.verificationError.isEmpty()) {
-        parts << Text::tr("the proof could not be made");
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 QString importOutcome(const CertificateFacts& facts) {
@@ -61,14 +40,7 @@ QString importOutcome(const CertificateFacts& facts) {
                 "some generators could not be set back.");
         return Text::tr("The import did not finish: nothing was written to the Quelvar file.");
     }
-    const QString left = whatWasLeft(summary);
-    if (left.isEmpty())
-        return summary.finalMessage;
-    return (patients
-                ? Text::tr("Patient file conversion finished, but not everything was imported: "
-                           "%1.")
-                : Text::tr("Price-list import finished, but not everything was imported: %1."))
-        .arg(left);
+    return completedSentence(summary, patients);
 }
 
 QString comparisonOutcome(const CertificateFacts& facts) {
