@@ -13,6 +13,7 @@
 #include "migration/guards/GuardError.h"
 #include "migration/guards/PatientTargetChecks.h"
 #include "migration/report/ComparisonReport.h"
+#include "migration/report/ImportReport.h"
 #include "migration/report/ReportFile.h"
 #include "migration/run/RunOptions.h"
 #include "migration/verify/PatientFileComparison.h"
@@ -161,6 +162,7 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     std::optional<migration::ComparisonResult> resultFound;
     QList<migration::TableColumnsNotCarried> notCarried;
     QJsonObject json{
+        {QStringLiteral("program"), migration::programJson()},
         {QStringLiteral("command"), QStringLiteral("verifica")},
         {QStringLiteral("source"), QJsonObject{{QStringLiteral("host"), options->sourceHost},
                                                {QStringLiteral("file"), options->sourceFile}}},

@@ -58,6 +58,9 @@ void ImportFromFolder(Practice& p, const QString& folder, const QStringList& env
     EXPECT_GT(patients["stored"].toInt(), 0);
     EXPECT_EQ(json["source"].toObject()["file"].toString(), source);
     EXPECT_EQ(json["target"].toObject()["file"].toString(), target);
+    // Which build made the move.
+    EXPECT_EQ(json["program"].toObject()["name"].toString(), "qvimp");
+    EXPECT_EQ(json["program"].toObject()["version"].toString(), QV_VERSION);
 
     // The same-database check takes such a name too.
     const QString link = folder + "/stesso.fdb";

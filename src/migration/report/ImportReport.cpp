@@ -3,6 +3,7 @@
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/RefusedRowJson.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -45,6 +46,7 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         return QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("file"), file}};
     };
     QJsonObject report{
+        {QStringLiteral("program"), programJson()},
         {QStringLiteral("command"), run.command},
         {QStringLiteral("source"), database(run.sourceHost, run.sourceFile)},
         {QStringLiteral("target"), database(run.targetHost, run.targetFile)},
@@ -73,6 +75,11 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
         report.insert(QStringLiteral("verification"),
                       QJsonObject{{QStringLiteral("error"), summary.verificationError}});
     return report;
+}
+
+QJsonObject programJson() {
+    return QJsonObject{{QStringLiteral("name"), QCoreApplication::applicationName()},
+                       {QStringLiteral("version"), QStringLiteral(QV_VERSION)}};
 }
 
 QJsonObject startedReportJson(const ReportRun& run) {

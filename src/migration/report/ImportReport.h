@@ -23,6 +23,10 @@ struct ReportRun {
 // refusal, our words for it and the database's message.
 QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary);
 
+// The program that wrote a report, so that one read years later tells
+// which build made the move: {"name": the executable's, "version"}.
+QJsonObject programJson();
+
 // The report written before the first row moves: "completed" false and no
 // status, so that a run killed on the way is never taken for a finished one.
 // Written again as the commit is sent, with "outcomeUnknown" true: a run
