@@ -614,25 +614,6 @@ Database indicati senza cartella: %2
     </message>
 </context>
 <context>
-    <name>ShapeFactText</name>
-    <message>
-        <source>table %1</source>
-        <translation>tabella %1</translation>
-    </message>
-    <message>
-        <source>column %1.%2</source>
-        <translation>colonna %1.%2</translation>
-    </message>
-    <message>
-        <source>generator %1</source>
-        <translation>generatore %1</translation>
-    </message>
-    <message>
-        <source>domain %1</source>
-        <translation>dominio %1</translation>
-    </message>
-</context>
-<context>
     <name>StopOnInterrupt</name>
     <message>
         <source>stopping: waiting for the database server to answer. Press Ctrl-C again to end at once.</source>

@@ -7,7 +7,6 @@
 #include "cli/LoginSettings.h"
 #include "cli/NumberText.h"
 #include "cli/ProgressPrinter.h"
-#include "cli/ShapeFactText.h"
 #include "cli/SourceRefusal.h"
 #include "cli/StopOnInterrupt.h"
 #include "cli/SummaryPrinter.h"
@@ -119,7 +118,7 @@ QString guardMessage(const migration::GuardError& e, bool patientFile, const QSt
     }
     case Kind::WrongTarget:
         return Text::tr("the %1 is not a target patient file, it has no %2. Nothing was written")
-            .arg(target, shapeFactsText(e.missing()));
+            .arg(target, migration::shapeFactsText(e.missing()));
     case Kind::WrongSource:
         return sourceRefusalText(e, patientFile, source);
     case Kind::TargetBusy:

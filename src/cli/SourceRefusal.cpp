@@ -1,6 +1,5 @@
 #include "cli/SourceRefusal.h"
 
-#include "cli/ShapeFactText.h"
 #include "migration/guards/GuardError.h"
 
 #include <QCoreApplication>
@@ -15,9 +14,9 @@ struct Text {
 } // namespace
 
 QString sourceRefusalText(const migration::GuardError& e, bool patientFile, const QString& source) {
-    const QString missing = shapeFactsText(e.missing());
+    const QString missing = migration::shapeFactsText(e.missing());
     if (!e.targetMarks().isEmpty()) {
-        const QString marks = shapeFactsText(e.targetMarks());
+        const QString marks = migration::shapeFactsText(e.targetMarks());
         return (patientFile ? Text::tr("the %1 is a Quelvar patient file, not a Kardelo one: it "
                                        "holds %2, which only Quelvar makes. Nothing was written. "
                                        "Give the Kardelo patient file as --source")

@@ -33,6 +33,36 @@ bool commitWaiting(const QString& target) {
     return seen;
 }
 
+// Waits until qvimp's commit is held by the target's trigger, then ends qvimp
+// there: kill -9, or Ctrl-C and, while the commit still waits, a second one,
+// which must end it with the outcome unknown. err: what it wrote then.
+void endAtTheHeldCommit(QProcess& qvimp, const QString& target, bool kill, QByteArray& err) {
+    ASSERT_TRUE(qvimp.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!commitWaiting(target) && qvimp.state() == QProcess::Running && clock.elapsed() < 120000)
+        QThread::msleep(50);
+    ASSERT_EQ(qvimp.state(), QProcess::Running) << qvimp.readAllStandardError().toStdString();
+
+    const pid_t pid = static_cast<pid_t>(qvimp.processId());
+    if (kill) {
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(qvimp.waitForFinished(15000));
+        return;
+    }
+    ::kill(pid, SIGINT);
+    EXPECT_TRUE(waitForErr(qvimp, err, "waiting for the database server", 15000))
+        << err.toStdString();
+    ASSERT_EQ(qvimp.state(), QProcess::Running) << "the commit was cut";
+    ::kill(pid, SIGINT);
+    ASSERT_TRUE(qvimp.waitForFinished(15000));
+    err += qvimp.readAllStandardError();
+    EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvimp.exitCode(), 1);
+    EXPECT_TRUE(err.contains("outcome unknown")) << err.toStdString();
+    EXPECT_FALSE(err.contains("undoes")) << err.toStdString();
+}
+
 } // namespace
 
 // The server takes the commit and does not answer (a commit trigger waits for
@@ -79,33 +109,10 @@ TEST(EndOfRun, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
         QProcess qvimp;
         qvtest::startServerImport(qvimp, dir.path(), target,
                                   qvtest::serverSetting("QV_TEST_FB_SERVER"), report);
-        ASSERT_TRUE(qvimp.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        while (!commitWaiting(target) && qvimp.state() == QProcess::Running &&
-               clock.elapsed() < 120000)
-            QThread::msleep(50);
-        ASSERT_EQ(qvimp.state(), QProcess::Running) << qvimp.readAllStandardError().toStdString();
-
-        const pid_t pid = static_cast<pid_t>(qvimp.processId());
         QByteArray err;
-        if (c.kill) {
-            ::kill(pid, SIGKILL);
-            ASSERT_TRUE(qvimp.waitForFinished(15000));
-        } else {
-            ::kill(pid, SIGINT);
-            EXPECT_TRUE(waitForErr(qvimp, err, "waiting for the database server", 15000))
-                << err.toStdString();
-            ASSERT_EQ(qvimp.state(), QProcess::Running) << "the commit was cut";
-            ::kill(pid, SIGINT);
-            ASSERT_TRUE(qvimp.waitForFinished(15000));
-            err += qvimp.readAllStandardError();
-            EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(qvimp.exitCode(), 1);
-            EXPECT_TRUE(err.contains("outcome unknown")) << err.toStdString();
+        ASSERT_NO_FATAL_FAILURE(endAtTheHeldCommit(qvimp, target, c.kill, err));
+        if (!c.kill)
             EXPECT_TRUE(err.contains("qvimp verifica")) << err.toStdString();
-            EXPECT_FALSE(err.contains("undoes")) << err.toStdString();
-        }
 
         QFile f(report);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -221,33 +228,10 @@ TEST(EndOfRun, ARunEndedWhileAPriceListCommitsLeavesItsOutcomeUnknown) {
                      qvtest::serverSetting("QV_TEST_FB_SERVER"), "--user",
                      qvtest::serverSetting("QV_TEST_FB_USER"), "--password-file", password,
                      "--report", report});
-        ASSERT_TRUE(qvimp.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        while (!commitWaiting(target) && qvimp.state() == QProcess::Running &&
-               clock.elapsed() < 120000)
-            QThread::msleep(50);
-        ASSERT_EQ(qvimp.state(), QProcess::Running) << qvimp.readAllStandardError().toStdString();
-
-        const pid_t pid = static_cast<pid_t>(qvimp.processId());
         QByteArray err;
-        if (c.kill) {
-            ::kill(pid, SIGKILL);
-            ASSERT_TRUE(qvimp.waitForFinished(15000));
-        } else {
-            ::kill(pid, SIGINT);
-            EXPECT_TRUE(waitForErr(qvimp, err, "waiting for the database server", 15000))
-                << err.toStdString();
-            ASSERT_EQ(qvimp.state(), QProcess::Running) << "the commit was cut";
-            ::kill(pid, SIGINT);
-            ASSERT_TRUE(qvimp.waitForFinished(15000));
-            err += qvimp.readAllStandardError();
-            EXPECT_EQ(qvimp.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(qvimp.exitCode(), 1);
+        ASSERT_NO_FATAL_FAILURE(endAtTheHeldCommit(qvimp, target, c.kill, err));
+        if (!c.kill)
             EXPECT_TRUE(err.contains("price list CODICI had been sent")) << err.toStdString();
-            EXPECT_TRUE(err.contains("outcome unknown")) << err.toStdString();
-            EXPECT_FALSE(err.contains("undoes")) << err.toStdString();
-        }
 
         const QJsonObject json = qvtest::readJson(report);
         EXPECT_FALSE(json.value("completed").toBool(true));

@@ -6,33 +6,6 @@
 
 namespace migration {
 
-namespace {
-
-// The core's own words for the facts, kept as the message has always had them.
-QString listed(const ShapeFacts& facts) {
-    QStringList each;
-    for (const ShapeFact& f : facts)
-        switch (f.kind) {
-        case ShapeFact::Kind::MissingTable:
-        case ShapeFact::Kind::TargetTable:
-            each << QCoreApplication::translate("GuardError", "table %1").arg(f.name);
-            break;
-        case ShapeFact::Kind::MissingColumn:
-            each << QCoreApplication::translate("GuardError", "column %1.%2").arg(f.name, f.column);
-            break;
-        case ShapeFact::Kind::MissingGenerator:
-        case ShapeFact::Kind::TargetGenerator:
-            each << QCoreApplication::translate("GuardError", "generator %1").arg(f.name);
-            break;
-        case ShapeFact::Kind::TargetDomain:
-            each << QCoreApplication::translate("GuardError", "domain %1").arg(f.name);
-            break;
-        }
-    return each.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 GuardError::GuardError(Kind kind, const QString& message, std::vector<std::int64_t> codes,
                        QString sqlState)
     : db::DbError(message, std::move(codes), std::move(sqlState)), kind_(kind) {}
@@ -58,7 +31,7 @@ GuardError GuardError::wrongTarget(ShapeFacts missing) {
     GuardError e(Kind::WrongTarget,
                  QCoreApplication::translate(
                      "GuardError", "the target is not a target patient file: it has no %1")
-                     .arg(listed(missing)));
+                     .arg(shapeFactsText(missing)));
     e.missing_ = std::move(missing);
     return e;
 }
@@ -68,10 +41,10 @@ GuardError GuardError::wrongSource(ShapeFacts missing, ShapeFacts targetMarks) {
         targetMarks.isEmpty()
             ? QCoreApplication::translate("GuardError",
                                           "the source is not a source product's file: it has no %1")
-                  .arg(listed(missing))
+                  .arg(shapeFactsText(missing))
             : QCoreApplication::translate("GuardError",
                                           "the source is a target product's file: it holds %1")
-                  .arg(listed(targetMarks));
+                  .arg(shapeFactsText(targetMarks));
     GuardError e(Kind::WrongSource, message);
     e.missing_ = std::move(missing);
     e.targetMarks_ = std::move(targetMarks);

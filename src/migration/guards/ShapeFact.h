@@ -27,4 +27,8 @@ struct ShapeFact {
 
 using ShapeFacts = QList<ShapeFact>;
 
+// The facts in the core's words ("table X, column T.C"), in the language of
+// the translations installed; what qvimp says, and the guard's own message.
+QString shapeFactsText(const ShapeFacts& facts);
+
 } // namespace migration
