@@ -9,6 +9,8 @@ set(QV_PACKAGE_MAINTAINER "QVImpKardelo developers <qvimpkardelo@example.org>"
     CACHE STRING "Maintainer of the Debian package: name <address>")
 set(QV_PACKAGE_NAME qvimpkardelo)
 set(QV_PACKAGE_RELEASE 1)
+# The project's version alone: commits do not sort, versions must. The
+# programs inside say the commit they were built from (cmake/QvVersion.cmake).
 set(QV_PACKAGE_VERSION ${PROJECT_VERSION}-${QV_PACKAGE_RELEASE})
 set(QV_APP_ID it.qvimpkardelo.QVImpKardelo)
 string(SUBSTRING "${QV_RELEASE_DATE}" 0 4 QV_RELEASE_YEAR)

@@ -737,14 +737,6 @@
         <translation>Il file &quot;%1&quot; non esiste.</translation>
     </message>
     <message>
-        <source>Check the folder and the name; a name without a folder is looked for in the folder &quot;database&quot; beside the program.</source>
-        <translation>Verificare la cartella e il nome; un nome senza cartella viene cercato nella cartella &quot;database&quot; accanto al programma.</translation>
-    </message>
-    <message>
-        <source>Check the folder and the name; a name without a folder is looked for in the folder &quot;database&quot; beside qvimp.</source>
-        <translation>Verificare la cartella e il nome; un nome senza cartella viene cercato nella cartella &quot;database&quot; accanto a qvimp.</translation>
-    </message>
-    <message>
         <source>The engine may not use its lock folder &quot;%1&quot;.</source>
         <translation>Il motore non può usare la sua cartella dei lock &quot;%1&quot;.</translation>
     </message>
@@ -879,6 +871,10 @@
     <message>
         <source>Give the file&apos;s full path on the server&apos;s machine.</source>
         <translation>Indicare il percorso completo del file sul computer del server.</translation>
+    </message>
+    <message>
+        <source>Check the folder and the name; a name without a folder is looked for in the folder &quot;%1&quot;.</source>
+        <translation>Verificare la cartella e il nome; un nome senza cartella viene cercato nella cartella &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -44,16 +44,26 @@
         <translation>attenzione: %1</translation>
     </message>
     <message>
+        <source>show the version and where the settings are read from</source>
+        <translation>mostra la versione e da dove sono lette le impostazioni</translation>
+    </message>
+    <message>
         <source>Settings: %1
-Databases named without a folder: %2
 </source>
         <translation>Impostazioni: %1
-Database indicati senza cartella: %2
 </translation>
     </message>
     <message>
-        <source>show the version and where the settings are read from</source>
-        <translation>mostra la versione e da dove sono lette le impostazioni</translation>
+        <source>Defaults for every account: %1
+</source>
+        <translation>Valori predefiniti per tutti gli account: %1
+</translation>
+    </message>
+    <message>
+        <source>Databases named without a folder: %1
+</source>
+        <translation>Database indicati senza cartella: %1
+</translation>
     </message>
 </context>
 <context>

@@ -183,11 +183,23 @@ std::optional<QString> Find(const QString& fileName, const QString& section, con
 
 } // namespace
 
-ConfigFile::ConfigFile(QString fileName) : fileName_(std::move(fileName)) {}
+ConfigFile::ConfigFile(QString fileName, QStringList defaultFiles)
+    : fileName_(std::move(fileName)), defaultFiles_(std::move(defaultFiles)) {}
+
+QString ConfigFile::FileHolding(const QString& section, const QString& key) const {
+    if (Find(fileName_, section, key))
+        return fileName_;
+    for (const QString& file : defaultFiles_)
+        if (Find(file, section, key))
+            return file;
+    return QString();
+}
 
 QString ConfigFile::ReadString(const QString& section, const QString& key,
                                const QString& defaultValue) const {
-    const std::optional<QString> value = Find(fileName_, section, key);
+    std::optional<QString> value = Find(fileName_, section, key);
+    for (qsizetype i = 0; !value && i < defaultFiles_.size(); ++i)
+        value = Find(defaultFiles_[i], section, key);
     if (!value)
         return defaultValue;
     return value->left(kMaxValueLength);
@@ -224,10 +236,13 @@ void ConfigFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 std::unique_ptr<ConfigFile> GetConfigIni() {
-    const AppLocations where = AppLocations::Current();
+    return OpenConfigIni(AppLocations::Current());
+}
+
+std::unique_ptr<ConfigFile> OpenConfigIni(const AppLocations& where) {
     // A write into the user's own folder, before anything was ever written
     // there, must find the folder.
     if (!where.IsPortable())
         QDir().mkpath(QFileInfo(where.ConfigIni()).absolutePath());
-    return std::make_unique<ConfigFile>(where.ConfigIni());
+    return std::make_unique<ConfigFile>(where.ConfigIni(), where.SystemConfigInis());
 }

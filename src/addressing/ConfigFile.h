@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+class AppLocations;
 
 // Raised when a write cannot reach the file; the message names the file.
 class ConfigFileError : public std::runtime_error {
@@ -29,6 +32,9 @@ enum class ConfigFileProblem {
 // so two objects on one path see each other's writes. A write changes only
 // the line of its key, or adds one. A missing file reads as empty; the first
 // write creates it; only a regular file is read or written.
+// Files of defaults, when given, are read after the file itself, key by key:
+// a key the file lacks is taken from the first of them that holds it. They
+// are never written; deleting a key from the file lets a default show again.
 class ConfigFile {
 public:
     // Told once per file and process when a file reads as empty although it
@@ -42,9 +48,13 @@ public:
     // Far above any profile file; a larger one is neither read nor edited.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-    explicit ConfigFile(QString fileName);
+    explicit ConfigFile(QString fileName, QStringList defaultFiles = {});
 
     const QString& FileName() const { return fileName_; }
+    const QStringList& DefaultFiles() const { return defaultFiles_; }
+    // The file a read of the key takes its value from; empty when none
+    // holds it.
+    QString FileHolding(const QString& section, const QString& key) const;
 
     QString ReadString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
@@ -63,9 +73,12 @@ public:
 
 private:
     QString fileName_;
+    QStringList defaultFiles_;
 };
 
 // The program's config.ini, beside the executable or in the user's
-// configuration folder (AppLocations). Nothing is read until the first call
-// on the object.
+// configuration folder, with the system's defaults behind it for an
+// installed copy (AppLocations). Nothing is read until the first call on the
+// object.
 std::unique_ptr<ConfigFile> GetConfigIni();
+std::unique_ptr<ConfigFile> OpenConfigIni(const AppLocations& where);

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandRegistry.h"
 #include "common/AppLocations.h"
+#include "common/ProgramVersion.h"
 
 #include <QCoreApplication>
 
@@ -45,12 +46,14 @@ QString problemText(const QString& fileName, ConfigFileProblem problem, const QS
 }
 
 // Where this copy reads its settings and looks for bare database names:
-// beside qvimp in a portable copy, else in the user's own folders.
+// beside qvimp in a portable copy, else in the user's own folders, with each
+// file of system-wide defaults that is there.
 QString WhereFilesAre() {
     const AppLocations where = AppLocations::Current();
-    return QCoreApplication::translate("Cli",
-                                       "Settings: %1\nDatabases named without a folder: %2\n")
-        .arg(where.ConfigIni(), where.DatabaseFolder());
+    QString text = Text::tr("Settings: %1\n").arg(where.ConfigIni());
+    for (const QString& defaults : where.SystemConfigInisThere())
+        text += Text::tr("Defaults for every account: %1\n").arg(defaults);
+    return text + Text::tr("Databases named without a folder: %1\n").arg(where.DatabaseFolder());
 }
 
 // A config.ini that cannot be used is said once on standard error for as
@@ -85,7 +88,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return WrongUsage;
     }
     if (line.isSet(QStringLiteral("version"))) {
-        out << "qvimp " << QV_VERSION << "\n" << WhereFilesAre();
+        out << "qvimp " << programVersion() << "\n" << WhereFilesAre();
         return AllStored;
     }
     if (line.words().isEmpty()) {

@@ -67,9 +67,12 @@ std::optional<LoginSettings> ResolveLogin(const std::optional<QString>& user,
         const QString fromFile = config->ReadString(section, QStringLiteral("pwd"), absent);
         const bool set = fromFile != absent;
         login.password = set ? fromFile : migration::adminPassword();
-        login.origin = {set ? db::LoginOrigin::Kind::ConfigIni
-                            : db::LoginOrigin::Kind::BuiltInDefault,
-                        config->FileName()};
+        // A refused password is corrected where it was read: the account's
+        // own file or the system's defaults.
+        login.origin =
+            set ? db::LoginOrigin{db::LoginOrigin::Kind::ConfigIni,
+                                  config->FileHolding(section, QStringLiteral("pwd"))}
+                : db::LoginOrigin{db::LoginOrigin::Kind::BuiltInDefault, config->FileName()};
         return login;
     }
     const std::optional<QByteArray> line = ReadPasswordLine(passwordFile, error);

@@ -37,9 +37,27 @@ AppLocations AppLocations::ForExecutableFolder(const QString& folder) {
     const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QString name = QLatin1String(kFolderName);
     where.configIni_ = Native(config.filePath(name + QStringLiteral("/config.ini")));
+    // The user's own folder leads the list; the system's follow it. A relative
+    // one is not a folder the base directory rules allow.
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (QDir::isRelativePath(folder))
+            continue;
+        const QString ini = Native(QDir(folder).filePath(name + QStringLiteral("/config.ini")));
+        if (ini != where.configIni_ && !where.systemConfigInis_.contains(ini))
+            where.systemConfigInis_.append(ini);
+    }
     where.databaseFolder_ = Native(data.filePath(name + QStringLiteral("/database")));
     where.reportFolder_ = Native(data.filePath(name + QStringLiteral("/rapporti")));
     return where;
+}
+
+QStringList AppLocations::SystemConfigInisThere() const {
+    QStringList there;
+    for (const QString& ini : systemConfigInis_)
+        if (QFileInfo::exists(ini))
+            there.append(ini);
+    return there;
 }
 
 AppLocations AppLocations::Current() {

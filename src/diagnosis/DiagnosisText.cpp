@@ -1,5 +1,6 @@
 #include "diagnosis/DiagnosisText.h"
 
+#include "common/AppLocations.h"
 #include "db/DbError.h"
 
 #include <QFileInfo>
@@ -158,11 +159,11 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                 tr("Check that the path is the file's path on the server's machine, and that the "
                    "account the server runs as may read and write the file.")};
     case Situation::FileMissing:
+        // The folder this copy really uses: beside it, or the user's own.
         return {tr("There is no file \"%1\".").arg(d.file),
-                window ? tr("Check the folder and the name; a name without a folder is looked "
-                            "for in the folder \"database\" beside the program.")
-                       : tr("Check the folder and the name; a name without a folder is looked "
-                            "for in the folder \"database\" beside qvimp.")};
+                tr("Check the folder and the name; a name without a folder is looked for in the "
+                   "folder \"%1\".")
+                    .arg(AppLocations::Current().DatabaseFolder())};
     case Situation::LockFolder:
         return {tr("The engine may not use its lock folder \"%1\".").arg(d.lockFolder),
                 tr("Give the account %1 write permission on that folder, or name a folder it may "

@@ -357,23 +357,29 @@ void TImportSummaryDlg::ShowDetails(int row) {
 
 void TImportSummaryDlg::ButtonOpenFolderClick() {
     const QString folder = QDir::toNativeSeparators(QFileInfo(outcome_.reportFile).absolutePath());
-    // Where no program shows folders, the operator is told where to look.
+    // Where no program shows folders (a minimal system without xdg-utils),
+    // the operator is told where to look and what would open it next time.
     if (!prompts_->OpenFolder(folder))
-        prompts_->ShowMessage(this,
-                              tr("Impossibile aprire la cartella: nessun programma per mostrare "
-                                 "le cartelle.\nI rapporti sono nella cartella %1")
-                                  .arg(folder),
-                              MessageKind::Warning);
+        prompts_->ShowMessage(
+            this,
+            tr("Non si è potuto avviare un programma che mostri le cartelle.\n\nI rapporti sono "
+               "nella cartella\n%1\n\nAprirla a mano con il gestore dei file; perché questo "
+               "pulsante la apra, l'amministratore del computer installi il pacchetto xdg-utils.")
+                .arg(folder),
+            MessageKind::Warning);
 }
 
 void TImportSummaryDlg::ButtonOpenCertificateClick() {
     const QString file = QDir::toNativeSeparators(outcome_.certificateFile);
     if (!prompts_->OpenDocument(file))
-        prompts_->ShowMessage(this,
-                              tr("Impossibile aprire il verbale: nessun programma per i file "
-                                 "PDF.\nIl verbale è il file %1")
-                                  .arg(file),
-                              MessageKind::Warning);
+        prompts_->ShowMessage(
+            this,
+            tr("Non si è potuto avviare un programma che mostri i file PDF.\n\nIl verbale è il "
+               "file\n%1\n\nAprirlo a mano con un lettore di PDF; perché questo pulsante lo "
+               "apra, l'amministratore del computer installi il pacchetto xdg-utils e un lettore "
+               "di PDF.")
+                .arg(file),
+            MessageKind::Warning);
 }
 
 void TImportSummaryDlg::ButtonSaveClick() {

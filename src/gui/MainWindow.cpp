@@ -2,6 +2,7 @@
 
 #include "addressing/DbParams.h"
 #include "common/AppLocations.h"
+#include "common/ProgramVersion.h"
 #include "db/DbError.h"
 #include "gui/ActionBinding.h"
 #include "gui/BackgroundImport.h"
@@ -132,14 +133,23 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     CreatePatientFilePage();
     CreatePriceListPage();
     CreateAgendaPage();
-    // Where the settings come from: beside the program, or the user's own. The
-    // tabs keep their room, the path gives way in the middle.
-    const QString settings = AppLocations::Current().ConfigIni();
+    // Where the settings come from: beside the program, or the user's own
+    // with the system's defaults behind it; and which build this is. The tabs
+    // keep their room, the path gives way in the middle, the version stays.
+    const AppLocations where = AppLocations::Current();
+    const QString settings = where.ConfigIni();
     SettingsLabel = Named(new QLabel(PageControl1), "SettingsLabel");
-    SettingsLabel->setText(SettingsLabel->fontMetrics().elidedText(
-        tr("Impostazioni: %1").arg(settings), Qt::ElideMiddle,
-        width() - PageControl1->tabBar()->sizeHint().width() - 22));
-    SettingsLabel->setToolTip(tr("Impostazioni lette da %1").arg(settings));
+    const QFontMetrics metrics = SettingsLabel->fontMetrics();
+    const QString version = tr(" · v%1").arg(programVersion());
+    SettingsLabel->setText(metrics.elidedText(tr("Impostazioni: %1").arg(settings), Qt::ElideMiddle,
+                                              width() - PageControl1->tabBar()->sizeHint().width() -
+                                                  22 - metrics.horizontalAdvance(version)) +
+                           version);
+    QStringList tip{tr("Impostazioni lette da %1").arg(settings)};
+    for (const QString& defaults : where.SystemConfigInisThere())
+        tip << tr("Valori predefiniti per tutti gli account letti da %1").arg(defaults);
+    tip << tr("QVImpKardelo versione %1").arg(programVersion());
+    SettingsLabel->setToolTip(tip.join(QLatin1Char('\n')));
     SettingsLabel->setContentsMargins(0, 0, 6, 0);
     PageControl1->setCornerWidget(SettingsLabel);
     FormCreate();

@@ -12,5 +12,7 @@ db::LoginOrigin PasswordOrigin(const ConfigFile& config, const QString& password
     if (read == absent)
         return {password == migration::adminPassword() ? Kind::BuiltInDefault : Kind::Typed,
                 config.FileName()};
-    return {password == read ? Kind::ConfigIni : Kind::Typed, config.FileName()};
+    if (password != read)
+        return {Kind::Typed, config.FileName()};
+    return {Kind::ConfigIni, config.FileHolding(QStringLiteral("Database"), QStringLiteral("pwd"))};
 }

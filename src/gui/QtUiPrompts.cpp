@@ -35,17 +35,13 @@ QtUiPrompts::~QtUiPrompts() {
 }
 
 void QtUiPrompts::ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
-    switch (kind) {
-    case MessageKind::Outcome:
-        QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
-        break;
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, Caption(), text, QMessageBox::Ok);
-        break;
-    case MessageKind::Error:
-        QMessageBox::critical(parent, Caption(), text, QMessageBox::Ok);
-        break;
-    }
+    QMessageBox box(kind == MessageKind::Error     ? QMessageBox::Critical
+                    : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                   : QMessageBox::Information,
+                    Caption(), text, QMessageBox::Ok, parent);
+    // A folder or a file a message names can be copied from it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void QtUiPrompts::ShowDetailedMessage(QWidget* parent, const QString& text, MessageKind kind,

@@ -1,6 +1,8 @@
 #include "cloud/TDMCloud1.h"
+#include "gui/AppIdentity.h"
 #include "gui/ItalianTranslation.h"
 #include "gui/MainWindow.h"
+#include "gui/WindowCommandLine.h"
 
 #include "common/LeakSuppressions.h"
 #include "common/UbsanReportPath.h"
@@ -9,7 +11,17 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    {
+        // --version and --help are answered before any window, by an
+        // application object that needs no display.
+        const QCoreApplication early(argc, argv);
+        const ItalianLanguage italian;
+        QTextStream out(stdout);
+        if (const std::optional<int> status = AnswerCommandLine(early.arguments(), out))
+            return *status;
+    }
     QApplication app(argc, argv);
+    IdentifyWindowApplication();
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();
     const ItalianLanguage italian;

@@ -1,5 +1,6 @@
 #include "addressing/ConfigFile.h"
 #include "common/AppLocations.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -401,4 +402,96 @@ TEST(GetConfigIni, IsTheProgramsConfigIni) {
     const std::unique_ptr<ConfigFile> ini = GetConfigIni();
     ASSERT_NE(ini, nullptr);
     EXPECT_EQ(ini->FileName(), AppLocations::Current().ConfigIni());
+}
+
+// Defaults stand behind the file key by key, the first file of defaults
+// before the others; a key the file holds, even empty, wins.
+TEST_F(ConfigFileTest, DefaultsFillTheKeysTheFileLacks) {
+    const QString first = dir_.filePath(QStringLiteral("first.ini"));
+    const QString second = dir_.filePath(QStringLiteral("second.ini"));
+    const auto write = [](const QString& file, const QByteArray& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    writeRaw("[Database]\nUser=MARIO\nvuoto=\n");
+    write(first, "[database]\nuser=PRIMO\npwd=dal-primo\n[Cloud]\nhost=nuvola.example\n");
+    write(second, "[Database]\npwd=dal-secondo\nvuoto=pieno\nPorta=3051\n[Cloud]\nhost=altra\n");
+    const ConfigFile ini(path(), {first, dir_.filePath(QStringLiteral("assente.ini")), second});
+    const struct {
+        const char *section, *key;
+        QString value, from; // from: the file holding it, empty for none
+    } cases[] = {
+        {"Database", "User", "MARIO", path()},   {"Database", "vuoto", "", path()},
+        {"Database", "pwd", "dal-primo", first}, {"CLOUD", "Host", "nuvola.example", first},
+        {"Database", "porta", "3051", second},   {"Database", "nessuna", "predefinito", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "predefinito"), c.value);
+        EXPECT_EQ(ini.FileHolding(c.section, c.key), c.from);
+    }
+    EXPECT_EQ(ini.ReadInteger("Database", "Porta", -1), 3051);
+}
+
+// Writes and deletes reach the file alone; a deleted key shows its default
+// again, and the files of defaults keep every byte.
+TEST_F(ConfigFileTest, WritesNeverTouchTheDefaults) {
+    const QString defaults = dir_.filePath(QStringLiteral("defaults.ini"));
+    const QByteArray text = "[Database]\npwd=comune\nUser=ADMIN\n";
+    {
+        QFile f(defaults);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    ConfigFile ini(path(), {defaults});
+    ini.WriteString("Database", "pwd", "mia");
+    ini.WriteString("Cloud", "user", "u");
+    EXPECT_EQ(ini.ReadString("Database", "pwd", ""), "mia");
+    EXPECT_EQ(ini.ReadString("Database", "User", ""), "ADMIN");
+    ini.DeleteKey("Database", "pwd");
+    ini.DeleteKey("Database", "User");
+    EXPECT_EQ(ini.ReadString("Database", "pwd", ""), "comune");
+    EXPECT_EQ(ini.ReadString("Database", "User", ""), "ADMIN");
+    EXPECT_EQ(readRaw(), "[Cloud]\nuser=u\n");
+    QFile f(defaults);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
+// An installed copy reads the system's defaults behind the user's own file;
+// a portable one its own file only.
+TEST(OpenConfigIni, TheSystemsDefaultsStandBehindAnInstalledCopysFile) {
+    QTemporaryDir dir;
+    const auto at = [&](const QString& name) { return QDir(dir.path()).filePath(name); };
+    qvtest::ScopedEnvironment env;
+    env.set("HOME", QFile::encodeName(at("home")));
+    env.unset("XDG_CONFIG_HOME");
+    env.set("XDG_CONFIG_DIRS", QFile::encodeName(at("etc/xdg") + ":" + at("opt/xdg")));
+    const QString system = at("etc/xdg/QVImpKardelo/config.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(system).absolutePath()));
+    {
+        QFile f(system);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Cloud]\nhost=nuvola.example\n");
+    }
+    ASSERT_TRUE(QDir().mkpath(at("installed")));
+    ASSERT_TRUE(QDir().mkpath(at("portable")));
+    {
+        QFile f(at("portable/config.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    const std::unique_ptr<ConfigFile> installed =
+        OpenConfigIni(AppLocations::ForExecutableFolder(at("installed")));
+    EXPECT_EQ(installed->FileName(), at("home/.config/QVImpKardelo/config.ini"));
+    EXPECT_EQ(installed->ReadString("Cloud", "host", ""), "nuvola.example");
+    installed->WriteString("Cloud", "host", "mia.example");
+    EXPECT_EQ(installed->ReadString("Cloud", "host", ""), "mia.example");
+    EXPECT_EQ(installed->FileHolding("Cloud", "host"), installed->FileName());
+
+    const std::unique_ptr<ConfigFile> portable =
+        OpenConfigIni(AppLocations::ForExecutableFolder(at("portable")));
+    EXPECT_TRUE(portable->DefaultFiles().isEmpty());
+    EXPECT_EQ(portable->ReadString("Cloud", "host", "nessuno"), "nessuno");
 }

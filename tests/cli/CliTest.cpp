@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "common/ProgramVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(Cli, HelpVersionAndUnknownCommand) {
 
     CliRun version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.startsWith("qvimp " QV_VERSION));
+    EXPECT_TRUE(version.out.startsWith("qvimp " + programVersion() + "\n"));
 
     CliRun unknown = runCli({"frobnicate"});
     EXPECT_EQ(unknown.status, 2);

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "common/ProgramVersion.h"
 #include "support/TempFirebird.h"
 
 #include <QJsonArray>
@@ -60,7 +61,7 @@ void ImportFromFolder(Practice& p, const QString& folder, const QStringList& env
     EXPECT_EQ(json["target"].toObject()["file"].toString(), target);
     // Which build made the move.
     EXPECT_EQ(json["program"].toObject()["name"].toString(), "qvimp");
-    EXPECT_EQ(json["program"].toObject()["version"].toString(), QV_VERSION);
+    EXPECT_EQ(json["program"].toObject()["version"].toString(), programVersion());
 
     // The same-database check takes such a name too.
     const QString link = folder + "/stesso.fdb";

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "common/ProgramVersion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +61,7 @@ TEST(PatientImportCommand, SamplePracticeArrivesWithItsRefusedRowsListed) {
 
     const QJsonObject json = readJson(report);
     EXPECT_EQ(json["command"].toString(), "pazienti");
-    EXPECT_EQ(json["program"].toObject()["version"].toString(), QV_VERSION);
+    EXPECT_EQ(json["program"].toObject()["version"].toString(), programVersion());
     EXPECT_EQ(json["status"].toInt(), 3);
     EXPECT_TRUE(json["completed"].toBool());
     // What scripts read keeps the run's own sentence.

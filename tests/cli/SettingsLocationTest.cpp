@@ -21,11 +21,14 @@ struct CopiedQvimp {
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QString program() const { return path("bin/qvimp"); }
 
-    CliRun run(const QStringList& args, bool xdg) const {
+    // configDirs: XDG_CONFIG_DIRS; empty leaves it as it is.
+    CliRun run(const QStringList& args, bool xdg, const QString& configDirs = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", path("home"));
         env.remove("XDG_CONFIG_HOME");
         env.remove("XDG_DATA_HOME");
+        if (!configDirs.isEmpty())
+            env.insert("XDG_CONFIG_DIRS", configDirs);
         if (xdg) {
             env.insert("XDG_CONFIG_HOME", path("cfg"));
             env.insert("XDG_DATA_HOME", path("data"));
@@ -90,5 +93,30 @@ TEST(SettingsLocation, BesideQvimpOrInTheUsersFolders) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.count("\"" + config + "\" is not a text file"), 1);
         EXPECT_TRUE(r.err.contains(databases + "/assente.fdb"));
+    }
+}
+
+// qvimp --version names each file of defaults for every account that it
+// reads, after the account's own file; a portable copy reads none.
+TEST(SettingsLocation, NamesTheSystemsDefaultsItReads) {
+    for (const bool portable : {false, true}) {
+        SCOPED_TRACE(portable ? "portable" : "installed");
+        CopiedQvimp q;
+        const QString there = q.path("etc1/QVImpKardelo/config.ini");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(there).absolutePath()));
+        ASSERT_TRUE(QFile(there).open(QIODevice::WriteOnly));
+        const QString own =
+            q.path(portable ? "bin/config.ini" : "home/.config/QVImpKardelo/config.ini");
+        if (portable)
+            ASSERT_TRUE(QFile(own).open(QIODevice::WriteOnly));
+        // etc2 holds no config.ini: nothing read there, nothing named.
+        const CliRun version = q.run({"--version"}, false, q.path("etc1") + ":" + q.path("etc2"));
+        EXPECT_EQ(version.status, 0);
+        const QString expected =
+            portable ? "Settings: " + own + "\nDatabases named without a folder: "
+                     : "Settings: " + own + "\nDefaults for every account: " + there +
+                           "\nDatabases named without a folder: ";
+        EXPECT_TRUE(version.out.contains(expected)) << version.out.toStdString();
+        EXPECT_FALSE(version.out.contains("etc2")) << version.out.toStdString();
     }
 }

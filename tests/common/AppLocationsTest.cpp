@@ -83,3 +83,40 @@ TEST(AppLocations, WithoutOneTheUsersFoldersHoldEverything) {
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(where.ConfigIni()).absolutePath()));
     }
 }
+
+// Defaults for every account are looked for in each system configuration
+// folder, the weightiest first, /etc/xdg when none is named; a portable copy
+// looks for none, so a copy on a stick is the same on every computer.
+TEST(AppLocations, TheSystemsConfigurationFoldersHoldDefaults) {
+    const struct {
+        const char* what;
+        const char* dirs; // XDG_CONFIG_DIRS below the scratch folder; nullptr: unset
+        bool portable;
+        QStringList expected; // below the scratch folder unless absolute
+    } cases[] = {
+        {"unset", nullptr, false, {"/etc/xdg/QVImpKardelo/config.ini"}},
+        {"two folders and a relative one",
+         "sys1:relative:sys2",
+         false,
+         {"sys1/QVImpKardelo/config.ini", "sys2/QVImpKardelo/config.ini"}},
+        {"portable", "sys1", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        if (c.dirs) {
+            QStringList dirs;
+            for (const QString& d : QString::fromLatin1(c.dirs).split(':'))
+                dirs << (d == "relative" ? d : s.path(d));
+            s.env.set("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(':')));
+        } else {
+            s.env.unset("XDG_CONFIG_DIRS");
+        }
+        if (c.portable)
+            ASSERT_TRUE(QFile(s.path("bin/config.ini")).open(QIODevice::WriteOnly));
+        QStringList expected;
+        for (const QString& e : c.expected)
+            expected << (e.startsWith('/') ? e : s.path(e));
+        EXPECT_EQ(s.bin().SystemConfigInis(), expected);
+    }
+}

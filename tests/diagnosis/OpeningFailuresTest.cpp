@@ -1,5 +1,6 @@
 #include "diagnosis/DiagnosisSupport.h"
 
+#include "common/AppLocations.h"
 #include "common/Translations.h"
 #include "diagnosis/Diagnosis.h"
 #include "diagnosis/DiagnosisText.h"
@@ -85,7 +86,8 @@ TEST(OpeningFailures, EmbeddedEngineTellsTheSituationAndItsFacts) {
         {"no such file",
          [](const QString& folder) { return QDir(folder).filePath("assente.fdb"); },
          Situation::FileMissing,
-         {"There is no file", "assente.fdb", "beside qvimp"}},
+         {"There is no file", "assente.fdb",
+          "looked for in the folder \"" + AppLocations::Current().DatabaseFolder() + "\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

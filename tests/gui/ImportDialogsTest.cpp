@@ -689,18 +689,27 @@ TEST(ImportProgress, ATrialSaysSoAndCountsItsOwnSteps) {
     EXPECT_TRUE(real.LabelTrial->isHidden());
 }
 
-// Where no program shows folders, the button says where the reports are.
+// Where no program shows folders or PDF files, the buttons say where the
+// files are, on a line of their own, and what to do.
 TEST(ImportSummaryDialog, AFolderThatCannotBeShownIsNamed) {
     auto prompts = std::make_shared<ScriptedUiPrompts>();
     prompts->folderOpens = false;
     RunOutcome outcome;
     outcome.reportFile = "/tmp/rapporti/2026-01-01_10-00-00_pazienti.json";
+    outcome.certificateFile = "/tmp/rapporti/2026-01-01_10-00-00_pazienti.pdf";
     TImportSummaryDlg d(LeftBehind(), outcome, prompts, nullptr);
     d.ButtonOpenFolder->click();
-    ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_TRUE(prompts->messages[0].endsWith("I rapporti sono nella cartella /tmp/rapporti"))
-        << prompts->messages[0].toStdString();
-    EXPECT_EQ(prompts->kinds, std::vector<MessageKind>{MessageKind::Warning});
+    d.ButtonOpenCertificate->click();
+    ASSERT_EQ(prompts->messages.size(), 2);
+    for (const QString& what : {"I rapporti sono nella cartella\n/tmp/rapporti\n",
+                                "Aprirla a mano con il gestore dei file", "xdg-utils"})
+        EXPECT_TRUE(prompts->messages[0].contains(what)) << prompts->messages[0].toStdString();
+    for (const QString& what :
+         {"Il verbale è il file\n/tmp/rapporti/2026-01-01_10-00-00_pazienti.pdf\n",
+          "Aprirlo a mano con un lettore di PDF", "xdg-utils"})
+        EXPECT_TRUE(prompts->messages[1].contains(what)) << prompts->messages[1].toStdString();
+    EXPECT_EQ(prompts->kinds,
+              (std::vector<MessageKind>{MessageKind::Warning, MessageKind::Warning}));
 }
 
 // Without refused rows the summary holds its texts together: no blank band

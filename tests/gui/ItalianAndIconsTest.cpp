@@ -81,12 +81,16 @@ TEST(ItalianWindow, EachKindOfMessageHasItsIcon) {
     };
     for (const Case& c : cases) {
         QMessageBox::Icon seen = QMessageBox::NoIcon;
+        Qt::TextInteractionFlags flags;
         qvtest::ModalWatch<QMessageBox> boxes({[&](QMessageBox& box) {
             seen = box.icon();
+            flags = box.textInteractionFlags();
             box.button(QMessageBox::Ok)->click();
         }});
         prompts.ShowMessage(nullptr, "testo", c.kind);
         EXPECT_EQ(seen, c.icon) << int(c.kind);
+        // The folder a message names can be copied.
+        EXPECT_TRUE(flags & Qt::TextSelectableByMouse) << int(c.kind);
     }
     QMessageBox::Icon asked = QMessageBox::NoIcon;
     qvtest::ModalWatch<QMessageBox> boxes({[&](QMessageBox& box) {

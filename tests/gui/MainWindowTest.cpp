@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "ScriptedUiPrompts.h"
 #include "common/AppLocations.h"
+#include "common/ProgramVersion.h"
 #include "db/DateTimeFormat.h"
 #include "db/Value.h"
 #include "gui/OpenDatabaseDlg.h"
@@ -367,16 +368,19 @@ TEST_F(WindowFixture, PathsInTheInstructionsStayOnOneLine) {
     EXPECT_FALSE(form.RichEdit1->textCursor().selectedText().contains(QChar(0x2060)));
 }
 
-// The window says where it reads config.ini from, beside its tabs and
-// without taking their room; the whole path is in the tooltip.
-TEST_F(WindowFixture, SaysWhereItReadsItsSettingsFrom) {
+// The window says where it reads config.ini from and which build it is,
+// beside its tabs and without taking their room; the whole path is in the
+// tooltip.
+TEST_F(WindowFixture, SaysWhereItReadsItsSettingsFromAndItsVersion) {
     auto* tabs = Find<QTabWidget>("PageControl1");
     auto* label = Find<QLabel>("SettingsLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(tabs->cornerWidget(), label);
     const QString settings = AppLocations::Current().ConfigIni();
-    EXPECT_EQ(label->toolTip(), "Impostazioni lette da " + settings);
+    EXPECT_EQ(label->toolTip(),
+              "Impostazioni lette da " + settings + "\nQVImpKardelo versione " + programVersion());
     EXPECT_TRUE(label->text().startsWith("Impostazioni: ")) << label->text().toStdString();
-    EXPECT_TRUE(label->text().endsWith("config.ini")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith("config.ini · v" + programVersion()))
+        << label->text().toStdString();
     EXPECT_LE(tabs->tabBar()->sizeHint().width() + label->sizeHint().width(), form.width());
 }

@@ -1,5 +1,6 @@
 #include "migration/certificate/Certificate.h"
 
+#include "common/ProgramVersion.h"
 #include "common/SameFile.h"
 #include "db/Connection.h"
 #include "migration/certificate/CertificateDocument.h"
@@ -96,7 +97,7 @@ bool MigrationCertificate::write(QString* error) {
         }
     facts_.ended = QDateTime::currentDateTime();
     const QString heading = QStringLiteral("%1 · QVImpKardelo %2 · %3")
-                                .arg(certificateTitle(), QStringLiteral(QV_VERSION),
+                                .arg(certificateTitle(), programVersion(),
                                      QLocale().toString(facts_.started, QLocale::ShortFormat));
     const QString footing =
         facts_.target.sha256.isEmpty()

@@ -1,5 +1,6 @@
 #include "migration/certificate/CertificateDocument.h"
 
+#include "common/ProgramVersion.h"
 #include "migration/certificate/BarChart.h"
 #include "migration/certificate/CertificateOutcome.h"
 #include "migration/certificate/DifferenceWording.h"
@@ -112,9 +113,8 @@ QString fileCell(const DatabaseFileFacts& f, bool read, bool comparison) {
 
 QString runSection(const CertificateFacts& f) {
     QList<QStringList> rows;
-    rows << QStringList{
-        h(Text::tr("Program")),
-        h(QStringLiteral("QVImpKardelo %1 (%2)").arg(QStringLiteral(QV_VERSION), f.program))};
+    rows << QStringList{h(Text::tr("Program")),
+                        h(QStringLiteral("QVImpKardelo %1 (%2)").arg(programVersion(), f.program))};
     rows << QStringList{h(Text::tr("Started")), h(when(f.started))};
     rows << QStringList{h(Text::tr("Ended")), h(when(f.ended))};
     rows << QStringList{h(Text::tr("Account")), h(f.account)};

@@ -1,5 +1,7 @@
 #include "migration/certificate/PdfPages.h"
 
+#include "common/ProgramVersion.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
@@ -37,7 +39,7 @@ bool PdfPages::write(const QString& path, const QString& title,
         writer.setPageMargins(QMarginsF(18, 22, 18, 20), QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("QVImpKardelo %1").arg(QStringLiteral(QV_VERSION)));
+        writer.setCreator(QStringLiteral("QVImpKardelo %1").arg(programVersion()));
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const qreal mm = writer.resolution() / 25.4;
 

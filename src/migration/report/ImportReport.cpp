@@ -1,5 +1,6 @@
 #include "migration/report/ImportReport.h"
 
+#include "common/ProgramVersion.h"
 #include "migration/report/ComparisonReport.h"
 #include "migration/report/RefusedRowJson.h"
 
@@ -79,7 +80,7 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
 
 QJsonObject programJson() {
     return QJsonObject{{QStringLiteral("name"), QCoreApplication::applicationName()},
-                       {QStringLiteral("version"), QStringLiteral(QV_VERSION)}};
+                       {QStringLiteral("version"), programVersion()}};
 }
 
 QJsonObject startedReportJson(const ReportRun& run) {
