@@ -20,7 +20,9 @@ if(QV_GIT)
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT failed)
       string(APPEND version "+g${commit}")
-      execute_process(COMMAND "${QV_GIT}" status --porcelain WORKING_DIRECTORY "${SOURCE_DIR}"
+      # Without the index lock, which a commit under way may hold.
+      execute_process(COMMAND "${QV_GIT}" --no-optional-locks status --porcelain
+                      WORKING_DIRECTORY "${SOURCE_DIR}"
                       RESULT_VARIABLE failed OUTPUT_VARIABLE changes ERROR_QUIET)
       if(failed OR NOT changes STREQUAL "")
         string(APPEND version "-dirty")

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -43,6 +44,21 @@
 
 namespace {
 constexpr int PatientPageBorder = 8;
+
+// The settings file and the version in the given room: the path gives way in
+// the middle, then the heading, so that the file's name and the version stay.
+QString SettingsCorner(const QFontMetrics& metrics, int room, const QString& settings) {
+    const QString heading = TForm1::tr("Impostazioni: ");
+    const QString version = TForm1::tr(" · v%1").arg(programVersion());
+    const QString name = QFileInfo(settings).fileName();
+    for (const QString& before : {heading, QString()}) {
+        const QString path = metrics.elidedText(settings, Qt::ElideMiddle,
+                                                room - metrics.horizontalAdvance(before + version));
+        if (path.endsWith(name))
+            return before + path + version;
+    }
+    return QStringLiteral("…/") + name + version;
+}
 constexpr int CoolBarHeight = 27;
 
 template <typename W> W* Named(W* widget, const char* name) {
@@ -140,11 +156,8 @@ TForm1::TForm1(std::shared_ptr<UiPrompts> prompts, QWidget* parent)
     const QString settings = where.ConfigIni();
     SettingsLabel = Named(new QLabel(PageControl1), "SettingsLabel");
     const QFontMetrics metrics = SettingsLabel->fontMetrics();
-    const QString version = tr(" · v%1").arg(programVersion());
-    SettingsLabel->setText(metrics.elidedText(tr("Impostazioni: %1").arg(settings), Qt::ElideMiddle,
-                                              width() - PageControl1->tabBar()->sizeHint().width() -
-                                                  22 - metrics.horizontalAdvance(version)) +
-                           version);
+    SettingsLabel->setText(SettingsCorner(
+        metrics, width() - PageControl1->tabBar()->sizeHint().width() - 22, settings));
     QStringList tip{tr("Impostazioni lette da %1").arg(settings)};
     for (const QString& defaults : where.SystemConfigInisThere())
         tip << tr("Valori predefiniti per tutti gli account letti da %1").arg(defaults);

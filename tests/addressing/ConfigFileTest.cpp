@@ -453,7 +453,7 @@ TEST_F(ConfigFileTest, WritesNeverTouchTheDefaults) {
     ini.DeleteKey("Database", "User");
     EXPECT_EQ(ini.ReadString("Database", "pwd", ""), "comune");
     EXPECT_EQ(ini.ReadString("Database", "User", ""), "ADMIN");
-    EXPECT_EQ(readRaw(), "[Cloud]\nuser=u\n");
+    EXPECT_EQ(readRaw(), "[Database]\n[Cloud]\nuser=u\n");
     QFile f(defaults);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), text);

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "common/ProgramVersion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@ TEST(PriceListCommand, SamplePriceListsReplaceTheTargetOnes) {
     EXPECT_FALSE(r.out.contains("terminata con successo"));
 
     const QJsonObject json = readJson(report);
+    EXPECT_EQ(json["program"].toObject()["version"].toString(), programVersion());
     const QJsonArray tables = json["tables"].toArray();
     ASSERT_EQ(tables.size(), 3);
     qint64 refused = 0;

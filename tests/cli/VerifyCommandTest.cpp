@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "common/ProgramVersion.h"
 #include "db/catalogue/CatalogueNames.h"
 
 #include <QJsonArray>
@@ -133,6 +134,8 @@ TEST_F(VerifyCommand, ImportedPracticeHoldsWhatTheSourceCarriesButTheRefusedRows
     const QJsonObject json = readJson(report);
     EXPECT_TRUE(json["clean"].toBool());
     EXPECT_EQ(unexplained(json), QStringList());
+    // Which build made the proof.
+    EXPECT_EQ(json["program"].toObject()["version"].toString(), programVersion());
 
     // Every refused row, and nothing else, shows as missing with the import's reason.
     QStringList reasons;

@@ -1,6 +1,7 @@
 #include "OpenFlowDriver.h"
 #include "PracticeFiles.h"
 #include "ScriptedUiPrompts.h"
+#include "common/ProgramVersion.h"
 #include "db/DateTimeFormat.h"
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
@@ -596,6 +597,8 @@ TEST_F(WindowImport, EveryRunLeavesItsReportBesideConfigIni) {
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         const QJsonObject report = QJsonDocument::fromJson(saved.readAll()).object();
         EXPECT_EQ(report["command"].toString(), c.command);
+        // Which build made the move.
+        EXPECT_EQ(report["program"].toObject()["version"].toString(), programVersion());
         EXPECT_EQ(report["status"].toInt(), c.status);
         EXPECT_TRUE(report["completed"].toBool());
         EXPECT_EQ(report["refused"].toArray().size(), c.refused);

@@ -379,7 +379,7 @@ TEST_F(WindowFixture, SaysWhereItReadsItsSettingsFromAndItsVersion) {
     const QString settings = AppLocations::Current().ConfigIni();
     EXPECT_EQ(label->toolTip(),
               "Impostazioni lette da " + settings + "\nQVImpKardelo versione " + programVersion());
-    EXPECT_TRUE(label->text().startsWith("Impostazioni: ")) << label->text().toStdString();
+    // The file's name and the version stay in sight, however long the path.
     EXPECT_TRUE(label->text().endsWith("config.ini · v" + programVersion()))
         << label->text().toStdString();
     EXPECT_LE(tabs->tabBar()->sizeHint().width() + label->sizeHint().width(), form.width());
