@@ -888,6 +888,14 @@
         <source>Give the account %1 write permission on that folder, or leave the environment variable FIREBIRD_LOCK unset: each account&apos;s engine then uses a private folder of its own (QVImpKardelo/firebird-lock in XDG_RUNTIME_DIR, else qvimpkardelo-UID in the temporary folder).</source>
         <translation>Dare all&apos;account %1 il permesso di scrittura su quella cartella, oppure lasciare vuota la variabile d&apos;ambiente FIREBIRD_LOCK: il motore di ogni account usa allora una cartella privata tutta sua (QVImpKardelo/firebird-lock in XDG_RUNTIME_DIR, altrimenti qvimpkardelo-UID nella cartella temporanea).</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; is in use by another program or another account on this machine, whose engine keeps it to itself: the engine inside this program cannot open it at the same time.</source>
+        <translation>Il file &quot;%1&quot; è in uso da un altro programma o da un altro account su questo computer, il cui motore lo tiene per sé: il motore interno di questo programma non può aprirlo nello stesso momento.</translation>
+    </message>
+    <message>
+        <source>Close the program that has it open (the target product, or this program under another account), then run again.</source>
+        <translation>Chiudere il programma che lo tiene aperto (il prodotto di destinazione, o questo programma sotto un altro account), poi ripetere.</translation>
+    </message>
 </context>
 <context>
     <name>DiaryVerdict</name>

@@ -76,11 +76,18 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
                 if (!h.server())
                     return Situation::HeldByProgram;
             }
-            // Another account's open files are hidden; its imports are not.
+            // Another account's open files are hidden; its processes are not.
             if (!d.holder) {
-                d.otherAccounts = otherAccountsImports();
+                bool server = false;
+                for (const Holder& h : otherAccountsCandidates()) {
+                    if (h.ours())
+                        d.otherAccounts.append(h);
+                    server = server || h.server();
+                }
                 if (!d.otherAccounts.isEmpty())
                     return Situation::HeldByAccount;
+                if (!server)
+                    return Situation::HeldByOther;
             }
         }
         return Situation::HeldByServer;

@@ -102,6 +102,13 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                 tr("Wait until the other account's import has ended, or its window has closed "
                    "the file, then run again.")};
     }
+    case Situation::HeldByOther:
+        return {tr("The file \"%1\" is in use by another program or another account on this "
+                   "machine, whose engine keeps it to itself: the engine inside this program "
+                   "cannot open it at the same time.")
+                    .arg(d.file),
+                tr("Close the program that has it open (the target product, or this program "
+                   "under another account), then run again.")};
     case Situation::HeldByProgram:
         return {tr("The file \"%1\" is open in another program on this machine (%2), whose own "
                    "engine keeps it to itself.")

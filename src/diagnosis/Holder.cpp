@@ -74,8 +74,8 @@ QList<Holder> localFileHolders(const QString& path) {
     return holders;
 }
 
-QList<Holder> otherAccountsImports() {
-    QList<Holder> imports;
+QList<Holder> otherAccountsCandidates() {
+    QList<Holder> candidates;
     const uint self = ::geteuid();
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -96,10 +96,10 @@ QList<Holder> otherAccountsImports() {
         h.account = process.owner();
         if (h.account.isEmpty())
             h.account = QString::number(process.ownerId());
-        if (h.ours())
-            imports.append(h);
+        if (h.ours() || h.server())
+            candidates.append(h);
     }
-    return imports;
+    return candidates;
 }
 
 } // namespace diagnosis

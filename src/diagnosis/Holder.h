@@ -29,8 +29,9 @@ struct Holder {
 // seen).
 QList<Holder> localFileHolders(const QString& path);
 
-// The imports of ours (the window, qvimp) that other accounts run on this
-// machine: which files they hold is theirs to see, not ours.
-QList<Holder> otherAccountsImports();
+// The imports of ours (the window, qvimp) and the Firebird servers that
+// other accounts run on this machine: which files they hold is theirs to
+// see, not ours.
+QList<Holder> otherAccountsCandidates();
 
 } // namespace diagnosis
