@@ -741,10 +741,6 @@
         <translation>Il motore non può usare la sua cartella dei lock &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Give the account %1 write permission on that folder, or name a folder it may write in the environment variable FIREBIRD_LOCK.</source>
-        <translation>Dare all&apos;account %1 il permesso di scrittura su quella cartella, oppure indicare una cartella in cui può scrivere nella variabile d&apos;ambiente FIREBIRD_LOCK.</translation>
-    </message>
-    <message>
         <source>The server refused the user %1 with the password given.</source>
         <translation>Il server ha rifiutato l&apos;utente %1 con la password indicata.</translation>
     </message>
@@ -876,12 +872,39 @@
         <source>Check the folder and the name; a name without a folder is looked for in the folder &quot;%1&quot;.</source>
         <translation>Verificare la cartella e il nome; un nome senza cartella viene cercato nella cartella &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; is in use by another program or another account on this machine: the engine inside this program cannot open it at the same time. Other accounts run this program (%2); which files they hold only they may see.</source>
+        <translation>Il file &quot;%1&quot; è in uso da un altro programma o da un altro account su questo computer: il motore interno di questo programma non può aprirlo nello stesso momento. Altri account usano questo programma (%2); quali file tengano aperti possono vederlo solo loro.</translation>
+    </message>
+    <message>
+        <source>Wait until the other account&apos;s import has ended, or its window has closed the file, then run again.</source>
+        <translation>Attendere che l&apos;importazione dell&apos;altro account termini, o che la sua finestra chiuda il file, poi ripetere.</translation>
+    </message>
+    <message>
+        <source>Give the account %1 write permission on that folder, or leave the environment variable FIREBIRD_LOCK unset: each account&apos;s engine then uses a private folder of its own (QVImpKardelo/firebird-lock in XDG_RUNTIME_DIR, else qvimpkardelo-UID in the temporary folder).</source>
+        <translation>Dare all&apos;account %1 il permesso di scrittura su quella cartella, oppure lasciare vuota la variabile d&apos;ambiente FIREBIRD_LOCK: il motore di ogni account usa allora una cartella privata tutta sua (QVImpKardelo/firebird-lock in XDG_RUNTIME_DIR, altrimenti qvimpkardelo-UID nella cartella temporanea).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is in use by another program or another account on this machine, whose engine keeps it to itself: the engine inside this program cannot open it at the same time.</source>
+        <translation>Il file &quot;%1&quot; è in uso da un altro programma o da un altro account su questo computer, il cui motore lo tiene per sé: il motore interno di questo programma non può aprirlo nello stesso momento.</translation>
+    </message>
+    <message>
+        <source>Close the program that has it open (the target product, or this program under another account), then run again.</source>
+        <translation>Chiudere il programma che lo tiene aperto (il prodotto di destinazione, o questo programma sotto un altro account), poi ripetere.</translation>
+    </message>
 </context>
 <context>
     <name>DiaryVerdict</name>
     <message>
         <source>the notes block %1 time(s)</source>
         <translation>il blocco delle note %1 volta/e</translation>
+    </message>
+</context>
+<context>
+    <name>EmbeddedEngine</name>
+    <message>
+        <source>The embedded engine is set to share database files between programs (ServerMode = %1 in %2): with a lock folder for each account, two accounts could write one file at once. Set ServerMode = Super there, or name in the environment variable FIREBIRD_LOCK the lock folder that every program opening these files uses.</source>
+        <translation>Il motore interno è impostato per condividere i file di database tra programmi (ServerMode = %1 in %2): con una cartella dei lock per ogni account, due account potrebbero scrivere nello stesso file nello stesso momento. Impostare lì ServerMode = Super, oppure indicare nella variabile d&apos;ambiente FIREBIRD_LOCK la cartella dei lock usata da ogni programma che apre questi file.</translation>
     </message>
 </context>
 <context>
@@ -1078,6 +1101,10 @@
         <source>%1, process %2</source>
         <translation>%1, processo %2</translation>
     </message>
+    <message>
+        <source>%1, process %2, account %3</source>
+        <translation>%1, processo %2, account %3</translation>
+    </message>
 </context>
 <context>
     <name>ImageComparison</name>
@@ -1153,6 +1180,37 @@
     <message>
         <source>Price-list import finished, but not everything was imported: %1.</source>
         <translation>Importazione Prestazioni terminata, ma non tutto è stato importato: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>LockFolder</name>
+    <message>
+        <source>Remove it (rm -r &quot;%1&quot;, as its owner or as administrator), or name a folder of your own in the environment variable FIREBIRD_LOCK.</source>
+        <translation>Rimuoverla (rm -r &quot;%1&quot;, come suo proprietario o come amministratore), oppure indicare una cartella propria nella variabile d&apos;ambiente FIREBIRD_LOCK.</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; cannot be made: %2.</source>
+        <translation>Impossibile creare la cartella dei lock del motore &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Impossibile leggere la cartella dei lock del motore &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; is a link, not a folder of this account&apos;s.</source>
+        <translation>La cartella dei lock del motore &quot;%1&quot; è un collegamento, non una cartella di questo account.</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; is not a folder.</source>
+        <translation>La cartella dei lock del motore &quot;%1&quot; non è una cartella.</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; belongs to another account (%2).</source>
+        <translation>La cartella dei lock del motore &quot;%1&quot; appartiene a un altro account (%2).</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s lock folder &quot;%1&quot; cannot be made private: %2.</source>
+        <translation>Impossibile rendere privata la cartella dei lock del motore &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>

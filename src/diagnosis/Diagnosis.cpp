@@ -68,7 +68,7 @@ Diagnosis base(const db::DbError& error) {
 std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
     if (error.is(db::Fault::AlreadyOpened)) {
         // Who holds it, when this account may see the process.
-        if (!through(d))
+        if (!through(d)) {
             for (const Holder& h : localFileHolders(d.file)) {
                 d.holder = h;
                 if (h.ours())
@@ -76,6 +76,20 @@ std::optional<Situation> situationOf(const db::DbError& error, Diagnosis& d) {
                 if (!h.server())
                     return Situation::HeldByProgram;
             }
+            // Another account's open files are hidden; its processes are not.
+            if (!d.holder) {
+                bool server = false;
+                for (const Holder& h : otherAccountsCandidates()) {
+                    if (h.ours())
+                        d.otherAccounts.append(h);
+                    server = server || h.server();
+                }
+                if (!d.otherAccounts.isEmpty())
+                    return Situation::HeldByAccount;
+                if (!server)
+                    return Situation::HeldByOther;
+            }
+        }
         return Situation::HeldByServer;
     }
     if (const db::StatusEntry* ods = error.entry(db::Fault::WrongOds);

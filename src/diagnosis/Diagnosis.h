@@ -41,6 +41,9 @@ struct Diagnosis {
     // name, when the server runs here and there is one.
     QString localPath;
     std::optional<Holder> holder; // HeldByServer, HeldByImport, HeldByProgram: when seen
+    // HeldByAccount: this program's processes under other accounts, one of
+    // which may hold the file.
+    QList<Holder> otherAccounts;
 };
 
 // The usual port of a Firebird server.

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 
 namespace diagnosis {
 
@@ -90,6 +91,25 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                    "inside this program cannot open it at the same time.")
                     .arg(d.file, d.holder ? d.holder->text() : QString()),
                 tr("Wait for that import to end, then run again.")};
+    case Situation::HeldByAccount: {
+        QStringList others;
+        for (const Holder& h : d.otherAccounts)
+            others << h.text();
+        return {tr("The file \"%1\" is in use by another program or another account on this "
+                   "machine: the engine inside this program cannot open it at the same time. "
+                   "Other accounts run this program (%2); which files they hold only they may "
+                   "see.")
+                    .arg(d.file, others.join(QStringLiteral("; "))),
+                tr("Wait until the other account's import has ended, or its window has closed "
+                   "the file, then run again.")};
+    }
+    case Situation::HeldByOther:
+        return {tr("The file \"%1\" is in use by another program or another account on this "
+                   "machine, whose engine keeps it to itself: the engine inside this program "
+                   "cannot open it at the same time.")
+                    .arg(d.file),
+                tr("Close the program that has it open (the target product, or this program "
+                   "under another account), then run again.")};
     case Situation::HeldByProgram:
         return {tr("The file \"%1\" is open in another program on this machine (%2), whose own "
                    "engine keeps it to itself.")
@@ -166,8 +186,10 @@ Explanation DiagnosisText::explain(const Diagnosis& d, Door door) {
                     .arg(AppLocations::Current().DatabaseFolder())};
     case Situation::LockFolder:
         return {tr("The engine may not use its lock folder \"%1\".").arg(d.lockFolder),
-                tr("Give the account %1 write permission on that folder, or name a folder it may "
-                   "write in the environment variable FIREBIRD_LOCK.")
+                tr("Give the account %1 write permission on that folder, or leave the "
+                   "environment variable FIREBIRD_LOCK unset: each account's engine then uses a "
+                   "private folder of its own (QVImpKardelo/firebird-lock in XDG_RUNTIME_DIR, "
+                   "else qvimpkardelo-UID in the temporary folder).")
                     .arg(d.account)};
     case Situation::LoginRefused: {
         const QString what = tr("The server refused the user %1 with the password given.")

@@ -32,6 +32,11 @@ QString Holder::text() const {
         return {};
     if (!host.isEmpty())
         return QCoreApplication::translate("Holder", "%1 on %2").arg(n, host);
+    if (pid > 0 && !account.isEmpty())
+        return QCoreApplication::translate("Holder", "%1, process %2, account %3")
+            .arg(n)
+            .arg(pid)
+            .arg(account);
     if (pid > 0)
         return QCoreApplication::translate("Holder", "%1, process %2").arg(n).arg(pid);
     return n;
@@ -67,6 +72,34 @@ QList<Holder> localFileHolders(const QString& path) {
         }
     }
     return holders;
+}
+
+QList<Holder> otherAccountsCandidates() {
+    QList<Holder> candidates;
+    const uint self = ::geteuid();
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QFileInfo process(proc.filePath(entry));
+        if (process.ownerId() == self)
+            continue;
+        // Every account may read a process's name, not its open files.
+        QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        Holder h;
+        h.pid = pid;
+        h.program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        h.account = process.owner();
+        if (h.account.isEmpty())
+            h.account = QString::number(process.ownerId());
+        if (h.ours() || h.server())
+            candidates.append(h);
+    }
+    return candidates;
 }
 
 } // namespace diagnosis

@@ -6,6 +6,8 @@ namespace diagnosis {
 enum class Situation {
     HeldByServer,     // a server on this machine holds the file the embedded engine wants
     HeldByImport,     // another import of ours on this machine holds it
+    HeldByAccount,    // an import of ours under another account may hold it: it is not seen
+    HeldByOther,      // a process not seen holds it, and no server runs here
     HeldByProgram,    // another program on this machine holds it with its own engine
     OlderStructure,   // an older engine made the file
     NewerStructure,   // a newer engine made the file

@@ -12,12 +12,13 @@ using diagnosis::Situation;
 
 namespace {
 
-QString heldWords(Situation s, std::optional<Holder> holder) {
+QString heldWords(Situation s, std::optional<Holder> holder, const QList<Holder>& others = {}) {
     diagnosis::Diagnosis d;
     d.situation = s;
     d.file = "/dati/quelvar_pazienti.fdb";
     d.role = db::DatabaseRole::Target;
     d.holder = std::move(holder);
+    d.otherAccounts = others;
     const diagnosis::Explanation e = diagnosis::DiagnosisText::explain(d, Door::CommandLine);
     return e.what + QLatin1Char('\n') + e.remedy;
 }
@@ -55,6 +56,22 @@ TEST(HolderWording, NamesTheLikelyHolderOnce) {
          {"Firebird server", "--target-host localhost"},
          {"import"},
          {"--target-host localhost"}},
+        {"file held, as it may be, by imports other accounts run here",
+         [] {
+             return heldWords(
+                 Situation::HeldByAccount, std::nullopt,
+                 {Holder{"qvimp", "", 4021, "anna"}, Holder{"QVImpKardelo", "", 77, "root"}});
+         },
+         {"in use by another program or another account",
+          "(qvimp, process 4021, account anna; QVImpKardelo, process 77, account root)",
+          "Wait until the other account's import has ended"},
+         {"--target-host", "server"},
+         {"qvimp, processo 4021, account anna"}},
+        {"file held by a process not seen, with no server here",
+         [] { return heldWords(Situation::HeldByOther, std::nullopt); },
+         {"in use by another program or another account", "Close the program"},
+         {"--target-host", "server", "()"},
+         {"un altro account"}},
         {"tables written by another import through a server",
          [] {
              return busyWords({Holder{"/usr/bin/qvimp", "studio-2", 0}});

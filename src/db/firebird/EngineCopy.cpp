@@ -1,6 +1,7 @@
 #include "db/EngineCopy.h"
 
 #include "db/ConnectionParams.h"
+#include "db/firebird/EmbeddedEngine.h"
 #include "db/firebird/FbApi.h"
 
 #include <QByteArray>
@@ -25,6 +26,10 @@ bool stillRunning(unsigned char item) {
 }
 
 fb::Ref<IService> attachServices(const ConnectionParams& params) {
+    if (const QString refusal = fb::embeddedRefusal(); !refusal.isEmpty())
+        throw DbError(
+            QCoreApplication::translate("EngineCopy", "Cannot reach the engine's services") +
+            QStringLiteral(":\n") + refusal);
     fb::Status st;
     fb::Ref<IXpbBuilder> spb(
         fb::util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_ATTACH, nullptr, 0));

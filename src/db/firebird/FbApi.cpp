@@ -1,6 +1,7 @@
 #include "db/firebird/FbApi.h"
 
 #include "db/firebird/ConnectionText.h"
+#include "db/firebird/EmbeddedEngine.h"
 
 #include <QStringList>
 #include <vector>
@@ -8,8 +9,7 @@
 namespace db::fb {
 
 Firebird::IMaster* master() {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
-    return m;
+    return startClient();
 }
 
 Firebird::IUtil* util() {

@@ -1,6 +1,7 @@
 #include "db/firebird/FbSession.h"
 
 #include "db/FileNameEncoding.h"
+#include "db/firebird/EmbeddedEngine.h"
 #include <QCoreApplication>
 
 using namespace Firebird;
@@ -36,6 +37,23 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
         target = port > 0 ? QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(database_)
                           : host + QLatin1Char(':') + database_;
     }
+
+    const auto opening = [&](DbError error) {
+        OpeningFacts& facts = error.opening().emplace();
+        facts.file = database_;
+        facts.host = host;
+        facts.port = params.port();
+        facts.creating = create;
+        facts.user = params.value(QStringLiteral("user_name"));
+        return error;
+    };
+    const QString context =
+        (create ? QCoreApplication::translate("FbSession", "Cannot create database \"%1\"")
+                : QCoreApplication::translate("FbSession", "Cannot open database \"%1\""))
+            .arg(target);
+    if (!remote_)
+        if (const QString refusal = fb::embeddedRefusal(); !refusal.isEmpty())
+            throw opening(DbError(context + QStringLiteral(":\n") + refusal));
 
     fb::Status st;
     fb::Ref<IXpbBuilder> dpb(fb::util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
@@ -73,17 +91,7 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
             st.get(), path.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     if (st.failed()) {
         attachment_ = nullptr;
-        DbError error = st.error(
-            (create ? QCoreApplication::translate("FbSession", "Cannot create database \"%1\"")
-                    : QCoreApplication::translate("FbSession", "Cannot open database \"%1\""))
-                .arg(target));
-        OpeningFacts& facts = error.opening().emplace();
-        facts.file = database_;
-        facts.host = host;
-        facts.port = params.port();
-        facts.creating = create;
-        facts.user = params.value(QStringLiteral("user_name"));
-        throw error;
+        throw opening(st.error(context));
     }
 }
 
