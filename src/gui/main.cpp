@@ -3,12 +3,14 @@
 #include "gui/MainWindow.h"
 
 #include "common/LeakSuppressions.h"
+#include "common/StopSignals.h"
 #include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    StopSignals::TakeOnOwnThread();
     QApplication app(argc, argv);
     // After the application object, which applies the environment's locale.
     db::UseUtf8FileNames();
