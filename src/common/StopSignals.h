@@ -14,8 +14,9 @@ namespace StopSignals {
 
 // First thing in main(), before any thread starts: every later thread
 // inherits the blocked signals. Also ignores SIGPIPE, so that a reader gone
-// away fails a write instead of ending a run half way. A child process
-// starts with all of them as by default.
+// away fails a write instead of ending a run half way. A program started
+// through fork() (QProcess::startDetached, as a file manager is) starts
+// with all of them as by default.
 void TakeOnOwnThread();
 
 // While it lives, a stop signal calls the handler on the signals' own

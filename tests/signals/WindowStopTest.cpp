@@ -68,7 +68,7 @@ struct WindowStop : ::testing::Test {
 
     QJsonObject OnlyReport() {
         const QDir reports(folder.filePath("rapporti"));
-        const QStringList files = reports.entryList({"pazienti-*.json"}, QDir::Files);
+        const QStringList files = reports.entryList({"*_pazienti.json"}, QDir::Files);
         EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();
         if (files.size() != 1)
             return {};
