@@ -227,10 +227,6 @@ QString priceListUnknown(const QString& target, const QString& list) {
         .arg(target, list);
 }
 
-// Words for a run ended at once by a second Ctrl-C while the main thread
-// waits on the server, or on the engine inside this program, by where the
-// import stood. Worded before the run, in the operator's language; the
-// generators are filled in at the end.
 // Who asked the run to stop, by the signal that came.
 QString stoppedBy(int signal) {
     switch (signal) {
@@ -244,6 +240,10 @@ QString stoppedBy(int signal) {
     return Text::tr("stopped by the operator");
 }
 
+// Words for a run ended at once by a second Ctrl-C (or other stop signal)
+// while the main thread waits on the server, or on the engine inside this
+// program, by where the import stood. Worded before the run, in the operator's language; the
+// generators are filled in at the end.
 struct EndedAtOnce {
     QString error;      // how the run ended, after who stopped it: %1
     QString undone;     // nothing committed: the rows are undone
