@@ -283,10 +283,6 @@
         <translation>il file di rapporto &quot;%1&quot; è uno dei database dell&apos;importazione</translation>
     </message>
     <message>
-        <source>stopped by the operator; ended at once while waiting for the database server</source>
-        <translation>interrotta dall&apos;operatore; terminata subito mentre attendeva il server del database</translation>
-    </message>
-    <message>
         <source>%1 Run &quot;qvimp verifica&quot; with the same source and target to tell.</source>
         <translation>%1 Eseguire &quot;qvimp verifica&quot; con la stessa origine e la stessa destinazione per saperlo.</translation>
     </message>
@@ -375,10 +371,6 @@
         <translation>il server annulla le righe che l&apos;importazione non aveva confermato, ma %1</translation>
     </message>
     <message>
-        <source>stopped by the operator; ended at once while the database engine in this program was still at work</source>
-        <translation>interrotta dall&apos;operatore; terminata subito mentre il motore del database in questo programma stava ancora lavorando</translation>
-    </message>
-    <message>
         <source>the rows the run had not committed are not in the %1: the engine discards them when the file is next opened</source>
         <translation>le righe che l&apos;importazione non aveva confermato non sono nel %1: il motore le scarta alla prossima apertura del file</translation>
     </message>
@@ -413,6 +405,22 @@
     <message>
         <source>the commit of the price list %2 had been sent: whether %2 in the %1 was filled or left empty is unknown (outcome unknown). The price lists before it were replaced and filled, those after it are as they were. Run &quot;qvimp prezzi&quot; again to replace them all</source>
         <translation>la conferma del prezziario %2 era stata inviata: non si sa se %2 nel %1 è stato riempito o è rimasto vuoto (esito sconosciuto). I prezziari precedenti sono stati sostituiti e riempiti, i successivi sono rimasti com&apos;erano. Eseguire di nuovo &quot;qvimp prezzi&quot; per sostituirli tutti</translation>
+    </message>
+    <message>
+        <source>stopped by SIGTERM (the system or another program asked qvimp to end)</source>
+        <translation>interrotta da SIGTERM (il sistema o un altro programma ha chiesto a qvimp di terminare)</translation>
+    </message>
+    <message>
+        <source>stopped by SIGHUP (the terminal of qvimp was closed)</source>
+        <translation>interrotta da SIGHUP (il terminale di qvimp è stato chiuso)</translation>
+    </message>
+    <message>
+        <source>%1; ended at once while waiting for the database server</source>
+        <translation>%1; terminata subito mentre attendeva il server del database</translation>
+    </message>
+    <message>
+        <source>%1; ended at once while the database engine in this program was still at work</source>
+        <translation>%1; terminata subito mentre il motore del database in questo programma stava ancora lavorando</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,7 @@
 #include "migration/run/TrialCopyFailed.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -226,12 +227,25 @@ QString priceListUnknown(const QString& target, const QString& list) {
         .arg(target, list);
 }
 
-// Words for a run ended at once by a second Ctrl-C while the main thread
-// waits on the server, or on the engine inside this program, by where the
-// import stood. Worded before the run, in the operator's language; the
+// Who asked the run to stop, by the signal that came.
+QString stoppedBy(int signal) {
+    switch (signal) {
+    case SIGTERM:
+        return Text::tr("stopped by SIGTERM (the system or another program asked qvimp to end)");
+    case SIGHUP:
+        return Text::tr("stopped by SIGHUP (the terminal of qvimp was closed)");
+    default:
+        break;
+    }
+    return Text::tr("stopped by the operator");
+}
+
+// Words for a run ended at once by a second Ctrl-C (or other stop signal)
+// while the main thread waits on the server, or on the engine inside this
+// program, by where the import stood. Worded before the run, in the operator's language; the
 // generators are filled in at the end.
 struct EndedAtOnce {
-    QString error;      // what ended the run
+    QString error;      // how the run ended, after who stopped it: %1
     QString undone;     // nothing committed: the rows are undone
     QString generators; // ... but not the generators: %1 is their list
     QString unknown;    // the commit was sent: its outcome unknown
@@ -254,16 +268,15 @@ struct EndedAtOnce {
                                        "on than before the run: %1. %2")
                                   .arg(QStringLiteral("%1"), generatorsAheadAdvice());
         if (throughServer) {
-            error = Text::tr("stopped by the operator; ended at once while waiting for the "
-                             "database server");
+            error = Text::tr("%1; ended at once while waiting for the database server");
             undone = Text::tr("the server undoes what the run had not committed");
             generators =
                 Text::tr("the server undoes the rows the run had not committed, but %1").arg(ahead);
         } else {
             // The engine ends with this process; the uncommitted rows stay
             // in the file as a dead transaction's, never read as data.
-            error = Text::tr("stopped by the operator; ended at once while the database engine "
-                             "in this program was still at work");
+            error = Text::tr("%1; ended at once while the database engine in this program was "
+                             "still at work");
             undone = Text::tr("the rows the run had not committed are not in the %1: the engine "
                               "discards them when the file is next opened")
                          .arg(target);
@@ -366,6 +379,12 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
         module.progress = [&](const migration::ImportProgress& p) { printer.update(p); };
         // Worded before the run: the words are needed while the main thread waits.
         const EndedAtOnce ended(targetRole, StopOnInterrupt::throughServer(module), !patientFile);
+        const QString stopWords[] = {stoppedBy(SIGINT), stoppedBy(SIGTERM), stoppedBy(SIGHUP)};
+        const auto stoppedText = [&stopWords](int signal) {
+            return signal == SIGTERM  ? stopWords[1]
+                   : signal == SIGHUP ? stopWords[2]
+                                      : stopWords[0];
+        };
         StopOnInterrupt stopOnInterrupt(module, [&] {
             // The main thread waits on a server that does not answer: the
             // report is written from here, and the process ends.
@@ -375,7 +394,8 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
             endedRun.outcomeUnknown = state == migration::CommitState::Sent;
             const QString left =
                 ended.left(state, module.generatorsBefore(), module.priceListCommitting());
-            endedRun.error = ended.error + QStringLiteral("; ") + left;
+            endedRun.error = ended.error.arg(stoppedText(stopOnInterrupt.signal())) +
+                             QStringLiteral("; ") + left;
             QString ignored;
             if (report)
                 report->write(migration::reportJson(endedRun, migration::ImportSummary()),
@@ -429,7 +449,7 @@ int ImportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
             run.outcomeUnknown = true;
             break;
         case End::Stopped:
-            error = Text::tr("stopped by the operator");
+            error = stoppedText(stopOnInterrupt.signal());
             break;
         case End::TrialCopyFailed:
             error = trialCopyMessage(*outcome.trialCopy(), targetRole);

@@ -2,32 +2,15 @@
 
 #include "migration/run/ImportModule.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-// The handler only writes to a pipe: cancelling a statement takes locks and
-// talks to the engine, which a signal handler must not do.
-std::atomic<int> wakeFd{-1};
-struct sigaction previousInt, previousTerm;
-
-constexpr char Interrupted = 's';
+// Not a signal number.
 constexpr char Quit = 'q';
-
-extern "C" void onInterrupt(int) {
-    const int saved = errno;
-    const int fd = wakeFd.load();
-    if (fd >= 0) {
-        const char c = Interrupted;
-        [[maybe_unused]] const ssize_t n = ::write(fd, &c, 1);
-    }
-    errno = saved;
-}
 
 void say(const QByteArray& text) {
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.constData(), text.size());
@@ -62,25 +45,22 @@ StopOnInterrupt::StopOnInterrupt(migration::ImportModule& module, std::function<
         pipe_[0] = pipe_[1] = -1;
         return;
     }
-    wakeFd.store(pipe_[1]);
     watcher_ = std::thread([this] { watch(); });
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInt);
-    sigaction(SIGTERM, &action, &previousTerm);
+    // The signals' thread only writes to the pipe: cancelling a statement
+    // can wait on a frozen server, and a second signal must still come.
+    handler_.emplace([fd = pipe_[1]](int signal) {
+        const char c = static_cast<char>(signal);
+        [[maybe_unused]] const ssize_t n = ::write(fd, &c, 1);
+    });
 }
 
 StopOnInterrupt::~StopOnInterrupt() {
     if (pipe_[1] < 0)
         return;
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
+    handler_.reset();
     const char c = Quit;
     [[maybe_unused]] const ssize_t n = ::write(pipe_[1], &c, 1);
     watcher_.join();
-    wakeFd.store(-1);
     ::close(pipe_[0]);
     ::close(pipe_[1]);
 }
@@ -103,6 +83,7 @@ void StopOnInterrupt::watch() {
         if (::read(pipe_[0], &c, 1) != 1 || c == Quit)
             return;
         if (++interrupts == 1) {
+            signal_.store(c);
             module_.requestStop();
         } else {
             if (endNow_)

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "common/StopSignals.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace migration {
 class ImportModule;
 }
 
-// While it lives, Ctrl-C (or SIGTERM) asks the import to stop: before its
-// next row, and the statement the engine is running is cancelled. When the
-// run has not ended within a few seconds, the operator is told what it waits
-// for and that a second Ctrl-C ends at once; that one calls endNow (from
-// another thread) and ends the process with status 1.
+// While it lives, Ctrl-C (or SIGTERM, SIGHUP) asks the import to stop:
+// before its next row, and the statement the engine is running is
+// cancelled. When the run has not ended within a few seconds, the operator
+// is told what it waits for and that a second Ctrl-C ends at once; that one
+// (or any second stop signal) calls endNow (from another thread) and ends
+// the process with status 1.
 class StopOnInterrupt {
     Q_DECLARE_TR_FUNCTIONS(StopOnInterrupt)
 
@@ -32,6 +37,9 @@ public:
     // Whether a database of the module's run is opened through a server.
     static bool throughServer(const migration::ImportModule& module);
 
+    // The signal that asked the run to stop; 0 before one came.
+    int signal() const { return signal_.load(); }
+
 private:
     void watch();
 
@@ -40,4 +48,6 @@ private:
     const QByteArray waiting_; // worded before the wait, in the operator's language
     int pipe_[2] = {-1, -1};
     std::thread watcher_;
+    std::atomic<int> signal_{0};
+    std::optional<StopSignals::Handler> handler_;
 };

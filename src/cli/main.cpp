@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
-#include "cli/InterruptThread.h"
 #include "common/LeakSuppressions.h"
+#include "common/StopSignals.h"
 #include "common/Translations.h"
 #include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
@@ -30,7 +30,7 @@ void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& conte
 } // namespace
 
 int main(int argc, char** argv) {
-    TakeInterruptsOnOwnThread();
+    StopSignals::TakeOnOwnThread();
     // The certificate's fonts need a GUI application object; qvimp shows no
     // window, so it never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -139,24 +139,42 @@ void TImportProgressDlg::ButtonStopClick() {
         question = tr("Interrompere l'importazione?\n"
                       "Si ferma prima della riga successiva; nel frattempo resta ferma.");
     asking_ = true;
+    askedSaving_ = saving;
     // The run stands still while the operator reads: not work for the pace.
     QElapsedTimer asked;
     asked.start();
     const bool yes = !prompts_ || prompts_->AskWarning(this, question);
     askedMs_ += asked.elapsed();
     asking_ = false;
-    // A run that ended while the operator read has nothing left to stop.
-    if (yes && !finishPending_) {
-        stopAsked_ = true;
-        stoppedAfterSaving_ = saving;
-        ButtonStop->setEnabled(false);
-        ShowStep(steps_.current(), reported_);
-        controls_.stop();
-    } else if (controls_.resume) {
+    // A run that ended while the operator read has nothing left to stop; one
+    // stopped meanwhile without asking nothing to resume.
+    if (!stopAsked_ && yes && !finishPending_)
+        Stop(saving);
+    else if (!stopAsked_ && controls_.resume)
         controls_.resume();
-    }
     if (finishPending_)
         Finish();
+}
+
+void TImportProgressDlg::StopWithoutAsking() {
+    if (!controls_.stop || stopAsked_ || finished_)
+        return;
+    if (!asking_) {
+        Stop(controls_.hold && controls_.hold());
+        return;
+    }
+    if (!finishPending_)
+        Stop(askedSaving_);
+    for (QDialog* question : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        question->reject();
+}
+
+void TImportProgressDlg::Stop(bool saving) {
+    stopAsked_ = true;
+    stoppedAfterSaving_ = saving;
+    ButtonStop->setEnabled(false);
+    ShowStep(steps_.current(), reported_);
+    controls_.stop();
 }
 
 void TImportProgressDlg::Finish() {

@@ -40,6 +40,9 @@ public:
 public slots:
     void SetProgress(const QString& table, qint64 done, qint64 total);
     void ButtonStopClick();
+    // The run stops as by "Sì" to the stop question, without asking; an open
+    // question is closed.
+    void StopWithoutAsking();
     // The run is over: the dialog closes, after the stop question if one is open.
     void Finish();
     // Ignored until Finish: Esc does not leave an import half watched.
@@ -50,6 +53,8 @@ protected:
 
 private:
     void ShowStep(int step, const QString& reported);
+    // saving: the data was already being saved, so only the comparison stops.
+    void Stop(bool saving);
 
     ImportSteps steps_;
     std::shared_ptr<UiPrompts> prompts_;
@@ -60,6 +65,7 @@ private:
     bool stopAsked_ = false;
     bool stoppedAfterSaving_ = false;
     bool asking_ = false;
+    bool askedSaving_ = false; // what the open question was about
     bool finishPending_ = false;
     bool finished_ = false;
 };

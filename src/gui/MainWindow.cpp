@@ -7,6 +7,7 @@
 #include "gui/ActionBinding.h"
 #include "gui/BackgroundImport.h"
 #include "gui/GuardText.h"
+#include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/OpenDatabaseDlg.h"
 #include "gui/OperatorText.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -570,8 +572,25 @@ void TForm1::Button2Click() {
               [this] { return module_.ImportaPrezziari(); });
 }
 
+void TForm1::CloseBySignal() {
+    if (closing_)
+        return;
+    closing_ = true;
+    // RunImport closes the window once the run has ended and its report is written.
+    if (auto* running = findChild<TImportProgressDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+        running->StopWithoutAsking();
+        return;
+    }
+    close();
+    // Ends the loops of the dialogs open too: their exec() returns as if cancelled.
+    QCoreApplication::quit();
+}
+
 void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
                        const std::function<migration::ImportSummary()>& import) {
+    // A question answered as the program ends starts nothing.
+    if (closing_)
+        return;
     ProgressView view{
         std::move(steps), prompts_,
         RunStopControls{
@@ -712,6 +731,11 @@ void TForm1::RunImport(RunOutcome::Import which, ImportSteps steps,
     }
     WriteReport(result, outcome, pendingReport, certificate);
     ActionAvviaUpdate();
+    if (closing_) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
     prompts_->ShowMessage(this, message, kind);
     TImportSummaryDlg dialog(std::move(summary), std::move(outcome), prompts_, this);
     dialog.exec();

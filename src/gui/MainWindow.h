@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addressing/ConfigFile.h"
+#include "common/StopSignals.h"
 #include "gui/ImportSteps.h"
 #include "gui/PathLabel.h"
 #include "gui/RunOutcome.h"
@@ -99,6 +100,10 @@ public slots:
     void ActionAvviaUpdate();
     void ActionProvaExecute();
     void Button2Click();
+    // SIGTERM, SIGHUP or SIGINT: a run stops as by "Sì" to the stop question,
+    // its report is written and the window closes without further questions;
+    // with no run it closes as by its close button, open dialogs and all.
+    void CloseBySignal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,4 +151,10 @@ private:
     // The last "Apri Config Kardelo" succeeded: the price-list import
     // connects it itself, so being connected says nothing.
     bool sourceConfigChosen_ = false;
+    bool closing_ = false; // a stop signal came
+    // Last: gone first, before a queued call could find the window half gone.
+    // The call comes from the signals' thread through the event queue.
+    StopSignals::Handler closeOnSignal_{[this](int) {
+        QMetaObject::invokeMethod(this, &TForm1::CloseBySignal, Qt::QueuedConnection);
+    }};
 };

@@ -5,12 +5,14 @@
 #include "gui/WindowCommandLine.h"
 
 #include "common/LeakSuppressions.h"
+#include "common/StopSignals.h"
 #include "common/UbsanReportPath.h"
 #include "db/FileNameEncoding.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    StopSignals::TakeOnOwnThread();
     {
         // --version and --help are answered before any window, by an
         // application object that needs no display.

@@ -5,6 +5,7 @@
 #include "gui/ImportProgressDlg.h"
 #include "gui/ImportSummaryDlg.h"
 #include "gui/ItalianTranslation.h"
+#include "gui/QtUiPrompts.h"
 #include "gui/RefusedRowsFile.h"
 #include "migration/MigrationTestSupport.h"
 #include "migration/run/ImportModule.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -552,6 +554,53 @@ TEST(ImportProgress, ARunThatEndsWhileAskedClosesAfterTheAnswer) {
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(resumes, 1);
     EXPECT_FALSE(d.stopAsked());
+}
+
+// Told to stop without asking (a stop signal came), the dialog stops the run
+// as "Sì" would, once: with no question asked, or, while the real question
+// is open, by closing it; the held run is never resumed.
+TEST(ImportProgress, AStopWithoutAskingStopsAsYesAndClosesAnOpenQuestion) {
+    struct Case {
+        const char* name;
+        bool questionOpen;
+        bool saving; // the run had begun saving when held
+        const char* label;
+    };
+    const Case cases[] = {
+        {"no question", false, false, "Interruzione in corso..."},
+        {"question open", true, false, "Interruzione in corso..."},
+        {"question open while saving", true, true, "Interruzione della verifica in corso..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int holds = 0, resumes = 0, stops = 0;
+        TImportProgressDlg d(nullptr, ImportSteps::PatientFile(true, false),
+                             std::make_shared<QtUiPrompts>(),
+                             RunStopControls{[&] {
+                                                 ++holds;
+                                                 return c.saving;
+                                             },
+                                             [&] { ++resumes; }, [&] { ++stops; }});
+        d.SetProgress("CLINICA", 5, 50);
+        d.show();
+        if (c.questionOpen) {
+            qvtest::ModalWatch<QMessageBox> question(
+                {[&](QMessageBox&) { d.StopWithoutAsking(); }});
+            d.ButtonStop->click();
+            EXPECT_EQ(question.shown(), 1);
+        } else {
+            d.StopWithoutAsking();
+        }
+        d.StopWithoutAsking();
+
+        EXPECT_EQ(holds, 1);
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(resumes, 0);
+        EXPECT_TRUE(d.stopAsked());
+        EXPECT_EQ(d.stoppedAfterSaving(), c.saving);
+        EXPECT_FALSE(d.ButtonStop->isEnabled());
+        EXPECT_EQ(d.LabelTable->text(), c.label);
+    }
 }
 
 // The run stands still while the operator reads the stop question: after
