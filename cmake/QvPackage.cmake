@@ -26,21 +26,49 @@ configure_file(${packaging}/${QV_APP_ID}.metainfo.xml.in ${staged}/${QV_APP_ID}.
 configure_file(${packaging}/copyright.in ${staged}/copyright @ONLY)
 configure_file(${packaging}/changelog.Debian.in ${staged}/changelog.Debian @ONLY)
 set(VERSION ${PROJECT_VERSION})
-configure_file(${PROJECT_SOURCE_DIR}/man/qvimp.1 ${staged}/qvimp.1 @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/man/QVImpKardelo.1 ${staged}/QVImpKardelo.1 @ONLY)
+set(man_pages qvimp.1 QVImpKardelo.1 it/qvimp.1 it/QVImpKardelo.1)
+foreach(page IN LISTS man_pages)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${staged}/${page} @ONLY)
+endforeach()
 
 # Debian wants manual pages and changelogs compressed, without the name and
 # time gzip would otherwise store.
 find_program(QV_GZIP gzip REQUIRED)
 set(compressed "")
-foreach(file qvimp.1 QVImpKardelo.1 changelog.Debian)
+foreach(file ${man_pages} changelog.Debian)
   add_custom_command(OUTPUT ${staged}/${file}.gz
                      COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${QV_GZIP} ${staged}/${file}
                              ${staged}/${file}.gz
                      DEPENDS ${staged}/${file} VERBATIM)
   list(APPEND compressed ${staged}/${file}.gz)
 endforeach()
-add_custom_target(qv_packaging_files ALL DEPENDS ${compressed})
+
+# The operator's documents; the developers' README and development.md stay in
+# the sources.
+file(GLOB operator_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md
+     ${PROJECT_SOURCE_DIR}/docs/*.png)
+list(REMOVE_ITEM operator_docs ${PROJECT_SOURCE_DIR}/docs/development.md)
+list(JOIN operator_docs "," operator_docs_arg)
+add_custom_command(OUTPUT ${staged}/doc.stamp
+                   COMMAND ${CMAKE_COMMAND} -DGZIP=${QV_GZIP} -DFILES=${operator_docs_arg}
+                           -DDEST=${staged}/doc -P ${PROJECT_SOURCE_DIR}/cmake/StageDocs.cmake
+                   COMMAND ${CMAKE_COMMAND} -E touch ${staged}/doc.stamp
+                   DEPENDS ${operator_docs} ${PROJECT_SOURCE_DIR}/cmake/StageDocs.cmake VERBATIM)
+
+# The menu's icon at the sizes icon themes look for, drawn from the one SVG.
+find_program(QV_RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_sizes 16 24 32 48 64 128 256)
+set(icons "")
+foreach(size IN LISTS icon_sizes)
+  set(icon ${staged}/icons/${size}x${size}/${QV_APP_ID}.png)
+  add_custom_command(OUTPUT ${icon}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons/${size}x${size}
+                     COMMAND ${QV_RSVG_CONVERT} --width ${size} --height ${size} --output ${icon}
+                             ${packaging}/${QV_APP_ID}.svg
+                     DEPENDS ${packaging}/${QV_APP_ID}.svg VERBATIM)
+  list(APPEND icons ${icon})
+endforeach()
+add_custom_target(qv_packaging_files ALL DEPENDS ${compressed} ${staged}/doc.stamp ${icons})
 
 # Installing and packaging never build: scripts/package builds first, and the
 # test Package must not rebuild the tree the other tests are running from.
@@ -52,14 +80,15 @@ install(FILES ${packaging}/${QV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${staged}/${QV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${packaging}/${QV_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${packaging}/${QV_APP_ID}.png
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/256x256/apps)
+foreach(size IN LISTS icon_sizes)
+  install(FILES ${staged}/icons/${size}x${size}/${QV_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 install(FILES ${staged}/qvimp.1.gz ${staged}/QVImpKardelo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${staged}/copyright ${staged}/changelog.Debian.gz
-        DESTINATION ${doc_dir})
-# Left uncompressed, like the README, so that the links between them work.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${doc_dir}/docs FILES_MATCHING
-        PATTERN "*.md" PATTERN "*.png")
+install(FILES ${staged}/it/qvimp.1.gz ${staged}/it/QVImpKardelo.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
+install(FILES ${staged}/copyright ${staged}/changelog.Debian.gz DESTINATION ${doc_dir})
+install(DIRECTORY ${staged}/doc/ DESTINATION ${doc_dir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QV_PACKAGE_NAME})
@@ -87,4 +116,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the embedded engine
 # with its character sets, and Qt's own Italian texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-translations-l10n, fonts-dejavu-core")
+# "Apri cartella rapporti" starts the desktop's file manager through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
