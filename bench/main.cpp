@@ -74,6 +74,7 @@ struct ImportRun {
     qint64 refused = 0;
     QMap<QString, qint64> stored;
     QJsonArray refusedRows;
+    QJsonObject phases;          // from the report; none from a qvimp that does not time them
     qint64 roundTrips = -1;      // counted by the relay, when there is one
     double serverCpuSeconds = 0; // the private server's, during the run
 };
@@ -83,6 +84,7 @@ struct SizeResult {
     qint64 rowsRead = 0;   // source rows the import read, five tables
     qint64 rowsStored = 0; // rows it stored
     ChildRun import;
+    QJsonObject phases; // the embedded import's
     EngineCopyResult engine;
     std::optional<ImportRun> server;  // through the private server
     std::optional<ImportRun> delayed; // through the relay as well
@@ -146,6 +148,7 @@ ImportRun importOnce(const Settings& s, const QString& folder, const QString& na
                           t[QStringLiteral("stored")].toInteger());
     }
     run.refusedRows = json[QStringLiteral("refused")].toArray();
+    run.phases = json[QStringLiteral("phases")].toObject();
     return run;
 }
 
@@ -176,6 +179,7 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
 
     const ImportRun local = importOnce(s, folder, QStringLiteral("embedded"), {}, log);
     r.import = local.child;
+    r.phases = local.phases;
     r.rowsRead = local.rowsRead;
     r.rowsStored = local.rowsStored;
     if (remote.server) {
@@ -299,6 +303,67 @@ void printRemote(const QList<SizeResult>& results, double latencyMs, QTextStream
                .arg(2 * latencyMs);
 }
 
+// Where each size's embedded import spent its time, phase by phase, with
+// the proof (the whole qvimp verifica) beside it.
+void printPhases(const QList<SizeResult>& results, QTextStream& out) {
+    static const char* const names[] = {"read",  "convert",    "write",
+                                        "notes", "generators", "commit"};
+    out << QStringLiteral("\n%1").arg(QStringLiteral("phase"), -10);
+    for (const SizeResult& r : results)
+        out << QStringLiteral(" | %1 %2").arg(r.patients, 7).arg(QStringLiteral("cpu s"), 6);
+    out << "\n";
+    const auto line = [&](const QString& name, const auto& wallCpu) {
+        out << QStringLiteral("%1").arg(name, -10);
+        for (const SizeResult& r : results) {
+            const auto [wall, cpu] = wallCpu(r);
+            if (wall < 0)
+                out << QStringLiteral(" | %1 %2")
+                           .arg(QStringLiteral("-"), 7)
+                           .arg(QStringLiteral("-"), 6);
+            else
+                out << QStringLiteral(" | %1 %2").arg(wall, 7, 'f', 2).arg(cpu, 6, 'f', 2);
+        }
+        out << "\n";
+    };
+    const auto phase = [](const SizeResult& r, const char* name) {
+        const QJsonObject p = r.phases[QLatin1String(name)].toObject();
+        return std::pair{p[QStringLiteral("wall")].toDouble(), p[QStringLiteral("cpu")].toDouble()};
+    };
+    for (const char* name : names)
+        line(QLatin1String(name), [&](const SizeResult& r) {
+            return r.phases.isEmpty() ? std::pair{-1.0, -1.0} : phase(r, name);
+        });
+    line(QStringLiteral("other"), [&](const SizeResult& r) {
+        if (r.phases.isEmpty())
+            return std::pair{-1.0, -1.0};
+        double wall = r.import.seconds;
+        double cpu = r.import.cpuSeconds;
+        for (const char* name : names) {
+            wall -= phase(r, name).first;
+            cpu -= phase(r, name).second;
+        }
+        return std::pair{wall, cpu};
+    });
+    line(QStringLiteral("import"), [](const SizeResult& r) {
+        return std::pair{r.import.seconds, r.import.cpuSeconds};
+    });
+    line(QStringLiteral("proof"), [](const SizeResult& r) {
+        return std::pair{r.verify.seconds, r.verify.cpuSeconds};
+    });
+    out << "\nWhere the embedded import's time went, per size (patients): wall-clock and "
+           "processor\nseconds. The main thread is in one phase at a time; its wall "
+           "seconds add up to the\nimport's. read: the main thread waiting for and taking "
+           "the next source row, and the\nprocessor time of the thread that reads the rows "
+           "ahead beside it (so read's cpu can\nexceed its wall). convert: pairing, "
+           "converting and correcting a row's values; write:\nthe engine storing the row "
+           "and the row's refusal, if any. Their processor seconds\nare the main thread's "
+           "wall seconds there at the rate measured over one row in 64.\nnotes, "
+           "generators, commit: measured whole, notes with its own readers. other: "
+           "the\nrest of the run (start, checks, reports and certificate): the import's "
+           "whole less the\nphases. import: the whole child process. proof: the whole "
+           "qvimp verifica. - : this\nqvimp does not time its phases.\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +446,7 @@ int main(int argc, char** argv) {
            "target "
            "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
            "its time / the import's; peak MB:\nits maximum resident memory.\n";
+    printPhases(results, out);
     if (settings->remote)
         printRemote(results, settings->latencyMs, out);
     return 0;
