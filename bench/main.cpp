@@ -2,7 +2,8 @@
 // against the engine doing the same copy inside one database, at two sizes
 // of sample practice, and prints rows per second, the ratio and the
 // import's peak memory; then times the comparison of the imported target
-// with its source (qvimp verifica) beside the import.
+// with its source (qvimp verifica) beside the import, and shows where the
+// import's time went, phase by phase, as its report tells.
 
 #include "ChildRun.h"
 #include "DelayProxy.h"
@@ -34,7 +35,9 @@ const char* const Usage =
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
     "times the engine alone copying the same rows inside one database, then\n"
-    "times \"qvimp verifica\" comparing the imported target with its source.\n"
+    "times \"qvimp verifica\" comparing the imported target with its source,\n"
+    "and prints the import's time per phase (read, convert, write, notes,\n"
+    "generators, commit) from its report beside the proof's.\n"
     "\n"
     "--remote also times the import through a private Firebird server on\n"
     "loopback, directly and through a relay that holds each direction's bytes\n"
