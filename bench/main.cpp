@@ -356,15 +356,15 @@ void printPhases(const QList<SizeResult>& results, QTextStream& out) {
     out << "\nWhere the embedded import's time went, per size (patients): wall-clock and "
            "processor\nseconds. The main thread is in one phase at a time; its wall "
            "seconds add up to the\nimport's. read: the main thread waiting for and taking "
-           "the next source row, and the\nprocessor time of the thread that reads the rows "
+           "the next source row, plus the\nprocessor time of the threads that read the rows "
            "ahead beside it (so read's cpu can\nexceed its wall). convert: pairing, "
-           "converting and correcting a row's values; write:\nthe engine storing the row "
-           "and the row's refusal, if any. Their processor seconds\nare the main thread's "
-           "wall seconds there at the rate measured over one row in 64.\nnotes, "
-           "generators, commit: measured whole, notes with its own readers. other: "
-           "the\nrest of the run (start, checks, reports and certificate): the import's "
-           "whole less the\nphases. import: the whole child process. proof: the whole "
-           "qvimp verifica. - : this\nqvimp does not time its phases.\n";
+           "converting and correcting a row's values. write:\nthe engine storing the row, "
+           "and judging its refusal, if any. The main thread's\nprocessor time over the "
+           "rows is shared among read, convert and write as it was over\nthe one row in 61 "
+           "measured. notes, generators, commit: measured whole. other: the\nrest of the "
+           "run (start, checks, report, certificate): the whole import less the\nphases. "
+           "import: the whole child process. proof: the whole qvimp verifica. -: this\n"
+           "qvimp does not time its phases.\n";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct PhaseTime {
     std::int64_t wallNs = 0; // the main thread's time in the phase
     std::int64_t cpuNs = 0;  // processor time measured whole
     // The main thread's processor time in the phase over the rows it was
-    // measured for, one in 64.
+    // measured for, one in 61.
     std::int64_t sampledCpuNs = 0;
 
     double wallSeconds() const { return static_cast<double>(wallNs) / 1e9; }

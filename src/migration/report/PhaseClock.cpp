@@ -19,7 +19,10 @@ void PhaseClock::change(Phase next) {
         sampleCpu_ = cpu;
         // A sampled row ends as the next one begins.
         sampling_ = next != Phase::Convert;
-    } else if (next == Phase::Convert && (rows_++ & 63) == 0) {
+    } else if (next == Phase::Convert && --untilSample_ == 0) {
+        // A prime stride: one that is a power of two falls in step with the
+        // reader's batches and samples the same moment of each.
+        untilSample_ = 61;
         sampling_ = true;
         sampleCpu_ = threadCpuNanoseconds();
     }

@@ -7,7 +7,7 @@ namespace migration {
 // Times the phases of a copy's rows as the main thread goes from one to
 // the next: one read of the monotonic clock per change. The thread's
 // processor clock, a call into the kernel, is read at the start and the
-// end, and over one row in 64, which tells how the phases share it. Does
+// end, and over one row in 61, which tells how the phases share it. Does
 // nothing without phases to add to.
 class PhaseClock {
 public:
@@ -30,7 +30,9 @@ private:
     ImportPhases* phases_;
     Phase current_;
     std::int64_t since_ = 0;
-    std::uint32_t rows_ = 0;
+    // Not the first rows: what a table does once (a statement prepared,
+    // the chart numbers read) would count as often as a sample stands for.
+    std::uint32_t untilSample_ = 31;
     bool sampling_ = false;
     std::int64_t sampleCpu_ = 0;
     std::int64_t startCpu_ = 0;
