@@ -10,7 +10,7 @@ std::optional<QByteArray> fileSha256(QIODevice& device) {
                                                                       &EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return std::nullopt;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(64 << 10);
     for (;;) {
         const qint64 n = device.read(buffer.data(), static_cast<qint64>(buffer.size()));
         if (n < 0)
