@@ -2,7 +2,8 @@
 // against the engine doing the same copy inside one database, at two sizes
 // of sample practice, and prints rows per second, the ratio and the
 // import's peak memory; then times the comparison of the imported target
-// with its source (qvimp verifica) beside the import.
+// with its source (qvimp verifica) beside the import, and shows where the
+// import's time went, phase by phase, as its report tells.
 
 #include "ChildRun.h"
 #include "DelayProxy.h"
@@ -34,7 +35,9 @@ const char* const Usage =
     "makes a sample practice in DIR (default: a folder qvbench in the temporary\n"
     "folder, replaced), times \"qvimp pazienti\" on it in a child process, then\n"
     "times the engine alone copying the same rows inside one database, then\n"
-    "times \"qvimp verifica\" comparing the imported target with its source.\n"
+    "times \"qvimp verifica\" comparing the imported target with its source,\n"
+    "and prints the import's time per phase (read, convert, write, notes,\n"
+    "generators, commit) from its report beside the proof's.\n"
     "\n"
     "--remote also times the import through a private Firebird server on\n"
     "loopback, directly and through a relay that holds each direction's bytes\n"
@@ -74,6 +77,7 @@ struct ImportRun {
     qint64 refused = 0;
     QMap<QString, qint64> stored;
     QJsonArray refusedRows;
+    QJsonObject phases;          // from the report; none from a qvimp that does not time them
     qint64 roundTrips = -1;      // counted by the relay, when there is one
     double serverCpuSeconds = 0; // the private server's, during the run
 };
@@ -83,6 +87,7 @@ struct SizeResult {
     qint64 rowsRead = 0;   // source rows the import read, five tables
     qint64 rowsStored = 0; // rows it stored
     ChildRun import;
+    QJsonObject phases; // the embedded import's
     EngineCopyResult engine;
     std::optional<ImportRun> server;  // through the private server
     std::optional<ImportRun> delayed; // through the relay as well
@@ -146,6 +151,7 @@ ImportRun importOnce(const Settings& s, const QString& folder, const QString& na
                           t[QStringLiteral("stored")].toInteger());
     }
     run.refusedRows = json[QStringLiteral("refused")].toArray();
+    run.phases = json[QStringLiteral("phases")].toObject();
     return run;
 }
 
@@ -176,6 +182,7 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
 
     const ImportRun local = importOnce(s, folder, QStringLiteral("embedded"), {}, log);
     r.import = local.child;
+    r.phases = local.phases;
     r.rowsRead = local.rowsRead;
     r.rowsStored = local.rowsStored;
     if (remote.server) {
@@ -299,6 +306,67 @@ void printRemote(const QList<SizeResult>& results, double latencyMs, QTextStream
                .arg(2 * latencyMs);
 }
 
+// Where each size's embedded import spent its time, phase by phase, with
+// the proof (the whole qvimp verifica) beside it.
+void printPhases(const QList<SizeResult>& results, QTextStream& out) {
+    static const char* const names[] = {"read",  "convert",    "write",
+                                        "notes", "generators", "commit"};
+    out << QStringLiteral("\n%1").arg(QStringLiteral("phase"), -10);
+    for (const SizeResult& r : results)
+        out << QStringLiteral(" | %1 %2").arg(r.patients, 7).arg(QStringLiteral("cpu s"), 6);
+    out << "\n";
+    const auto line = [&](const QString& name, const auto& wallCpu) {
+        out << QStringLiteral("%1").arg(name, -10);
+        for (const SizeResult& r : results) {
+            const auto [wall, cpu] = wallCpu(r);
+            if (wall < 0)
+                out << QStringLiteral(" | %1 %2")
+                           .arg(QStringLiteral("-"), 7)
+                           .arg(QStringLiteral("-"), 6);
+            else
+                out << QStringLiteral(" | %1 %2").arg(wall, 7, 'f', 2).arg(cpu, 6, 'f', 2);
+        }
+        out << "\n";
+    };
+    const auto phase = [](const SizeResult& r, const char* name) {
+        const QJsonObject p = r.phases[QLatin1String(name)].toObject();
+        return std::pair{p[QStringLiteral("wall")].toDouble(), p[QStringLiteral("cpu")].toDouble()};
+    };
+    for (const char* name : names)
+        line(QLatin1String(name), [&](const SizeResult& r) {
+            return r.phases.isEmpty() ? std::pair{-1.0, -1.0} : phase(r, name);
+        });
+    line(QStringLiteral("other"), [&](const SizeResult& r) {
+        if (r.phases.isEmpty())
+            return std::pair{-1.0, -1.0};
+        double wall = r.import.seconds;
+        double cpu = r.import.cpuSeconds;
+        for (const char* name : names) {
+            wall -= phase(r, name).first;
+            cpu -= phase(r, name).second;
+        }
+        return std::pair{wall, cpu};
+    });
+    line(QStringLiteral("import"), [](const SizeResult& r) {
+        return std::pair{r.import.seconds, r.import.cpuSeconds};
+    });
+    line(QStringLiteral("proof"), [](const SizeResult& r) {
+        return std::pair{r.verify.seconds, r.verify.cpuSeconds};
+    });
+    out << "\nWhere the embedded import's time went, per size (patients): wall-clock and "
+           "processor\nseconds. The main thread is in one phase at a time; its wall "
+           "seconds add up to the\nimport's. read: the main thread waiting for and taking "
+           "the next source row, plus the\nprocessor time of the threads that read the rows "
+           "ahead beside it (so read's cpu can\nexceed its wall). convert: pairing, "
+           "converting and correcting a row's values. write:\nthe engine storing the row, "
+           "and judging its refusal, if any. The main thread's\nprocessor time over the "
+           "rows is shared among read, convert and write as it was over\nthe one row in 61 "
+           "measured. notes, generators, commit: measured whole. other: the\nrest of the "
+           "run (start, checks, report, certificate): the whole import less the\nphases. "
+           "import: the whole child process. proof: the whole qvimp verifica. -: this\n"
+           "qvimp does not time its phases.\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +449,7 @@ int main(int argc, char** argv) {
            "target "
            "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
            "its time / the import's; peak MB:\nits maximum resident memory.\n";
+    printPhases(results, out);
     if (settings->remote)
         printRemote(results, settings->latencyMs, out);
     return 0;

@@ -56,7 +56,6 @@ private:
     Query* query_;
     ColumnInfo info_;
     Value value_;
-    Value original_;
     bool assigned_ = false;
 };
 

@@ -30,7 +30,9 @@ struct QueryCursor {
     std::optional<InlineBlobs> inlined; // what the cursor runs, when it differs
     fb::Ref<IResultSet> results;
     std::vector<unsigned char> row;
-    std::vector<Value> browseValues; // the row under an append, for cancel
+    // The row as append() or edit() found it: for cancel, and to find the
+    // edited row.
+    std::vector<Value> browseValues;
     int rowNumber = 0;
     std::vector<Value> values;        // a row on its way into the fields, or out of them
     std::unique_ptr<ReadAhead> ahead; // reads the rows when it runs, not the caller
@@ -232,7 +234,6 @@ void Query::open(bool readRows) {
     eof_ = true;
     for (Field& f : fields_) {
         f.value_ = Value::null();
-        f.original_ = f.value_;
         f.assigned_ = false;
     }
 }
@@ -252,7 +253,6 @@ void Query::fetchRow() {
             f.value_ = Value::null();
         else
             std::swap(f.value_, values[i]);
-        f.original_ = f.value_;
         f.assigned_ = false;
     }
     if (eof_)
@@ -269,7 +269,6 @@ void Query::close() {
     eof_ = true;
     for (Field& f : fields_) {
         f.value_ = Value::null();
-        f.original_ = Value::null();
         f.assigned_ = false;
     }
 }
@@ -421,12 +420,22 @@ void Query::postInsert() {
     RowWriter& w = *writer_;
     w.assigned.clear();
     w.values.clear();
+    // Lent to the statement, not copied, and given back whatever happens:
+    // a refused row is judged by its values.
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].assigned_) {
             w.assigned.push_back(i);
-            w.values.push_back(fields_[i].value_);
+            w.values.push_back(std::move(fields_[i].value_));
         }
     }
+    struct GiveBack {
+        RowWriter& w;
+        std::vector<Field>& fields;
+        ~GiveBack() {
+            for (std::size_t k = 0; k < w.assigned.size(); ++k)
+                fields[w.assigned[k]].value_ = std::move(w.values[k]);
+        }
+    } const giveBack{w, fields_};
     if (w.insertSql.isEmpty() || w.insertFields != w.assigned) {
         QString sql = QStringLiteral("insert into ") + quotedIdentifier(table_);
         if (w.assigned.empty()) {
@@ -454,10 +463,8 @@ void Query::postInsert() {
     }
     // The stored row is the current one now; columns the database filled
     // itself read as null until the query is opened again.
-    for (Field& f : fields_) {
-        f.original_ = f.value_;
+    for (Field& f : fields_)
         f.assigned_ = false;
-    }
     state_ = State::Browse;
 }
 
@@ -478,6 +485,12 @@ QStringList Query::primaryKey() {
 
 Query::PendingWrite Query::pendingUpdate() {
     PendingWrite w;
+    // The row is found by its values as edit() found them.
+    const auto before = [&](const Field& f) {
+        const auto i = static_cast<std::size_t>(&f - fields_.data());
+        return cursor_ && i < cursor_->browseValues.size() ? cursor_->browseValues[i]
+                                                           : Value::null();
+    };
     QStringList sets;
     for (const Field& f : fields_) {
         if (f.assigned_) {
@@ -512,7 +525,7 @@ Query::PendingWrite Query::pendingUpdate() {
             for (qsizetype i = 0; i < key.size(); ++i) {
                 const Field* f = keyFields[static_cast<std::size_t>(i)];
                 where << quotedIdentifier(key[i]) + QStringLiteral(" is not distinct from ?");
-                w.values.push_back(f->original_);
+                w.values.push_back(before(*f));
                 w.columns.push_back(f->info_);
             }
         }
@@ -522,7 +535,7 @@ Query::PendingWrite Query::pendingUpdate() {
             if (f.info_.relation != table_ || f.info_.type == ColumnType::Blob)
                 continue;
             where << quotedIdentifier(f.info_.column) + QStringLiteral(" is not distinct from ?");
-            w.values.push_back(f.original_);
+            w.values.push_back(before(f));
             w.columns.push_back(f.info_);
         }
     }
@@ -535,10 +548,8 @@ Query::PendingWrite Query::pendingUpdate() {
 }
 
 void Query::markStored() {
-    for (Field& f : fields_) {
-        f.original_ = f.value_;
+    for (Field& f : fields_)
         f.assigned_ = false;
-    }
     state_ = State::Browse;
 }
 
@@ -561,10 +572,8 @@ void Query::postUpdate() {
         throw e.withContext(
             QCoreApplication::translate("Query", "Cannot store the row in %1").arg(table_));
     }
-    for (Field& f : fields_) {
-        f.original_ = f.value_;
+    for (Field& f : fields_)
         f.assigned_ = false;
-    }
     state_ = State::Browse;
 }
 

@@ -29,13 +29,14 @@ QString serverFile(const QString& copyOf) {
     return file;
 }
 
-// The report without where the databases were.
+// The report without where the databases were and how long each phase took.
 QJsonObject reportOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
     json.remove("source");
     json.remove("target");
+    json.remove("phases");
     return json;
 }
 

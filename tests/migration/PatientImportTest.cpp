@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "migration/guards/GuardError.h"
 #include "migration/report/ExitStatus.h"
+#include "migration/report/ImportReport.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/report/RefusalWording.h"
 #include "migration/run/ImportModule.h"
@@ -975,3 +976,45 @@ TEST_F(PatientImport, ACopyThatCannotBeMadeIsTheTrialsOwnFault) {
     EXPECT_EQ(snapshot(target.connection()), before);
     EXPECT_TRUE(module.IBDatabaseFile.connected());
 }
+
+namespace {
+
+// Every phase a run goes through is timed and reported; one it skips is not.
+TEST_F(PatientImport, TellsWhereItsTimeWentPhaseByPhase) {
+    const struct {
+        const char* name;
+        bool dryRun;
+        QStringList phases;
+    } cases[] = {
+        // The trial first: it leaves the target empty for the run.
+        {"trial", true, {"read", "convert", "write", "notes"}},
+        {"run", false, {"read", "convert", "write", "notes", "generators", "commit", "proof"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.dryRun = c.dryRun;
+        const auto start = std::chrono::steady_clock::now();
+        const migration::ImportSummary s = module.ImportaPazienti(options);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        migration::ReportRun report;
+        report.command = "pazienti";
+        const QJsonObject phases = migration::reportJson(report, s)["phases"].toObject();
+        EXPECT_EQ(QStringList(phases.keys()).size(), c.phases.size())
+            << phases.keys().join(' ').toStdString();
+        double mainThread = 0;
+        for (const QString& name : c.phases) {
+            SCOPED_TRACE(name.toStdString());
+            const QJsonObject p = phases[name].toObject();
+            ASSERT_TRUE(p.contains("wall"));
+            EXPECT_GT(p["wall"].toDouble(), 0);
+            EXPECT_GE(p["cpu"].toDouble(), 0);
+            mainThread += p["wall"].toDouble();
+        }
+        // One phase at a time on the run's thread: together no longer than the run.
+        EXPECT_LE(mainThread, elapsed);
+    }
+}
+
+} // namespace

@@ -1,8 +1,20 @@
 #include "db/firebird/ReadAhead.h"
 
+#include "common/Clocks.h"
+#include "db/ReaderTime.h"
+
+#include <atomic>
+
 namespace db {
 
 namespace {
+
+std::atomic<std::int64_t> readersCpu{0};
+
+// Adds the reader thread's processor time as it ends.
+struct CountCpu {
+    ~CountCpu() { readersCpu += threadCpuNanoseconds(); }
+};
 
 qsizetype weigh(const std::vector<Value>& values) {
     qsizetype bytes = static_cast<qsizetype>(values.size() * sizeof(Value));
@@ -12,6 +24,10 @@ qsizetype weigh(const std::vector<Value>& values) {
 }
 
 } // namespace
+
+std::int64_t readAheadCpuNanoseconds() {
+    return readersCpu.load();
+}
 
 ReadAhead::ReadAhead(Fetch fetch, Limits limits)
     : fetch_(std::move(fetch)), limits_(limits), reader_([this] { read(); }) {}
@@ -30,6 +46,7 @@ bool ReadAhead::roomFor(qsizetype bytes) const {
 }
 
 void ReadAhead::read() {
+    const CountCpu count;
     std::vector<std::vector<Value>> spent;
     for (;;) {
         Row row;

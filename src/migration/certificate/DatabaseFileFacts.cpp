@@ -1,10 +1,10 @@
 #include "migration/certificate/DatabaseFileFacts.h"
 
+#include "crypto/FileSha256.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,13 +33,13 @@ DatabaseFileFacts databaseFileFacts(const db::Connection& connection) {
         facts.notRead = Text::tr("not read: %1").arg(file.errorString());
         return facts;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
+    const std::optional<QByteArray> hash = fileSha256(file);
+    if (!hash) {
         facts.notRead = Text::tr("not read: %1").arg(file.errorString());
         return facts;
     }
     facts.size = file.size();
-    facts.sha256 = QString::fromLatin1(hash.result().toHex());
+    facts.sha256 = QString::fromLatin1(hash->toHex());
     facts.hashed = QDateTime::currentDateTime();
     return facts;
 }

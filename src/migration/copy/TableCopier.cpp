@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/ReaderTime.h"
 #include "db/RowSink.h"
 #include "db/catalogue/TableMetadata.h"
 #include "db/catalogue/TableRules.h"
@@ -10,6 +11,7 @@
 #include "migration/copy/RowFault.h"
 #include "migration/copy/TableCorrection.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/PhaseClock.h"
 
 #include <QElapsedTimer>
 #include <deque>
@@ -99,6 +101,8 @@ void TableCopier::report(std::int64_t done, std::int64_t total, bool force) {
 TableCount TableCopier::run(QList<RefusedRow>& refused) {
     // The target is only appended to.
     target_.openForAppend();
+    const std::int64_t readers = db::readAheadCpuNanoseconds();
+    PhaseClock clock(options_.phases, Phase::Read);
     // The source's engine reads the next rows while this thread writes.
     source_.setReadAhead(options_.readAhead);
     source_.open();
@@ -123,17 +127,21 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     }
     count_.targetOnly = unpairedColumns(target_, source_);
     TableCorrection correction(target_, source_, tag_);
-    copyRows(pairs, correction, sourceOnly, total, refused);
+    copyRows(pairs, correction, sourceOnly, total, refused, clock);
 
     target_.close();
     source_.close();
+    clock.stop();
+    // The reader has ended with the source's close.
+    if (options_.phases)
+        (*options_.phases)[Phase::Read].cpuNs += db::readAheadCpuNanoseconds() - readers;
     count_.complete = true;
     return count_;
 }
 
 void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection& correction,
                            const std::vector<db::Field*>& sourceOnly, std::int64_t total,
-                           QList<RefusedRow>& refused) {
+                           QList<RefusedRow>& refused, PhaseClock& clock) {
     TableCount& count = count_;
     std::vector<db::Field*> key;
     bool keyKnown = false;
@@ -192,7 +200,8 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     atOnce = sink->settlesAtOnce();
     std::int64_t handedOver = 0;
 
-    for (; !source_.eof(); source_.next()) {
+    for (; !source_.eof(); clock.to(Phase::Read), source_.next()) {
+        clock.to(Phase::Convert);
         if (options_.stop && options_.stop->stopped())
             throw ImportStopped();
         for (std::size_t i = 0; i < sourceOnly.size(); ++i)
@@ -239,11 +248,13 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             held.push_back({keyOf(), {}});
             held.back().row.take(target_);
         }
+        clock.to(Phase::Write);
         sink->store(target_, handedOver++);
 
         if ((count.read & 63) == 0)
             report(count.read, total, false);
     }
+    clock.to(Phase::Write);
     sink->finish();
     report(count.read, total, true);
 }

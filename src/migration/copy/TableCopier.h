@@ -2,6 +2,7 @@
 
 #include "db/catalogue/TableMetadata.h"
 #include "migration/copy/ColumnPairs.h"
+#include "migration/report/ImportPhases.h"
 #include "migration/report/ImportProgress.h"
 #include "migration/report/ImportSummary.h"
 #include "migration/report/StopSignal.h"
@@ -19,6 +20,7 @@ class Query;
 
 namespace migration {
 
+class PhaseClock;
 class TableCorrection;
 
 struct CopyOptions {
@@ -34,6 +36,8 @@ struct CopyOptions {
     std::optional<QStringList> sourceKey;
     // Source rows read on a thread of their own while rows are written.
     bool readAhead = true;
+    // Where the rows' read, conversion and write time is added, when given.
+    ImportPhases* phases = nullptr;
 };
 
 // Copies every row of the source query into the target query's table:
@@ -55,7 +59,7 @@ private:
     // Stores each source row, corrected, and counts it as stored or refused.
     void copyRows(const std::vector<ColumnPair>& pairs, TableCorrection& correction,
                   const std::vector<db::Field*>& sourceOnly, std::int64_t total,
-                  QList<RefusedRow>& refused);
+                  QList<RefusedRow>& refused, PhaseClock& clock);
     void report(std::int64_t done, std::int64_t total, bool force);
 
     db::Query& target_;

@@ -2,8 +2,21 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/Value.h"
 
 namespace migration {
+
+namespace {
+
+// Every character set the engine has writes "2" as the one byte 0x32: a
+// text is compared as its bytes, not decoded for every row.
+bool isTwo(const db::Value& v) {
+    if (v.kind() == db::Value::Kind::Text || v.kind() == db::Value::Kind::Blob)
+        return v.byteSize() == 1 && v.asBytes() == "2";
+    return v.asText() == QLatin1String("2");
+}
+
+} // namespace
 
 TableCorrection::TableCorrection(db::Query& target, db::Query& source, const QString& tag)
     : target_(target), source_(source) {
@@ -37,7 +50,7 @@ void TableCorrection::apply(std::int32_t chartNumber) {
         return;
     case Kind::Clinica:
         find("FATTO", nullptr);
-        if (first_->asText() == QLatin1String("2"))
+        if (isTwo(first_->asValue()))
             first_->setText(QStringLiteral("0"));
         return;
     case Kind::Immagini:

@@ -75,6 +75,8 @@ QJsonObject reportJson(const ReportRun& run, const ImportSummary& summary) {
     else if (!summary.verificationError.isEmpty())
         report.insert(QStringLiteral("verification"),
                       QJsonObject{{QStringLiteral("error"), summary.verificationError}});
+    if (summary.phases.measured())
+        report.insert(QStringLiteral("phases"), summary.phases.json());
     return report;
 }
 

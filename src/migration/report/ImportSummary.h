@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migration/report/ComparisonResult.h"
+#include "migration/report/ImportPhases.h"
 #include "migration/report/RefusedRow.h"
 
 #include <QList>
@@ -61,6 +62,8 @@ struct ImportSummary {
     // asked; verificationError when the comparison itself failed.
     std::optional<ComparisonResult> verification;
     QString verificationError;
+    // Where the run's time went, for the benchmark.
+    ImportPhases phases;
 
     bool completed() const { return !finalMessage.isEmpty(); }
     // Every row stored and every note converted, and the target found to

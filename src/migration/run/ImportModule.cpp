@@ -11,6 +11,7 @@
 #include "migration/guards/TextCharacterSets.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/report/ImportStopped.h"
+#include "migration/report/PhaseClock.h"
 #include "migration/run/AdminLogin.h"
 #include "migration/run/GeneratorSnapshot.h"
 #include "migration/run/PriceListShape.h"
@@ -155,6 +156,7 @@ void ImportModule::copyTable(db::Query& target, db::Query& source, const QString
                              CopyOptions options) {
     options.progress = progress;
     options.stop = &stop_;
+    options.phases = &summary_.phases;
     options.chartNumber = [this](std::int64_t patient) {
         if (!charts_.loaded())
             charts_.load(IBDatabaseKD);
@@ -317,7 +319,11 @@ ImportSummary ImportModule::importPatients() {
             // make the target's next inserts fail.
             if (beforeGenerators)
                 beforeGenerators();
-            AllineaGeneratori();
+            {
+                const PhaseSpan span(summary_.phases, Phase::Generators);
+                AllineaGeneratori();
+            }
+            const PhaseSpan span(summary_.phases, Phase::Commit);
             commit(run);
         }
     } catch (const CommitUncertain&) {
@@ -409,6 +415,7 @@ void ImportModule::commit(RunTransaction& run) {
 }
 
 void ImportModule::Verifica() {
+    const PhaseSpan span(summary_.phases, Phase::Proof);
     ComparisonOptions options;
     options.notes = options_.convertNotes;
     options.refused = summary_.refused;
@@ -432,6 +439,7 @@ void ImportModule::Verifica() {
 void ImportModule::ConvertiNote() {
     if (!options_.convertNotes)
         return;
+    const PhaseSpan span(summary_.phases, Phase::Notes);
     // The walk reads the target's patients itself.
     IBAN.close();
     NotesOptions options;

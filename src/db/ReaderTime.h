@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace db {
+
+// Processor time, in nanoseconds, of every thread that read a query's rows
+// ahead (Query::setReadAhead) and has ended, in this process so far.
+std::int64_t readAheadCpuNanoseconds();
+
+} // namespace db
