@@ -15,8 +15,8 @@ inline constexpr SlowGroup slowGroups[] = {
      "create trigger lenta for clinica before insert as declare i bigint;"
      " begin i = gen_id(cod_clin_gen, 1000); i = 0;"
      " while (i < 2000000000) do i = i + 1; end"},
-    // The first row fails the whole try: its rows then run one by one.
-    {"while the group runs row by row after its whole try failed",
+    // The group's first row fails: the others are held.
+    {"on the rows after one that failed",
      "create trigger lenta for clinica before insert as declare i bigint; declare n integer;"
      " begin i = gen_id(cod_clin_gen, 1000);"
      " n = cast(coalesce(rdb$get_context('USER_SESSION', 'lenta'), '0') as integer) + 1;"

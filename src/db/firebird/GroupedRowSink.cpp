@@ -226,12 +226,11 @@ void GroupedRowSink::flush() {
         storeGroup(rows);
 }
 
-QStringList GroupedRowSink::statements(const std::vector<int>& shapes,
-                                       QString& declarations) const {
+QString GroupedRowSink::blockSql(const std::vector<int>& shapes) const {
     // Row r runs only when the group has more than r rows, so a full block
     // also serves a shorter group of the same shape.
-    declarations = QStringLiteral("n INTEGER=?");
-    QStringList statements;
+    QString declarations = QStringLiteral("n INTEGER=?");
+    QString body;
     std::size_t p = 0;
     for (std::size_t r = 0; r < shapes.size(); ++r) {
         const Shape& shape = shapes_[static_cast<std::size_t>(shapes[r])];
@@ -251,19 +250,10 @@ QStringList GroupedRowSink::statements(const std::vector<int>& shapes,
             ++i;
             ++p;
         }
-        statements << statement;
-    }
-    return statements;
-}
-
-QString GroupedRowSink::blockSql(const std::vector<int>& shapes) const {
-    QString declarations;
-    QString body;
-    const QStringList rows = statements(shapes, declarations);
-    for (qsizetype r = 0; r < rows.size(); ++r)
         body += QStringLiteral("IF(:n>%1)THEN BEGIN %2;F=F||'0';WHEN ANY DO F=F||'1';END\n")
                     .arg(r)
-                    .arg(rows[r]);
+                    .arg(statement);
+    }
     // The generators as the group finds and leaves them: what the rows
     // refused in it draw when they are stored alone once more is given back,
     // unless the group drew nothing.
@@ -281,26 +271,6 @@ QString GroupedRowSink::blockSql(const std::vector<int>& shapes) const {
            body + after + QStringLiteral("SUSPEND;END");
 }
 
-QString GroupedRowSink::wholeSql(const std::vector<int>& shapes) const {
-    QString declarations;
-    QString body;
-    const QStringList rows = statements(shapes, declarations);
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        body += QStringLiteral("IF(:n>%1)THEN %2;\n").arg(r).arg(rows[r]);
-    // A failed row fails the whole statement, which the server then undoes;
-    // but not what its rows drew from generators: they are set back first,
-    // so that the rows draw the same keys once more.
-    QString variables, before, back;
-    for (qsizetype g = 0; g < generators_.size(); ++g) {
-        variables += QStringLiteral("DECLARE b%1 BIGINT;").arg(g);
-        before += QStringLiteral("b%1=gen_id(%2,0);").arg(g).arg(generators_[g]);
-        back += QStringLiteral("b%1=gen_id(%2,:b%1-gen_id(%2,0));").arg(g).arg(generators_[g]);
-    }
-    return QStringLiteral("EXECUTE BLOCK (%1)AS %2BEGIN %3\n")
-               .arg(declarations, variables, before) +
-           body + QStringLiteral("WHEN ANY DO BEGIN %1EXCEPTION;END\nEND").arg(back);
-}
-
 void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     const int first = rows.front().shape;
     bool alike = true;
@@ -308,7 +278,7 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
         alike = alike && row.shape == first;
     const int capacity = shapes_[static_cast<std::size_t>(first)].capacity;
     const QByteArray fullKey = QByteArrayLiteral("F") + QByteArray::number(first);
-    const bool fullReady = isPrepared(wholes_, QByteArrayLiteral("W") + fullKey);
+    const bool fullReady = isPrepared(fullKey);
     Group group;
     // A group of one shape that is not tiny is most likely followed by full
     // ones: its full block serves them all.
@@ -334,20 +304,20 @@ void GroupedRowSink::storeGroup(std::vector<Row>& rows) {
     group.rows = std::move(rows);
     generators(); // read here: the block names them
     // The text is made here, as only this thread adds shapes.
-    if (!isPrepared(wholes_, QByteArrayLiteral("W") + group.key))
-        group.sql = wholeSql(group.shapes);
+    if (!isPrepared(group.key))
+        group.sql = blockSql(group.shapes);
     if (!background_) {
-        tryWhole(group);
+        runBlock(group);
         settleGroup(group);
         return;
     }
     running_ = std::make_unique<Group>(std::move(group));
     Group* running = running_.get();
-    runner_ = std::async(std::launch::async, [this, running] { tryWhole(*running); });
+    runner_ = std::async(std::launch::async, [this, running] { runBlock(*running); });
 }
 
-bool GroupedRowSink::isPrepared(const Cache& cache, const QByteArray& key) {
-    return std::any_of(cache.begin(), cache.end(),
+bool GroupedRowSink::isPrepared(const QByteArray& key) const {
+    return std::any_of(blocks_.begin(), blocks_.end(),
                        [&](const auto& entry) { return entry.first == key; });
 }
 
@@ -357,26 +327,6 @@ void GroupedRowSink::waitForRunning() {
     runner_.get();
     const std::unique_ptr<Group> group = std::move(running_);
     settleGroup(*group);
-}
-
-void GroupedRowSink::tryWhole(Group& group) {
-    FbSession& session = connection_.session();
-    try {
-        session.write([&](ITransaction* tx) {
-            executeStatement(
-                session, tx,
-                prepared(
-                    wholes_, tx, QByteArrayLiteral("W") + group.key, [&] { return group.sql; }, 16),
-                group.values);
-        });
-    } catch (const DbError& e) {
-        if (e.isCancelled() || e.isLostLink())
-            group.fault = e;
-        // Whatever else failed, the block of a savepoint per row meets it as
-        // it would have without this try.
-        return;
-    }
-    group.flags = QByteArray(static_cast<qsizetype>(group.rows.size()), '0');
 }
 
 void GroupedRowSink::runBlock(Group& group) {
@@ -421,13 +371,6 @@ void GroupedRowSink::runBlock(Group& group) {
 void GroupedRowSink::settleGroup(Group& group) {
     if (group.fault)
         throw *group.fault;
-    if (group.flags.isEmpty()) {
-        // A row failed in the whole try, which left nothing behind.
-        group.sql = isPrepared(blocks_, group.key) ? QString() : blockSql(group.shapes);
-        runBlock(group);
-        if (group.fault)
-            throw *group.fault;
-    }
     std::vector<Row>& rows = group.rows;
     std::vector<std::int64_t>& generatorsAfter = group.generatorsAfter;
     // A row's try in the group may have drawn keys from generators through a

@@ -21,13 +21,10 @@ namespace db {
 class Connection;
 
 // Stores rows through a server in groups: one EXECUTE BLOCK per group holds
-// the INSERT or UPDATE of each row, so that the group costs one round trip.
-// A group is tried whole first, without a savepoint per row (one costs the
-// server more than the row): when one of its rows fails the whole try is
-// undone, generators included, and the group runs again with each row in a
-// block of its own that catches the row's error, so that a refused row
-// leaves the others stored. A row refused there is stored alone once more,
-// so that its refusal carries the database's own message and codes.
+// the INSERT or UPDATE of each row, each in a block of its own that catches
+// the row's error, so that a refused row leaves the others stored and the
+// group costs one round trip. A row refused in a group is stored alone once
+// more, so that its refusal carries the database's own message and codes.
 //
 // Preparing a block costs the server far more than running it, so blocks are
 // kept by the shapes of their rows: rows that differ only in their values
@@ -85,12 +82,10 @@ private:
     struct Group {
         std::vector<Row> rows;
         std::vector<int> shapes; // of the block's rows, its missing ones included
-        QByteArray key;          // of its block of a savepoint per row
-        QString sql;             // the text of the block to run, when it is not prepared yet
+        QByteArray key;
+        QString sql; // the block's text, when it is not prepared yet
         std::vector<Value> values;
-        // '0' stored, '1' refused, per row; empty while the group has not
-        // run in its block of a savepoint per row nor been stored whole.
-        QByteArray flags;
+        QByteArray flags; // '0' stored, '1' refused, per row
         std::vector<std::int64_t> generatorsAfter;
         bool tried = true; // the rows went through the block
         bool drew = false; // some try in the group drew from a generator
@@ -107,21 +102,15 @@ private:
     void hold(Row row);
     void flush();
     void storeGroup(std::vector<Row>& rows);
-    // Tries the group whole; touches nothing of the sink but the caches of
-    // whole blocks and the generators' names, so that it can run beside the
-    // caller. Leaves the flags empty when a row failed.
-    void tryWhole(Group& group);
-    // Runs the group's block of a savepoint per row.
+    // Runs the group's block; touches nothing of the sink but the block
+    // cache and the generators' names, so that it can run beside the caller.
     void runBlock(Group& group);
     // Settles the group's rows, storing the refused ones alone.
     void settleGroup(Group& group);
     void waitForRunning();
     // The block of this key is among those kept prepared.
-    static bool isPrepared(const Cache& cache, const QByteArray& key);
-    // The rows' statements on the block's parameters, declared in it.
-    QStringList statements(const std::vector<int>& shapes, QString& declarations) const;
+    bool isPrepared(const QByteArray& key) const;
     QString blockSql(const std::vector<int>& shapes) const;
-    QString wholeSql(const std::vector<int>& shapes) const;
     // True when the row was stored; a refusal is settled in it.
     bool storeAlone(const Row& row);
     // Steps each generator that went past `to` back to it.
@@ -144,7 +133,6 @@ private:
     int heldText_ = 0;
     int heldMessage_ = 0;
     int heldContexts_ = 0;
-    Cache wholes_;
     Cache blocks_;
     Cache singles_;
     QStringList generators_; // quoted
