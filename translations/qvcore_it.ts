@@ -1024,10 +1024,6 @@
 <context>
     <name>GroupedRowSink</name>
     <message>
-        <source>the group&apos;s block gave no answer</source>
-        <translation>il blocco del gruppo di righe non ha dato risposta</translation>
-    </message>
-    <message>
         <source>Cannot store the row in %1</source>
         <translation>Impossibile salvare la riga in %1</translation>
     </message>

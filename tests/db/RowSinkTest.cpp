@@ -103,6 +103,10 @@ std::vector<std::string> contentOf(db::Connection& c) {
     return rows;
 }
 
+std::int64_t generatorOf(db::Connection& c) {
+    return db::Query(c, "select gen_id(gen_righe, 0) from rdb$database").firstInt();
+}
+
 QString serverParams() {
     return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
         .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"),
@@ -115,8 +119,9 @@ QString serverParams() {
 } // namespace
 
 // Rows stored in groups through the server end as the embedded engine stores
-// them one by one: the same rows, keys drawn by the trigger, and refusals with
-// the database's own message, wherever the refused row sits in its group.
+// them one by one: the same rows, keys drawn by the trigger, the generator
+// where it ends, and refusals with the database's own message, wherever the
+// refused row sits in its group, and after a group's whole try failed.
 TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     struct Case {
@@ -140,6 +145,24 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
          4,
          {alike(1), alike(2), alike(3), alike(4), DuplicateKey, alike(5), alike(6), alike(7),
           alike(8), alike(9), alike(10)}},
+        {"two groups of one shape refused, a stored one between",
+         4,
+         {alike(1),
+          alike(2),
+          alike(3),
+          alike(4),
+          alike(5),
+          DuplicateKey,
+          alike(6),
+          alike(7),
+          alike(8),
+          alike(9),
+          alike(10),
+          alike(11),
+          alike(12),
+          {12, QStringLiteral("bis"), 1, {}},
+          alike(13),
+          alike(14)}},
         {"a text too wide for a group goes alone",
          4,
          {good(1),
@@ -160,6 +183,7 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
             ASSERT_EQ(got.size(), c.rows.size());
             EXPECT_EQ(got, expected);
             EXPECT_EQ(contentOf(server), contentOf(embedded.connection()));
+            EXPECT_EQ(generatorOf(server), generatorOf(embedded.connection()));
         }
     }
 }

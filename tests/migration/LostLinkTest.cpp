@@ -1,3 +1,4 @@
+#include "SlowGroups.h"
 #include "db/DbError.h"
 #include "migration/report/CommitUncertain.h"
 #include "migration/run/ImportModule.h"
@@ -7,8 +8,10 @@
 #include "support/TempFirebird.h"
 
 #include <QUuid>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using qvtest::Practice;
 
@@ -86,6 +89,60 @@ struct ThroughRelay {
         QFile::remove(target);
     }
 };
+
+// The link breaks while the target's server works on a group of rows: the
+// run stops as an error, its rows are not counted as refused, and once the
+// server lets go of the cut attachment the target holds nothing of the run;
+// the generators, which only the run could set back, are named with the
+// values they had.
+TEST(ServerImport, ALinkLostDuringAGroupLeavesTheTargetAsItWas) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    for (const qvtest::SlowGroup& slow : qvtest::slowGroups) {
+        SCOPED_TRACE(slow.what);
+        ThroughRelay r;
+        {
+            db::Connection direct(qvtest::serverParams(r.target));
+            direct.execute(slow.trigger);
+            direct.disconnect();
+        }
+        const QMap<QString, std::int64_t> before = qvtest::serverGenerators(r.target);
+        std::atomic<bool> inClinica{false};
+        r.module.progress = [&](const migration::ImportProgress& progress) {
+            if (progress.table == "CLINICA")
+                inClinica = true;
+        };
+        std::thread cutter([&] {
+            while (!inClinica)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The first group is in the server's hands by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            r.proxy.reset();
+        });
+        try {
+            r.module.ImportaPazienti();
+            ADD_FAILURE() << "the run went on without its link";
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        cutter.join();
+        const migration::ImportSummary& s = r.module.lastSummary();
+        EXPECT_FALSE(s.completed());
+        for (const migration::RefusedRow& row : s.refused)
+            EXPECT_NE(row.table, "CLINICA") << row.cause.toStdString();
+        EXPECT_EQ(s.generatorsNotRestored.size(), 7);
+        for (const migration::GeneratorValue& g : s.generatorsNotRestored)
+            EXPECT_EQ(g.value, before.value(g.generator.toUpper(), -1))
+                << g.generator.toStdString();
+        r.module.IBDatabaseFile.disconnect();
+
+        // The server may still be running the cut group.
+        db::Connection direct(qvtest::serverParams(r.target));
+        direct.execute("delete from mon$attachments where mon$attachment_id <> current_connection");
+        direct.disconnect();
+        EXPECT_EQ(qvtest::serverRowCounts(r.target, {"anagrafica", "cartelle", "clinica"}),
+                  QList<std::int64_t>({0, 0, 0}));
+    }
+}
 
 // The link breaks as the run commits: whether the target holds the import
 // is unknown, and the run says so instead of "nothing was written".

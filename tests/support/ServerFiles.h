@@ -1,11 +1,13 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/Identifier.h"
 #include "db/Query.h"
 #include "support/TempFirebird.h"
 
 #include <QDir>
 #include <QList>
+#include <QMap>
 #include <QUuid>
 
 namespace qvtest {
@@ -33,6 +35,20 @@ inline QList<std::int64_t> serverRowCounts(const QString& file, const QStringLis
             << db::Query(direct, QStringLiteral("select count(*) from %1").arg(table)).firstInt();
     direct.disconnect();
     return counts;
+}
+
+// Every generator of the file with its value, read afresh through the
+// server; keys in capitals.
+inline QMap<QString, std::int64_t> serverGenerators(const QString& file) {
+    db::Connection direct(serverParams(file));
+    QMap<QString, std::int64_t> values;
+    for (const QString& g : direct.userGenerators())
+        values.insert(g.toUpper(), db::Query(direct, QStringLiteral("select gen_id(%1, 0) from "
+                                                                    "rdb$database")
+                                                         .arg(db::quotedIdentifier(g)))
+                                       .firstInt());
+    direct.disconnect();
+    return values;
 }
 
 } // namespace qvtest

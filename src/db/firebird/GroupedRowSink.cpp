@@ -339,17 +339,10 @@ void GroupedRowSink::runBlock(Group& group) {
             FbInput in = buildInput(session, tx, block, group.values);
             std::vector<unsigned char> out(block.outputLayout.length);
             fb::Status st;
-            fb::Ref<IResultSet> rs(block.statement->openCursor(
-                st.get(), tx, in.metadata.get(), in.buffer.data(), block.output.get(), 0));
+            // Its one row comes back with the round trip that runs it.
+            block.statement->execute(st.get(), tx, in.metadata.get(), in.buffer.data(),
+                                     block.output.get(), out.data());
             st.check(QString());
-            const int r = rs->fetchNext(st.get(), out.data());
-            st.check(QString());
-            if (r != IStatus::RESULT_OK)
-                throw DbError(QCoreApplication::translate("GroupedRowSink",
-                                                          "the group's block gave no answer"));
-            rs->close(st.get());
-            st.check(QString());
-            rs.release();
             group.flags = readColumn(session, tx, block, out.data(), 0).asBytes();
             for (qsizetype g = 0; g < gens.size(); ++g) {
                 const auto column = static_cast<unsigned>(2 * g + 1);
