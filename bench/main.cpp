@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 // Times a whole patient-file import (qvimp pazienti in a child process)
 // against the engine doing the same copy inside one database, at two sizes
 // of sample practice, and prints rows per second, the ratio and the

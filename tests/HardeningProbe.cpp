@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 // Built by tests/CMakeLists.txt once with every protection and once without
 // each, for the test HardeningCheck: it needs a stack array and a libc call
 // that FORTIFY has a checked variant of.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "cli/Cli.h"
 
 #include "addressing/ConfigFile.h"

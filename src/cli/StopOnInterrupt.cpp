@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "cli/StopOnInterrupt.h"
 
 #include "migration/run/ImportModule.h"

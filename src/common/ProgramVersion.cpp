@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "common/ProgramVersion.h"
 
 // Generated at build time (cmake/QvVersion.cmake); included here alone, so

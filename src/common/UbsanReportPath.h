@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #pragma once
 
 // Include once, in the file holding main(). GCC links the undefined-behaviour

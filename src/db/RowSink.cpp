@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "db/RowSink.h"
 
 #include "db/Connection.h"

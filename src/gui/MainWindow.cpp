@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "gui/MainWindow.h"
 
 #include "addressing/DbParams.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "cloud/TDMCloud1.h"
 #include "gui/AppIdentity.h"
 #include "gui/ItalianTranslation.h"

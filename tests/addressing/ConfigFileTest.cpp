@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "addressing/ConfigFile.h"
 #include "common/AppLocations.h"
 #include "support/ScopedEnvironment.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "addressing/DbParams.h"
 #include "common/AppLocations.h"
 #include "common/ExecutableFolder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "db/DateTimeFormat.h"
 #include "db/DbError.h"
 #include "db/Value.h"

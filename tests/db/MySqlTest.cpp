@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "db/DbError.h"
 #include "db/mysql/MySqlConnection.h"
 #include "db/mysql/MySqlQuery.h"

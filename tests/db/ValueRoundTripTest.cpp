@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TempFirebird.h"

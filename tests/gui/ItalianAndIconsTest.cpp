@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "ModalDriver.h"
 #include "db/Connection.h"
 #include "db/ConnectionParams.h"

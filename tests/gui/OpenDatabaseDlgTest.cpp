@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "gui/OpenDatabaseDlg.h"
 #include "ScriptedUiPrompts.h"
 #include "common/AppLocations.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "OpenFlowDriver.h"
 #include "ScriptedUiPrompts.h"
 #include "addressing/DbParams.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "ScriptedUiPrompts.h"
 #include "common/AppLocations.h"
 #include "gui/NetworkNames.h"

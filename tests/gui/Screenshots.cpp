@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 // Pictures of the window and its dialogs for review, saved into the folder
 // that QV_SCREENSHOT_DIR names (scripts/screenshot sets it); skipped otherwise.
 #include "OpenFlowDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "SlowGroups.h"
 #include "db/DbError.h"
 #include "migration/report/ImportStopped.h"

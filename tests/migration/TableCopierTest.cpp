@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "migration/copy/TableCopier.h"
 #include "MigrationTestSupport.h"
 #include "common/Translations.h"

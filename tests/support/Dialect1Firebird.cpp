@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "support/Dialect1Firebird.h"
 
 #include "db/FileNameEncoding.h"

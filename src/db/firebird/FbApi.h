@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #pragma once
 
 // Small helpers over fbclient's object interface. Not part of the public API.

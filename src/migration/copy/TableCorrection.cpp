@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "migration/copy/TableCorrection.h"
 
 #include "db/Field.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "migration/guards/PatientTargetChecks.h"
 
 #include "db/Connection.h"
