@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "diagnosis/Holder.h"
 #include "support/SamplePractice.h"
 #include "support/ServerFiles.h"
 #include "support/TempFirebird.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUuid>
+#include <csignal>
 #include <memory>
 
 namespace qvtest {
@@ -108,6 +110,25 @@ inline QStringList unexplained(const QJsonObject& report) {
     }
     out.sort();
     return out;
+}
+
+// Waits until the child holds the file open, then freezes it there
+// (SIGSTOP), so that another opening meets it; false when it ended first.
+inline bool freezeOnceHolding(QProcess& child, const QString& file) {
+    const qint64 pid = child.processId();
+    const auto holds = [&] {
+        for (const diagnosis::Holder& h : diagnosis::localFileHolders(file))
+            if (h.pid == pid)
+                return true;
+        return false;
+    };
+    // Waiting on the process, not sleeping, so that its end is noticed.
+    while (!holds() && !child.waitForFinished(20))
+        ;
+    if (child.state() != QProcess::Running)
+        return false;
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    return true;
 }
 
 } // namespace qvtest

@@ -181,18 +181,9 @@ TEST_F(TwoAccounts, TheSameFileOpenedByBothAtOnceIsRefusedForTheSecond) {
     start(first, first_,
           {"pazienti", "--source", p.sourcePatients(), "--target", p.targetPatients()});
     ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(qvtest::freezeOnceHolding(first, p.targetPatients()))
+        << first.readAllStandardError().toStdString();
     const qint64 pid = first.processId();
-    const auto holdsTarget = [&] {
-        for (const diagnosis::Holder& h : diagnosis::localFileHolders(p.targetPatients()))
-            if (h.pid == pid)
-                return true;
-        return false;
-    };
-    // Waiting on the process, not sleeping, so that its end is noticed.
-    while (!holdsTarget() && !first.waitForFinished(20))
-        ;
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(pid), SIGSTOP);
     const CliRun second = runAs(second_, {"pazienti", "--source", p.path("kardelo_copia.fdb"),
                                           "--target", p.targetPatients()});
     ::kill(static_cast<pid_t>(pid), SIGCONT);
