@@ -48,6 +48,7 @@
 
 namespace {
 constexpr int PatientPageBorder = 8;
+constexpr int CoolBarHeight = 27;
 
 // The settings file and the version in the given room: the path gives way in
 // the middle, then the heading, so that the file's name and the version stay.
@@ -63,7 +64,6 @@ QString SettingsCorner(const QFontMetrics& metrics, int room, const QString& set
     }
     return QStringLiteral("…/") + name + version;
 }
-constexpr int CoolBarHeight = 27;
 
 template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));

@@ -131,4 +131,16 @@ inline bool freezeOnceHolding(QProcess& child, const QString& file) {
     return true;
 }
 
+// A sample practice of so many patients made in the folder, its Quelvar
+// patient file copied among the test server's files: the copy's name, empty
+// when it could not be copied.
+inline QString sampleTargetOnServer(const QString& folder, int patients) {
+    sample::SampleSettings settings;
+    settings.folder = folder;
+    settings.patients = patients;
+    sample::createSampleDatabases(settings);
+    const QString target = serverFileName();
+    return QFile::copy(QDir(folder).filePath("quelvar_pazienti.fdb"), target) ? target : QString();
+}
+
 } // namespace qvtest

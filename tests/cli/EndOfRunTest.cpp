@@ -80,12 +80,8 @@ TEST(EndOfRun, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
     for (const Case& c : {Case{"second Ctrl-C", false}, Case{"kill -9", true}}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        sample::SampleSettings settings;
-        settings.folder = dir.path();
-        settings.patients = 30;
-        sample::createSampleDatabases(settings);
-        const QString target = qvtest::serverFileName();
-        ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+        const QString target = qvtest::sampleTargetOnServer(dir.path(), 30);
+        ASSERT_FALSE(target.isEmpty());
         // The run's commit fires the trigger, which says so and then waits
         // until the test opens the gate; every commit after that passes.
         db::Connection gate(qvtest::serverParams(target));
@@ -138,12 +134,8 @@ TEST(EndOfRun, ARunEndedWhileTheServerCommitsLeavesTheOutcomeUnknown) {
 TEST(EndOfRun, ALinkLostBeforeTheCommitNamesTheGeneratorsNotSetBack) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     QTemporaryDir dir;
-    sample::SampleSettings settings;
-    settings.folder = dir.path();
-    settings.patients = 1000;
-    sample::createSampleDatabases(settings);
-    const QString target = qvtest::serverFileName();
-    ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+    const QString target = qvtest::sampleTargetOnServer(dir.path(), 1000);
+    ASSERT_FALSE(target.isEmpty());
     const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
     auto proxy = std::make_unique<qvtest::FreezingProxy>(
         static_cast<std::uint16_t>(server.section('/', 1).toUInt()));

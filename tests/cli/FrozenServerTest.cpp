@@ -45,12 +45,8 @@ TEST(FrozenServer, SecondInterruptEndsAtOnceWithTheReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        sample::SampleSettings settings;
-        settings.folder = dir.path();
-        settings.patients = 1000;
-        sample::createSampleDatabases(settings);
-        const QString target = qvtest::serverFileName();
-        ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath("quelvar_pazienti.fdb"), target));
+        const QString target = qvtest::sampleTargetOnServer(dir.path(), 1000);
+        ASSERT_FALSE(target.isEmpty());
         const QString server = qvtest::serverSetting("QV_TEST_FB_SERVER");
         qvtest::FreezingProxy proxy(static_cast<std::uint16_t>(server.section('/', 1).toUInt()));
         const QString report = QDir(dir.path()).filePath("report.json");

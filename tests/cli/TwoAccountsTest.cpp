@@ -61,12 +61,14 @@ protected:
         a.uid = uid;
         a.home = QDir(scratch_.path()).filePath(QString("home-%1").arg(uid));
         QDir().mkpath(a.home);
-        ::chown(QFile::encodeName(a.home).constData(), uid, uid);
+        EXPECT_EQ(::chown(QFile::encodeName(a.home).constData(), uid, uid), 0)
+            << a.home.toStdString();
         if (withRuntime) {
             a.runtime = QDir(scratch_.path()).filePath(QString("run-%1").arg(uid));
             QDir().mkpath(a.runtime);
             ::chmod(QFile::encodeName(a.runtime).constData(), 0700);
-            ::chown(QFile::encodeName(a.runtime).constData(), uid, uid);
+            EXPECT_EQ(::chown(QFile::encodeName(a.runtime).constData(), uid, uid), 0)
+                << a.runtime.toStdString();
         }
         return a;
     }
