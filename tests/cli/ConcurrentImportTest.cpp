@@ -23,14 +23,23 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
     Practice p;
     const QString target = qvtest::serverFileName();
-    // The first treatment the first run stores takes the server a while, so
-    // that run is surely inside its transaction when the second starts.
+    // The first treatment the first run stores says so in a table of its
+    // own (committed apart, so the test sees it) and then waits there until
+    // the test lets it go, up to a minute: the first run is surely inside its
+    // transaction when the second starts, however slow the machine.
     p.execute(p.targetPatients(),
-              {"create trigger clinica_lenta for clinica before insert position 10 as"
-               " declare i integer = 0; begin"
+              {"create table prova_segnale (fase integer)",
+               "create trigger clinica_lenta for clinica before insert position 10 as"
+               " declare i integer; declare giri integer = 0; declare via integer = 0;"
+               " begin"
                " if (rdb$get_context('USER_TRANSACTION', 'lenta') is null) then begin"
                " rdb$set_context('USER_TRANSACTION', 'lenta', '1');"
-               " while (i < 10000000) do i = i + 1; end end"});
+               " in autonomous transaction do insert into prova_segnale values (1);"
+               " while (via = 0 and giri < 6000) do begin"
+               " i = 0; while (i < 100000) do i = i + 1; giri = giri + 1;"
+               " in autonomous transaction do"
+               " select count(*) from prova_segnale where fase = 2 into :via;"
+               " end end end"});
     ASSERT_TRUE(QFile::copy(p.targetPatients(), target));
     const QString host = qvtest::serverSetting("QV_TEST_FB_SERVER");
     const QString password =
@@ -56,15 +65,12 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     first.setProcessEnvironment(qvtest::childEnvironment());
     first.start(QV_QVIMP_PATH, args);
     ASSERT_TRUE(first.waitForStarted());
-    // The server says when the first run stores its treatments.
-    const auto storingTreatments = [&] {
-        db::Query q(c, "select count(*) from mon$statements where mon$state = 1 and "
-                       "mon$attachment_id <> current_connection and "
-                       "mon$sql_text containing 'CLINICA'");
+    const auto signalled = [&](int phase) {
+        db::Query q(c, QString("select count(*) from prova_segnale where fase = %1").arg(phase));
         return q.firstInt() > 0;
     };
     // Waiting on the process, not sleeping, so that its end is noticed.
-    while (!storingTreatments() && !first.waitForFinished(20))
+    while (!signalled(1) && !first.waitForFinished(20))
         ;
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString()
                                                 << first.readAllStandardOutput().toStdString();
@@ -85,6 +91,7 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
     EXPECT_TRUE(second.err.contains("lock")) << second.err.toStdString();
     EXPECT_FALSE(second.out.contains("terminata con successo"));
 
+    c.execute("insert into prova_segnale values (2)");
     ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 3) << first.readAllStandardError().toStdString();
