@@ -549,6 +549,19 @@ Query::PendingWrite Query::pendingUpdate() {
     return w;
 }
 
+void Query::takeInserted(std::vector<Value>& values, std::vector<int>& fields) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        Field& f = fields_[i];
+        if (!f.assigned_)
+            continue;
+        values.push_back(std::move(f.value_));
+        f.value_ = Value::null();
+        fields.push_back(static_cast<int>(i));
+        f.assigned_ = false;
+    }
+    state_ = State::Browse;
+}
+
 void Query::markStored() {
     for (Field& f : fields_)
         f.assigned_ = false;

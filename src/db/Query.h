@@ -101,6 +101,10 @@ public:
         std::vector<ColumnInfo> columns;
     };
     PendingWrite pendingUpdate();
+    // The row being appended, handed over to be stored elsewhere: its
+    // assigned values moved into values, their field numbers into fields;
+    // the query is left browsing. Nothing is sent to the database.
+    void takeInserted(std::vector<Value>& values, std::vector<int>& fields);
     // The row being appended or edited counts as stored, as after post().
     void markStored();
 

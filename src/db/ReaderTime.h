@@ -10,4 +10,8 @@ namespace db {
 // ahead (Query::setReadAhead) and has ended, in this process so far.
 std::int64_t readAheadCpuNanoseconds();
 
+// The same for every thread that stored a copy's rows behind it
+// (PipelinedRowSink) and has ended.
+std::int64_t writeBehindCpuNanoseconds();
+
 } // namespace db

@@ -387,6 +387,11 @@ QByteArray Value::asBytes() const {
     return encode(asText(), TextEncoding::Windows1252);
 }
 
+const QByteArray& Value::textBytes() const {
+    static const QByteArray none;
+    return kind_ == Kind::Text || kind_ == Kind::Blob ? bytes() : none;
+}
+
 QDate Value::asDate() const {
     switch (kind_) {
     case Kind::Null:

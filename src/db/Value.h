@@ -76,6 +76,9 @@ public:
     QString asText(TextEncoding enc = TextEncoding::Windows1252) const;
     // Text and blob bytes as stored; other kinds as their text.
     QByteArray asBytes() const;
+    // The bytes of a Text or Blob value as asBytes() gives them, without a
+    // copy; empty for any other kind.
+    const QByteArray& textBytes() const;
     QDate asDate() const;
     // To the millisecond: QTime holds no finer.
     QTime asTime() const;

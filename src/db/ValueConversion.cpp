@@ -84,7 +84,7 @@ Value textForColumn(const Value& v, const ColumnInfo& column) {
         throw DbError(QCoreApplication::translate("ValueConversion",
                                                   "no text of character set %1 can become %2 here")
                           .arg(charSetName(from), charSetName(to)));
-    const QByteArray bytes = v.asBytes();
+    const QByteArray& bytes = v.textBytes();
     qsizetype undefinedAt = 0;
     const std::optional<QString> text = decodeExactly(bytes, from, &undefinedAt);
     if (!text)
@@ -133,8 +133,11 @@ Value convertToColumn(const ColumnInfo& column, const Value& v, TextEncoding enc
     }
     case ColumnType::Char:
     case ColumnType::VarChar:
+        // A text still in its database is read now: a column holds no
+        // reference to another database's blob.
         if (v.kind() == Value::Kind::Text)
-            return textForColumn(Value::fromBytes(v.asBytes()).inCharSet(v.charSet()), column);
+            return textForColumn(
+                v.storedBlob() ? Value::fromBytes(v.asBytes()).inCharSet(v.charSet()) : v, column);
         if (v.kind() == Value::Kind::Blob)
             return Value::fromBytes(v.asBytes());
         return asColumnText(v, column, encoding);

@@ -259,14 +259,14 @@ void writeValue(FbSession& session, ITransaction* tx, const FbSlot& slot, unsign
         break;
     }
     case SQL_VARYING: {
-        const QByteArray bytes = v.asBytes();
+        const QByteArray& bytes = v.textBytes();
         const auto len = static_cast<unsigned short>(bytes.size());
         std::memcpy(p, &len, 2);
         std::memcpy(p + 2, bytes.constData(), len);
         break;
     }
     case SQL_TEXT: {
-        const QByteArray bytes = v.asBytes();
+        const QByteArray& bytes = v.textBytes();
         const unsigned length = slot.length;
         std::memset(p, ' ', length);
         std::memcpy(p, bytes.constData(), qMin<std::size_t>(length, bytes.size()));
@@ -324,7 +324,7 @@ bool fitsDescribed(const Value& v, unsigned type, int scale, unsigned length) {
     case Value::Kind::Double:
         return type == SQL_DOUBLE;
     case Value::Kind::Text:
-        return (type == SQL_VARYING || type == SQL_TEXT) && v.asBytes().size() <= length;
+        return (type == SQL_VARYING || type == SQL_TEXT) && v.byteSize() <= length;
     case Value::Kind::Blob:
         return type == SQL_BLOB;
     case Value::Kind::Date:
@@ -401,7 +401,8 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
         case Value::Kind::Text:
         case Value::Kind::Blob:
             if (inMessage(slot, v)) {
-                setType(SQL_VARYING, static_cast<unsigned>(qMax<qsizetype>(1, v.asBytes().size())));
+                setType(SQL_VARYING,
+                        static_cast<unsigned>(qMax<qsizetype>(1, v.textBytes().size())));
                 builder->setSubType(st.get(), i, 0);
                 builder->setCharSet(st.get(), i, slot.subType == 1 ? slot.charSet : 1); // OCTETS
             } else if (want == SQL_BLOB) {
@@ -409,7 +410,8 @@ FbInput buildInput(FbSession& session, ITransaction* tx, const FbStatement& stat
                 builder->setSubType(st.get(), i, slot.subType);
                 builder->setCharSet(st.get(), i, slot.charSet);
             } else {
-                setType(SQL_VARYING, static_cast<unsigned>(qMax<qsizetype>(1, v.asBytes().size())));
+                setType(SQL_VARYING,
+                        static_cast<unsigned>(qMax<qsizetype>(1, v.textBytes().size())));
                 const unsigned charSet = v.kind() == Value::Kind::Blob ? 1 // OCTETS
                                          : isTextType(want)            ? slot.charSet
                                                                        : 0;

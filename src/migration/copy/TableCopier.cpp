@@ -104,6 +104,7 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     // The target is only appended to.
     target_.openForAppend();
     const std::int64_t readers = db::readAheadCpuNanoseconds();
+    const std::int64_t writers = db::writeBehindCpuNanoseconds();
     PhaseClock clock(options_.phases, Phase::Read);
     // The source's engine reads the next rows while this thread writes.
     source_.setReadAhead(options_.readAhead);
@@ -135,8 +136,11 @@ TableCount TableCopier::run(QList<RefusedRow>& refused) {
     source_.close();
     clock.stop();
     // The reader has ended with the source's close.
-    if (options_.phases)
+    // So has the writer behind, with the copy's end.
+    if (options_.phases) {
         (*options_.phases)[Phase::Read].cpuNs += db::readAheadCpuNanoseconds() - readers;
+        (*options_.phases)[Phase::Write].cpuNs += db::writeBehindCpuNanoseconds() - writers;
+    }
     count_.complete = true;
     return count_;
 }
@@ -147,21 +151,31 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     TableCount& count = count_;
     std::vector<db::Field*> key;
     bool keyKnown = false;
-    const auto keyOf = [&] {
+    const auto keyValues = [&] {
         if (!keyKnown) {
             key = keyFields(source_, options_.sourceKey);
             keyKnown = true;
         }
-        KeyValues k;
+        std::vector<db::Value> values;
+        values.reserve(key.size());
         for (db::Field* f : key)
-            k.append({f->name(), f->asText()});
+            values.push_back(f->asValue());
+        return values;
+    };
+    // As text only for a row refused: most rows are stored.
+    const auto keyText = [&](const std::vector<db::Value>& values) {
+        const db::TextEncoding encoding = source_.connection().textEncoding();
+        KeyValues k;
+        for (std::size_t i = 0; i < key.size() && i < values.size(); ++i)
+            k.append({key[i]->name(), values[i].asText(encoding)});
         return k;
     };
+    const auto keyOf = [&] { return keyText(keyValues()); };
     // A sink that settles rows later needs each row's key and values kept
     // until then; one that settles at once reads both from the source row
     // and the target query on a refusal.
     struct Held {
-        KeyValues key;
+        std::vector<db::Value> key;
         HandedRow row;
     };
     std::deque<Held> held;
@@ -194,7 +208,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             h.row.take(target_);
         const HandedRow& row = h.row;
         refused.append(
-            refusedRow(count.table, atOnce ? keyOf() : std::move(h.key), *fault, why(*fault, row)));
+            refusedRow(count.table, atOnce ? keyOf() : keyText(h.key), *fault, why(*fault, row)));
     };
     // Through a server a group is stored while the next is read and built:
     // the copy asks nothing else of the target meanwhile.
@@ -247,7 +261,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             continue;
         }
         if (!atOnce) {
-            held.push_back({keyOf(), {}});
+            held.push_back({keyValues(), {}});
             held.back().row.take(target_);
         }
         clock.to(Phase::Write);
