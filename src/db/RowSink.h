@@ -26,6 +26,10 @@ public:
     virtual void store(Query& target, std::int64_t row) = 0;
     // Settles every row still held.
     virtual void finish() = 0;
+    // The copy is cut short by something other than a row: settles the rows
+    // handed over, where that costs no round trip, so that the copy counts
+    // them as it counts rows stored at once. Errors are the caller's to drop.
+    virtual void finishCut() {}
     // True when store() settles each row before it returns; a refused row
     // is then settled while the query still holds its values.
     virtual bool settlesAtOnce() const = 0;

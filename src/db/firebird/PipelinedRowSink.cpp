@@ -136,6 +136,8 @@ void PipelinedRowSink::hand() {
 }
 
 void PipelinedRowSink::finish() {
+    if (broken_)
+        return;
     hand();
     while (unwrittenNow() > 0 || !writtenEmpty()) {
         waitForWriter(0);
@@ -171,8 +173,14 @@ void PipelinedRowSink::settle() {
     }
     // A refused row comes last, and the writer waits until it is settled:
     // the target is then just as that row left it.
-    for (Row& row : done)
-        settled_(row.number, row.error ? &*row.error : nullptr);
+    try {
+        for (Row& row : done)
+            settled_(row.number, row.error ? &*row.error : nullptr);
+    } catch (...) {
+        // The row that stopped the copy is the last one settled.
+        broken_ = true;
+        throw;
+    }
     if (held) {
         {
             const std::lock_guard lock(mutex_);

@@ -42,6 +42,7 @@ public:
 
     void store(Query& target, std::int64_t row) override;
     void finish() override;
+    void finishCut() override { finish(); }
     bool settlesAtOnce() const override { return false; }
 
 private:
@@ -75,6 +76,7 @@ private:
     QString insertTable_;
     std::string insertKey_;
     std::vector<Row> filling_;
+    bool broken_ = false; // a settled row stopped the copy
 
     std::mutex mutex_;
     std::condition_variable changed_;

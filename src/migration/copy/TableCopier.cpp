@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <deque>
+#include <exception>
 #include <vector>
 
 namespace migration {
@@ -215,6 +216,20 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
     atOnce = sink->settlesAtOnce();
     std::int64_t handedOver = 0;
+    // Cut short by anything but a row of its own, the copy still counts the
+    // rows stored behind it by then, as it counts those before a cut.
+    struct SettleOnCut {
+        db::RowSink& sink;
+        int unwinding = std::uncaught_exceptions();
+        ~SettleOnCut() {
+            if (std::uncaught_exceptions() > unwinding) {
+                try {
+                    sink.finishCut();
+                } catch (...) {
+                }
+            }
+        }
+    } const settleOnCut{*sink};
 
     for (; !source_.eof(); clock.to(Phase::Read), source_.next()) {
         clock.to(Phase::Convert);
