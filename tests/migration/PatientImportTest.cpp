@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -634,6 +635,19 @@ TEST_F(PatientImport, EachListingOfAPatientGetsTheNotesOnce) {
 } // namespace
 
 namespace {
+
+// Each table's progress is reported against the rows the copy then reads,
+// counted beside the copy.
+TEST_F(PatientImport, EachTableIsReportedAgainstTheRowsItReads) {
+    QMap<QString, std::int64_t> totals;
+    module.progress = [&](const migration::ImportProgress& p) { totals[p.table] = p.total; };
+    const migration::ImportSummary s = module.ImportaPazienti(options);
+    ASSERT_EQ(s.tables.size(), 5);
+    for (const migration::TableCount& t : s.tables) {
+        EXPECT_GT(t.read, 0) << t.table.toStdString();
+        EXPECT_EQ(totals.value(t.table, -1), t.read) << t.table.toStdString();
+    }
+}
 
 // A run cut short in the middle of a table lists that table with what it had
 // done, so that its counts agree with the refused rows and the target.

@@ -81,7 +81,8 @@ std::int64_t TableCopier::countSource() {
     if (!options_.progress || !source_.paramNames().isEmpty())
         return 0;
     if (options_.sourceRows)
-        return *options_.sourceRows;
+        if (const std::optional<std::int64_t> n = options_.sourceRows())
+            return *n;
     db::Query count(source_.connection(),
                     QStringLiteral("select count(*) from (%1)").arg(source_.sql()));
     return count.firstInt();

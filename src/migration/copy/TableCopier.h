@@ -32,8 +32,9 @@ struct CopyOptions {
     std::function<std::int32_t(std::int64_t)> chartNumber;
     // Read beforehand for several tables at once, to spare the copy its own
     // queries: the source's row count, the target's column defaults and the
-    // source table's key columns. Read by the copy when not given.
-    std::optional<std::int64_t> sourceRows;
+    // source table's key columns. Read by the copy when not given (or, for
+    // the count, when it gives none).
+    std::function<std::optional<std::int64_t>()> sourceRows;
     std::optional<db::ColumnDefaults> defaults;
     std::optional<QStringList> sourceKey;
     // Source rows read on a thread of their own while rows are written.

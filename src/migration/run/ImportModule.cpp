@@ -18,6 +18,7 @@
 #include "migration/run/GeneratorSnapshot.h"
 #include "migration/run/PriceListShape.h"
 #include "migration/run/PriceListTable.h"
+#include "migration/run/SourceRowCounts.h"
 #include "migration/run/SourceSnapshot.h"
 #include "migration/run/TrialTarget.h"
 #include "migration/verify/PatientFileComparison.h"
@@ -144,12 +145,10 @@ QList<CopyOptions> ImportModule::patientCopyOptions(const QList<db::Query*>& sou
     if (progress) {
         QStringList each;
         for (const db::Query* source : sources)
-            each << QStringLiteral("(select count(*) from (%1))").arg(source->sql());
-        db::Query counts(IBDatabaseKD, QStringLiteral("select ") + each.join(QStringLiteral(", ")) +
-                                           QStringLiteral(" from rdb$database"));
-        counts.open();
+            each << QStringLiteral("select count(*) from (%1)").arg(source->sql());
+        const auto counts = std::make_shared<SourceRowCounts>(IBDatabaseKD.params(), each);
         for (int i = 0; i < options.size() && i < sources.size(); ++i)
-            options[i].sourceRows = counts.field(i).asInt();
+            options[i].sourceRows = [counts, i] { return counts->count(i); };
     }
     return options;
 }
