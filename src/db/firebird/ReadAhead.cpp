@@ -43,6 +43,10 @@ ReadAhead::~ReadAhead() {
     reader_.join();
 }
 
+std::size_t ReadAhead::takerBatch() const {
+    return qMax<std::size_t>(1, limits_.rows / 8);
+}
+
 bool ReadAhead::roomFor(qsizetype bytes) const {
     return rows_.empty() || (rows_.size() < limits_.rows && queuedBytes_ + bytes <= limits_.bytes);
 }
@@ -80,6 +84,8 @@ void ReadAhead::read() {
             // Woken only once the taker has drained half: waking for each
             // row taken would cost a switch of threads per row.
             readerWaits_ = true;
+            if (takerWaits_)
+                changed_.notify_all();
             changed_.wait(lock, [&] {
                 return stopping_ || rows_.empty() ||
                        (rows_.size() <= limits_.rows / 2 &&
@@ -92,7 +98,7 @@ void ReadAhead::read() {
         queuedBytes_ += row.bytes;
         rows_.push_back(std::move(row));
         spent.swap(spent_);
-        if (takerWaits_)
+        if (takerWaits_ && rows_.size() >= takerBatch())
             changed_.notify_all();
     }
 }
@@ -100,8 +106,12 @@ void ReadAhead::read() {
 bool ReadAhead::take(std::vector<Value>& values) {
     std::unique_lock lock(mutex_);
     if (rows_.empty() && !ended_) {
+        // Woken once a few rows are ready, not for each: a reader slower
+        // than its taker would cost a switch of threads per row.
         takerWaits_ = true;
-        changed_.wait(lock, [&] { return !rows_.empty() || ended_; });
+        changed_.wait(lock, [&] {
+            return ended_ || rows_.size() >= takerBatch() || (!rows_.empty() && readerWaits_);
+        });
         takerWaits_ = false;
     }
     if (rows_.empty()) {

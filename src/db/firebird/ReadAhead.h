@@ -54,6 +54,8 @@ private:
 
     void read();
     bool roomFor(qsizetype bytes) const;
+    // Rows ready before a waiting taker is woken.
+    std::size_t takerBatch() const;
 
     Fetch fetch_;
     Limits limits_;
