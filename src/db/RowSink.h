@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class DbError;
 class Query;
+class Value;
 
 // Where a copy's new rows go. Each row handed over is settled exactly once,
 // in the order handed over: stored (no error) or refused with the
@@ -33,6 +35,18 @@ public:
     // True when store() settles each row before it returns; a refused row
     // is then settled while the query still holds its values.
     virtual bool settlesAtOnce() const = 0;
+    // True for a sink that settles later and keeps each inserted row until
+    // then: refusedValues() gives a refused one back, and its caller need
+    // not keep its own copy of every row to judge a refusal.
+    virtual bool keepsRefusedRows() const { return false; }
+    // While a refusal is being settled, for such a sink: the row's assigned
+    // values and their field numbers on the query, as handed over.
+    virtual bool refusedValues(const std::vector<int>*& fields,
+                               const std::vector<Value>*& values) const {
+        (void)fields;
+        (void)values;
+        return false;
+    }
 };
 
 // One statement per row on the embedded engine; rows in groups, one round

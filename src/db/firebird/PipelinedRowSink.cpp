@@ -67,43 +67,47 @@ void PipelinedRowSink::store(Query& target, std::int64_t number) {
         key += update.sql.toStdString();
         std::unique_ptr<Statement>& s = statements_[key];
         if (!s)
-            s = std::make_unique<Statement>(Statement{target.tableName(), update.sql});
+            s = std::make_unique<Statement>(Statement{target.tableName(), update.sql, {}, false});
         row.statement = s.get();
         row.values = std::move(update.values);
     } else {
-        std::vector<int> fields;
-        fields.reserve(static_cast<std::size_t>(target.fieldCount()));
+        fields_.clear();
         row.values.reserve(static_cast<std::size_t>(target.fieldCount()));
-        target.takeInserted(row.values, fields);
-        // The statement of an insert is its table and its assigned columns.
+        target.takeInserted(row.values, fields_);
         const QString table = target.tableName();
-        if (table != insertTable_) {
-            insertTable_ = table;
-            insertKey_.assign(1, 'I');
-            insertKey_ += table.toStdString();
-            insertKey_ += '\0';
-        }
-        std::string key = insertKey_;
-        for (const int i : fields) {
-            key += static_cast<char>(i & 0xff);
-            key += static_cast<char>(i >> 8);
-        }
-        std::unique_ptr<Statement>& s = statements_[key];
-        if (!s) {
-            QStringList names, markers;
-            for (const int i : fields) {
-                const ColumnInfo& c = target.field(i).info();
-                names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
-                markers << QStringLiteral("?");
+        if (!lastInsert_ || lastInsert_->fields != fields_ || table != insertTable_) {
+            // The statement of an insert is its table and its assigned columns.
+            if (table != insertTable_) {
+                insertTable_ = table;
+                insertKey_.assign(1, 'I');
+                insertKey_ += table.toStdString();
+                insertKey_ += '\0';
             }
-            s = std::make_unique<Statement>(Statement{
-                table, QStringLiteral("insert into ") + quotedIdentifier(table) +
-                           (names.isEmpty() ? QStringLiteral(" default values")
-                                            : QStringLiteral(" (%1) values (%2)")
-                                                  .arg(names.join(QStringLiteral(", ")),
-                                                       markers.join(QStringLiteral(", "))))});
+            std::string key = insertKey_;
+            for (const int i : fields_) {
+                key += static_cast<char>(i & 0xff);
+                key += static_cast<char>(i >> 8);
+            }
+            std::unique_ptr<Statement>& s = statements_[key];
+            if (!s) {
+                QStringList names, markers;
+                for (const int i : fields_) {
+                    const ColumnInfo& c = target.field(i).info();
+                    names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
+                    markers << QStringLiteral("?");
+                }
+                s = std::make_unique<Statement>(
+                    Statement{table,
+                              QStringLiteral("insert into ") + quotedIdentifier(table) +
+                                  (names.isEmpty() ? QStringLiteral(" default values")
+                                                   : QStringLiteral(" (%1) values (%2)")
+                                                         .arg(names.join(QStringLiteral(", ")),
+                                                              markers.join(QStringLiteral(", ")))),
+                              fields_, true});
+            }
+            lastInsert_ = s.get();
         }
-        row.statement = s.get();
+        row.statement = lastInsert_;
     }
     filling_.push_back(std::move(row));
     if (filling_.size() >= rowsPerHand)
@@ -174,10 +178,14 @@ void PipelinedRowSink::settle() {
     // A refused row comes last, and the writer waits until it is settled:
     // the target is then just as that row left it.
     try {
-        for (Row& row : done)
+        for (Row& row : done) {
+            settling_ = &row;
             settled_(row.number, row.error ? &*row.error : nullptr);
+        }
+        settling_ = nullptr;
     } catch (...) {
         // The row that stopped the copy is the last one settled.
+        settling_ = nullptr;
         broken_ = true;
         throw;
     }
@@ -188,6 +196,15 @@ void PipelinedRowSink::settle() {
         }
         changed_.notify_all();
     }
+}
+
+bool PipelinedRowSink::refusedValues(const std::vector<int>*& fields,
+                                     const std::vector<Value>*& values) const {
+    if (!settling_ || !settling_->error || !settling_->statement->insert)
+        return false;
+    fields = &settling_->statement->fields;
+    values = &settling_->values;
+    return true;
 }
 
 void PipelinedRowSink::write() {

@@ -44,13 +44,18 @@ public:
     void finish() override;
     void finishCut() override { finish(); }
     bool settlesAtOnce() const override { return false; }
+    bool keepsRefusedRows() const override { return true; }
+    bool refusedValues(const std::vector<int>*& fields,
+                       const std::vector<Value>*& values) const override;
 
 private:
     // Made on the caller's thread before its first row is handed over, and
     // never changed: the writer reads it freely.
     struct Statement {
-        QString table; // for messages
-        QString sql;   // "?" markers
+        QString table;           // for messages
+        QString sql;             // "?" markers
+        std::vector<int> fields; // of an insert: the query's fields it sets, in order
+        bool insert = false;
     };
     struct Row {
         std::int64_t number = 0;
@@ -75,6 +80,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
     QString insertTable_;
     std::string insertKey_;
+    // The fields set on the last insert, and its statement: rows of one
+    // copy mostly set the same ones.
+    std::vector<int> fields_;
+    const Statement* lastInsert_ = nullptr;
+    const Row* settling_ = nullptr; // the row being settled as refused
     std::vector<Row> filling_;
     bool broken_ = false; // a settled row stopped the copy
 

@@ -330,6 +330,20 @@ void HandedRow::take(db::Query& target) {
     }
 }
 
+void HandedRow::takeHanded(const db::Query& target, const std::vector<int>& fields,
+                           const std::vector<db::Value>& handed) {
+    const auto n = static_cast<std::size_t>(target.fieldCount());
+    values.assign(n, db::Value::null());
+    assigned.assign(n, 0);
+    for (std::size_t k = 0; k < fields.size() && k < handed.size(); ++k) {
+        const auto i = static_cast<std::size_t>(fields[k]);
+        if (i < n) {
+            values[i] = handed[k];
+            assigned[i] = 1;
+        }
+    }
+}
+
 Refusal refusalOf(const db::DbError& error, db::Query& target, const HandedRow& row,
                   const db::TableRules& rules) {
     const EngineNames named = engineNames(error);

@@ -23,6 +23,9 @@ struct HandedRow {
     std::vector<char> assigned;
     // The row being appended on target.
     void take(db::Query& target);
+    // A row of target handed over: values of the fields it set, in order.
+    void takeHanded(const db::Query& target, const std::vector<int>& fields,
+                    const std::vector<db::Value>& handed);
 };
 
 // Why the target refused the row, from the engine's codes measured against

@@ -153,35 +153,35 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     TableCount& count = count_;
     std::vector<db::Field*> key;
     bool keyKnown = false;
-    const auto keyValues = [&] {
+    const auto keyValues = [&](auto&& put) {
         if (!keyKnown) {
             key = keyFields(source_, options_.sourceKey);
             keyKnown = true;
         }
-        std::vector<db::Value> values;
-        values.reserve(key.size());
         for (db::Field* f : key)
-            values.push_back(f->asValue());
-        return values;
+            put(f->asValue());
     };
     // As text only for a row refused: most rows are stored.
-    const auto keyText = [&](const std::vector<db::Value>& values) {
+    const auto keyText = [&](const auto& values) {
         const db::TextEncoding encoding = source_.connection().textEncoding();
         KeyValues k;
         for (std::size_t i = 0; i < key.size() && i < values.size(); ++i)
             k.append({key[i]->name(), values[i].asText(encoding)});
         return k;
     };
-    const auto keyOf = [&] { return keyText(keyValues()); };
-    // A sink that settles rows later needs each row's key and values kept
-    // until then; one that settles at once reads both from the source row
-    // and the target query on a refusal.
-    struct Held {
-        std::vector<db::Value> key;
-        HandedRow row;
+    const auto keyOf = [&] {
+        std::vector<db::Value> values;
+        keyValues([&](const db::Value& v) { values.push_back(v); });
+        return keyText(values);
     };
-    std::deque<Held> held;
+    // A sink that settles rows later needs each row's key kept until then,
+    // and its values unless the sink keeps them; one that settles at once
+    // reads both from the source row and the target query on a refusal.
+    std::deque<db::Value> heldKeys; // key.size() per row
+    std::deque<HandedRow> heldRows;
     bool atOnce = true;
+    bool sinkKeepsRows = false;
+    const db::RowSink* sinkSeen = nullptr;
     // What the table asks of a row, read at its first refusal.
     std::optional<db::TableRules> rules;
     const auto why = [&](const db::DbError& fault, const HandedRow& row) {
@@ -192,10 +192,19 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     // The row that stopped the run is not counted: read stays stored plus
     // refused.
     const auto settled = [&](std::int64_t, const db::DbError* fault) {
-        Held h;
+        std::vector<db::Value> rowKey;
+        HandedRow row;
         if (!atOnce) {
-            h = std::move(held.front());
-            held.pop_front();
+            const auto n = static_cast<std::ptrdiff_t>(key.size());
+            if (fault)
+                rowKey.assign(std::make_move_iterator(heldKeys.begin()),
+                              std::make_move_iterator(heldKeys.begin() + n));
+            heldKeys.erase(heldKeys.begin(), heldKeys.begin() + n);
+            if (!sinkKeepsRows) {
+                if (fault)
+                    row = std::move(heldRows.front());
+                heldRows.pop_front();
+            }
         }
         if (fault && !isRowFault(*fault))
             throw asRunFault(*fault, count.table);
@@ -206,16 +215,23 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
         }
         ++count.refused;
         // Settled at once, the row is still on the target query.
-        if (atOnce)
-            h.row.take(target_);
-        const HandedRow& row = h.row;
+        if (atOnce) {
+            row.take(target_);
+        } else if (sinkKeepsRows) {
+            const std::vector<int>* fields = nullptr;
+            const std::vector<db::Value>* values = nullptr;
+            if (sinkSeen && sinkSeen->refusedValues(fields, values))
+                row.takeHanded(target_, *fields, *values);
+        }
         refused.append(
-            refusedRow(count.table, atOnce ? keyOf() : keyText(h.key), *fault, why(*fault, row)));
+            refusedRow(count.table, atOnce ? keyOf() : keyText(rowKey), *fault, why(*fault, row)));
     };
     // Through a server a group is stored while the next is read and built:
     // the copy asks nothing else of the target meanwhile.
     const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
     atOnce = sink->settlesAtOnce();
+    sinkSeen = sink.get();
+    sinkKeepsRows = !atOnce && sink->keepsRefusedRows();
     std::int64_t handedOver = 0;
     // Cut short by anything but a row of its own, the copy still counts the
     // rows stored behind it by then, as it counts those before a cut.
@@ -277,8 +293,11 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             continue;
         }
         if (!atOnce) {
-            held.push_back({keyValues(), {}});
-            held.back().row.take(target_);
+            keyValues([&](const db::Value& v) { heldKeys.push_back(v); });
+            if (!sinkKeepsRows) {
+                heldRows.emplace_back();
+                heldRows.back().take(target_);
+            }
         }
         clock.to(Phase::Write);
         sink->store(target_, handedOver++);
