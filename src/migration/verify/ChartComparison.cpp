@@ -25,6 +25,7 @@ public:
                              "select {ANAGRAFICA.CODICE_CLIENTE} from {ANAGRAFICA} where "
                              "{ANAGRAFICA.CODICE_CLIENTE} is not null order by "
                              "{ANAGRAFICA.CODICE_CLIENTE}"))) {
+        query_.setReadAhead(true);
         query_.open();
     }
     bool contains(std::int64_t patient) {

@@ -111,6 +111,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
                                              from->sql(order), true));
     db::Query target(
         target_, orderedRowsSql(*to, Table, columns.targetList(), QString(), to->sql(order), true));
+    source.setReadAhead(true);
+    target.setReadAhead(true);
     source.open();
     target.open();
     ExpectedRow expected(Table, source, target, columns.engineTexts());

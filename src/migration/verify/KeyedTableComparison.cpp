@@ -25,6 +25,9 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     db::Query target(target_, orderedRowsSql(*to, table_.table, columns.targetList(), QString(),
                                              orderByClause(*to, table_.table, table_.key),
                                              table_.sortKeysOnly));
+    // Each side's engine reads on while this thread compares.
+    source.setReadAhead(true);
+    target.setReadAhead(true);
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target, columns.engineTexts());
 
