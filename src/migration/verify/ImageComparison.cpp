@@ -12,6 +12,7 @@
 #include "migration/verify/FirstCharts.h"
 #include "migration/verify/KeyOrderedMerge.h"
 #include "migration/verify/ProofText.h"
+#include "migration/verify/SourceOnlyValues.h"
 #include "migration/verify/ValueMatch.h"
 
 #include <QCoreApplication>
@@ -172,6 +173,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     FirstCharts charts(source_);
     TableComparison count;
     count.table = Table;
+    SourceOnlyValues sourceOnly(source, target);
     db::Value previous;
     bool started = false;
     const QString task = QStringLiteral("verifica ") + Table;
@@ -217,6 +219,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
         for (; !source.eof() && compareKeyValues(sourcePatient.asValue(), patient) == 0;
              source.next()) {
             ++count.carried;
+            sourceOnly.count();
             ImageRow row;
             row.key = expected.sourceKey();
             row.owner = sourceOwner;
@@ -323,6 +326,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     }
     if (progress_)
         progress_({task, count.carried, count.carried});
+    count.sourceOnlyValues = sourceOnly.counted();
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include "db/catalogue/CatalogueNames.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
+#include "migration/verify/SourceOnlyValues.h"
 
 namespace migration {
 
@@ -33,6 +34,7 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
 
     TableComparison count;
     count.table = table_.table;
+    SourceOnlyValues sourceOnly(source, target);
     const QString task = QStringLiteral("verifica ") + table_.table;
     std::int64_t steps = 0;
     if (progress)
@@ -45,6 +47,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
             progress({task, steps, 0});
         if (onStep)
             onStep(step, expected);
+        if (step != KeyOrderedMerge::Step::TargetOnly)
+            sourceOnly.count();
         RowDifference d;
         d.table = table_.table;
         switch (step) {
@@ -79,6 +83,7 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     }
     if (progress)
         progress({task, steps, steps});
+    count.sourceOnlyValues = sourceOnly.counted();
     return count;
 }
 
