@@ -573,8 +573,14 @@ TEST(VerifyOrder, AGeneratorBehindIsNamedAndListedBeforeAThousandRefusals) {
     const QRegularExpressionMatch summary =
         QRegularExpression("^Verification: .*$", QRegularExpression::MultilineOption).match(r.out);
     ASSERT_TRUE(summary.hasMatch()) << r.out.toStdString();
+    std::int64_t highest = 0;
+    {
+        auto target = p.open(p.targetPatients());
+        highest = db::Query(*target, "select max(autoid) from clinica").firstInt();
+    }
+    ASSERT_GT(highest, 1);
     EXPECT_TRUE(summary.captured().contains(
-        QRegularExpression("generator COD_CLIN_GEN at 1 below the highest key \\d+")))
+        QStringLiteral("generator COD_CLIN_GEN at 1 below the highest key %1").arg(highest)))
         << summary.captured().toStdString();
     EXPECT_TRUE(summary.captured().contains("missing, refused by the import"))
         << summary.captured().toStdString();

@@ -35,6 +35,9 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     TableComparison count;
     count.table = table_.table;
     SourceOnlyValues sourceOnly(source, target);
+    // The rows come in key order: the last target row holds the highest.
+    db::Field* targetKey = table_.key.size() == 1 ? target.findField(table_.key[0]) : nullptr;
+    std::int64_t highest = 0;
     const QString task = QStringLiteral("verifica ") + table_.table;
     std::int64_t steps = 0;
     if (progress)
@@ -49,6 +52,12 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
             onStep(step, expected);
         if (step != KeyOrderedMerge::Step::TargetOnly)
             sourceOnly.count();
+        if (step != KeyOrderedMerge::Step::SourceOnly && targetKey) {
+            if (targetKey->asValue().kind() == db::Value::Kind::Int)
+                highest = targetKey->asValue().asInt();
+            else
+                targetKey = nullptr;
+        }
         RowDifference d;
         d.table = table_.table;
         switch (step) {
@@ -84,6 +93,8 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     if (progress)
         progress({task, steps, steps});
     count.sourceOnlyValues = sourceOnly.counted();
+    if (targetKey)
+        highestTargetKey_ = highest;
     return count;
 }
 
