@@ -186,7 +186,11 @@ int VerifyCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
             resultFound = result;
             printer.finish();
             PrintComparison(result, out);
-            notCarried = migration::patientColumnsNotCarried(source, target);
+            // The comparison has read every row these counts need.
+            migration::CountedValues counted;
+            for (const migration::TableComparison& t : result.tables)
+                counted.insert(t.table, t.sourceOnlyValues);
+            notCarried = migration::patientColumnsNotCarried(source, target, counted);
             PrintColumnsNotCarried(notCarried, out);
             status = result.clean() ? AllStored : SomeRefused;
             QJsonObject compared = migration::comparisonJson(result);

@@ -171,6 +171,32 @@ TEST_F(VerifyCommand, ImportedPracticeHoldsWhatTheSourceCarriesButTheRefusedRows
     EXPECT_TRUE(bare.out.contains("missing\n")) << bare.out.toStdString();
 }
 
+// The values in source columns the target lacks are counted over the rows
+// the import reads, refused ones included: patients and charts of code
+// above 0, every row of the other tables.
+TEST_F(VerifyCommand, SourceColumnsTheTargetLacksCountTheRowsTheImportReads) {
+    const QString report = scratch_.filePath("verify.json");
+    const CliRun r = verify(practice_->targetPatients(), report);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    auto source = practice_->open(practice_->sourcePatients());
+    int columns = 0;
+    for (const QJsonValue& t : readJson(report)["columnsNotCarried"].toArray()) {
+        const QString table = t["table"].toString();
+        const QString read = table == "ANAGRAFICA" || table == "CARTELLE"
+                                 ? QStringLiteral(" where codice_cliente > 0")
+                                 : QString();
+        for (const QJsonValue& c : t["sourceOnly"].toArray()) {
+            const QString column = c["column"].toString();
+            db::Query count(*source,
+                            QStringLiteral("select count(%1) from %2%3").arg(column, table, read));
+            EXPECT_EQ(c["rowsWithValue"].toInteger(), count.firstInt())
+                << table.toStdString() << "." << column.toStdString();
+            ++columns;
+        }
+    }
+    EXPECT_GE(columns, 4);
+}
+
 TEST_F(VerifyCommand, EachTamperingIsCaughtAndNamed) {
     struct Case {
         const char* what;
@@ -547,8 +573,14 @@ TEST(VerifyOrder, AGeneratorBehindIsNamedAndListedBeforeAThousandRefusals) {
     const QRegularExpressionMatch summary =
         QRegularExpression("^Verification: .*$", QRegularExpression::MultilineOption).match(r.out);
     ASSERT_TRUE(summary.hasMatch()) << r.out.toStdString();
+    std::int64_t highest = 0;
+    {
+        auto target = p.open(p.targetPatients());
+        highest = db::Query(*target, "select max(autoid) from clinica").firstInt();
+    }
+    ASSERT_GT(highest, 1);
     EXPECT_TRUE(summary.captured().contains(
-        QRegularExpression("generator COD_CLIN_GEN at 1 below the highest key \\d+")))
+        QStringLiteral("generator COD_CLIN_GEN at 1 below the highest key %1").arg(highest)))
         << summary.captured().toStdString();
     EXPECT_TRUE(summary.captured().contains("missing, refused by the import"))
         << summary.captured().toStdString();

@@ -433,4 +433,56 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
     }
 }
 
+// An exact number into an integer type of as many decimals or more, the
+// comparison's short way, lands where the copy's does, to the ends of each
+// type; one of more decimals than the column holds still rounds as the copy.
+TEST(ExactNumbersAgree, CopyAndComparisonCarryExactNumbersAlike) {
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<int> power(0, 18);
+    std::uniform_int_distribution<int> scale(0, 6);
+    std::uniform_int_distribution<int> near(-3, 3);
+    const std::int64_t ends[] = {0,         1,         -1,        32767,     -32768,
+                                 32768,     -32769,    INT32_MAX, INT32_MIN, 2147483648LL,
+                                 INT64_MAX, INT64_MIN, 99999999,  -5,        327675};
+    std::vector<db::Value> values;
+    for (const std::int64_t n : ends)
+        for (int s = 0; s <= 6; ++s)
+            values.push_back(s == 0 ? db::Value::fromInt(n) : db::Value::fromScaled(n, s));
+    for (int i = 0; i < 20000; ++i) {
+        std::int64_t n = near(random);
+        for (int p = power(random); p > 0; --p)
+            n = n * 10 + near(random);
+        const int s = scale(random);
+        values.push_back(s == 0 ? db::Value::fromInt(n) : db::Value::fromScaled(n, s));
+    }
+    const struct {
+        db::ColumnType type;
+        int scale;
+    } columns[] = {{db::ColumnType::BigInt, 0},   {db::ColumnType::BigInt, -2},
+                   {db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -6},
+                   {db::ColumnType::Integer, 0},  {db::ColumnType::Integer, -2},
+                   {db::ColumnType::SmallInt, 0}, {db::ColumnType::SmallInt, -2}};
+    for (const db::Value& value : values) {
+        for (const auto& c : columns) {
+            db::ColumnInfo info;
+            info.type = c.type;
+            info.scale = c.scale;
+            const std::optional<db::Value> copied =
+                db::numberForColumn(info, value, db::TextEncoding::Windows1252);
+            std::optional<db::Value> proved;
+            try {
+                proved = migration::expectedNumber(value, info);
+            } catch (const db::DbError&) {
+            }
+            ASSERT_EQ(copied.has_value(), proved.has_value())
+                << value.asText().toStdString() << " into type " << static_cast<int>(c.type)
+                << " scale " << c.scale;
+            if (proved)
+                ASSERT_TRUE(*copied == *proved)
+                    << value.asText().toStdString() << ": " << copied->asText().toStdString()
+                    << " against " << proved->asText().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "migration/guards/PatientTargetChecks.h"
 
 #include <QHash>
+#include <optional>
 
 namespace migration {
 
@@ -41,6 +42,30 @@ bool containsName(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+std::optional<std::int64_t> countOf(const QList<QPair<QString, std::int64_t>>& counted,
+                                    const QString& column) {
+    for (const auto& [name, values] : counted)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return values;
+    return std::nullopt;
+}
+
+// The values counted for every column, or none.
+bool takeCounted(const CountedValues& counted, TableColumnsNotCarried& t) {
+    const auto found = counted.constFind(t.table);
+    if (found == counted.cend())
+        return false;
+    QList<QPair<QString, std::int64_t>> sourceOnly = t.sourceOnly;
+    for (auto& [column, values] : sourceOnly) {
+        const std::optional<std::int64_t> n = countOf(*found, column);
+        if (!n)
+            return false;
+        values = *n;
+    }
+    t.sourceOnly = sourceOnly;
+    return true;
+}
+
 // The rows the import reads: patients and charts of code above 0.
 QString sourceFilter(const db::CatalogueNames& names, const QString& table) {
     return table == QLatin1String("ANAGRAFICA") || table == QLatin1String("CARTELLE")
@@ -52,7 +77,8 @@ QString sourceFilter(const db::CatalogueNames& names, const QString& table) {
 } // namespace
 
 QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
-                                                       db::Connection& target) {
+                                                       db::Connection& target,
+                                                       const CountedValues& counted) {
     const QHash<QString, TableColumns> from = columnsOf(source);
     const QHash<QString, TableColumns> to = columnsOf(target);
     QList<TableColumnsNotCarried> out;
@@ -70,7 +96,7 @@ QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
         for (const QString& c : to.value(table).columns)
             if (!containsName(from.value(table).columns, c))
                 t.targetOnly << c;
-        if (!counts.isEmpty()) {
+        if (!counts.isEmpty() && !takeCounted(counted, t)) {
             db::Query q(source, QStringLiteral("select %1 from %2%3")
                                     .arg(counts.join(QStringLiteral(", ")),
                                          db::quotedIdentifier(from.value(table).name),

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,10 +25,16 @@ struct TableColumnsNotCarried {
     QStringList targetOnly;
 };
 
+// Per table, source columns whose values are already counted over the rows
+// the import reads.
+using CountedValues = QHash<QString, QList<QPair<QString, std::int64_t>>>;
+
 // For each of the five patient tables, what will not be carried; tables
 // where both sides have the same columns are left out. Names are matched
-// without regard to case.
+// without regard to case. A table whose source-only columns counted holds
+// all is not read again.
 QList<TableColumnsNotCarried> patientColumnsNotCarried(db::Connection& source,
-                                                       db::Connection& target);
+                                                       db::Connection& target,
+                                                       const CountedValues& counted = {});
 
 } // namespace migration

@@ -50,6 +50,9 @@ struct TableComparison {
     std::int64_t missing = 0;
     std::int64_t refused = 0; // of the missing, those the import reported as refused
     std::int64_t extra = 0;   // target rows the source does not explain
+    // The source columns the target has none of, each with the rows read
+    // that hold a value there.
+    QList<QPair<QString, std::int64_t>> sourceOnlyValues;
 };
 
 // Each patient's notes against the diary of the patient's latest chart.

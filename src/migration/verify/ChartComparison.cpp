@@ -25,6 +25,7 @@ public:
                              "select {ANAGRAFICA.CODICE_CLIENTE} from {ANAGRAFICA} where "
                              "{ANAGRAFICA.CODICE_CLIENTE} is not null order by "
                              "{ANAGRAFICA.CODICE_CLIENTE}"))) {
+        query_.setReadAhead(true);
         query_.open();
     }
     bool contains(std::int64_t patient) {
@@ -93,18 +94,34 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
             patient.emplace(code, QString(), false);
     };
 
-    charts.onStep = [&](KeyOrderedMerge::Step step, const ExpectedRow& row) {
-        blocks.reset();
-        const bool inTarget = step != KeyOrderedMerge::Step::SourceOnly;
-        const CarriedColumn* diary = nullptr;
-        const CarriedColumn* code = nullptr;
+    // The columns the diary needs, the same in every row.
+    bool found = false;
+    const CarriedColumn* diary = nullptr;
+    const CarriedColumn* code = nullptr;
+    db::Field* number = nullptr;
+    db::Field* opened = nullptr;
+    const auto named = [](const CarriedColumn& c, QLatin1String name) {
+        return c.target->name().compare(name, Qt::CaseInsensitive) == 0;
+    };
+    const auto find = [&](const ExpectedRow& row) {
+        found = true;
         for (const CarriedColumn& c : row.columns()) {
             if (c.target->name().compare(Diary, Qt::CaseInsensitive) == 0)
                 diary = &c;
-            else if (c.target->name().compare(QLatin1String("CODICE_CLIENTE"),
-                                              Qt::CaseInsensitive) == 0)
+            else if (named(c, QLatin1String("CODICE_CLIENTE")))
                 code = &c;
+            if (named(c, QLatin1String("NUMERO_CARTELLA")))
+                number = c.target;
+            else if (named(c, QLatin1String("DATA_APERTURA")))
+                opened = c.target;
         }
+    };
+
+    charts.onStep = [&](KeyOrderedMerge::Step step, const ExpectedRow& row) {
+        blocks.reset();
+        if (!found)
+            find(row);
+        const bool inTarget = step != KeyOrderedMerge::Step::SourceOnly;
         if (!code)
             return;
         const std::int64_t patientCode = (inTarget ? code->target : code->source)->asInt();
@@ -118,21 +135,11 @@ TableComparison ChartComparison::run(QList<RowDifference>& differences, DiaryCom
                 : QString();
         const std::optional<QString> targetDiary = proofCharacters(diary->target->asValue());
         blocks = targetDiary ? patient->blocksIn(sourceDiary, *targetDiary) : std::nullopt;
-        db::Field* number = nullptr;
-        db::Field* opened = nullptr;
-        for (const CarriedColumn& c : row.columns()) {
-            if (c.target->name().compare(QLatin1String("NUMERO_CARTELLA"), Qt::CaseInsensitive) ==
-                0)
-                number = c.target;
-            else if (c.target->name().compare(QLatin1String("DATA_APERTURA"),
-                                              Qt::CaseInsensitive) == 0)
-                opened = c.target;
-        }
         patient->addChart(number ? number->asInt() : 0,
                           opened ? opened->asValue().asDate() : QDate(), blocks.value_or(0));
     };
     charts.judge = [&](const CarriedColumn& c) -> std::optional<bool> {
-        if (blocks && *blocks > 0 && c.target->name().compare(Diary, Qt::CaseInsensitive) == 0)
+        if (blocks && *blocks > 0 && &c == diary)
             return true;
         return std::nullopt;
     };

@@ -19,7 +19,8 @@ namespace {
 QList<db::ColumnInfo> describe(db::Connection& connection, const QString& table) {
     db::Query q(connection, QStringLiteral("select * from %1 where 1 = 0")
                                 .arg(db::catalogueNames(connection)->table(table)));
-    q.open();
+    // Described only: run, "1 = 0" still reads the whole table.
+    q.openForAppend();
     QList<db::ColumnInfo> columns;
     for (int i = 0; i < q.fieldCount(); ++i)
         columns.append(q.field(i).info());

@@ -174,6 +174,28 @@ QString shown(const Digits& digits) {
     return digits.negative ? QLatin1Char('-') + s : s;
 }
 
+// An exact number into an integer type of as many decimals or more: the
+// same value as through its digits, without them.
+std::optional<db::Value> widenedExactly(const db::Value& source, int scale, db::ColumnType type) {
+    const db::Value::Kind kind = source.kind();
+    const bool scaled = kind == db::Value::Kind::Scaled;
+    if (!scaled && kind != db::Value::Kind::Int && kind != db::Value::Kind::Bool)
+        return std::nullopt;
+    const int from = scaled ? source.scale() : 0;
+    if (from > scale)
+        return std::nullopt;
+    __int128 n = scaled ? source.scaledValue() : source.asInt();
+    for (int i = from; i < scale; ++i)
+        n *= 10;
+    const __int128 highest = type == db::ColumnType::SmallInt  ? INT16_MAX
+                             : type == db::ColumnType::Integer ? INT32_MAX
+                                                               : INT64_MAX;
+    if (n > highest || n < -highest - 1)
+        beyondRange();
+    return scale > 0 ? db::Value::fromScaled(static_cast<std::int64_t>(n), scale)
+                     : db::Value::fromInt(static_cast<std::int64_t>(n));
+}
+
 template <class T> T binaryValue(const Digits& d) {
     const T nearest = readBack<T>(text(d));
     if (!std::isfinite(nearest))
@@ -199,6 +221,12 @@ std::optional<db::Value> expectedNumber(const db::Value& source, const db::Colum
     if ((type == db::ColumnType::Double || type == db::ColumnType::DFloat) &&
         source.kind() == db::Value::Kind::Double && !source.singlePrecision())
         return source;
+    const bool integer = type == db::ColumnType::SmallInt || type == db::ColumnType::Integer ||
+                         type == db::ColumnType::BigInt;
+    if (integer)
+        if (std::optional<db::Value> widened =
+                widenedExactly(source, target.scale < 0 ? -target.scale : 0, type))
+            return widened;
     const std::optional<Digits> d = decimalOf(source);
     if (!d)
         return std::nullopt;

@@ -57,6 +57,18 @@ ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& tar
         column.source = s;
         column.target = &t;
         column.engineText = engineTexts.contains(upper);
+        const db::ColumnInfo& info = t.info();
+        column.text = info.type == db::ColumnType::Char || info.type == db::ColumnType::VarChar ||
+                      (info.type == db::ColumnType::Blob && info.subType == 1);
+        using Correction = CarriedColumn::Correction;
+        if (rule_ == Rule::Images && upper == QLatin1String("NUMERO_CARTELLA"))
+            column.correction = Correction::ChartNumber;
+        else if (rule_ == Rule::Entries && upper == QLatin1String("PAGATO"))
+            column.correction = Correction::PaidWhenEntry;
+        else if (rule_ == Rule::Charts && upper == QLatin1String("MOD_SCONTO"))
+            column.correction = Correction::NoDiscount;
+        else if (rule_ == Rule::Treatments && upper == QLatin1String("FATTO"))
+            column.correction = Correction::DoneAsNot;
         if (defaults.constants.contains(upper)) {
             column.whenNull = CarriedColumn::WhenNull::Constant;
             column.constant = db::convertToColumn(
@@ -74,12 +86,11 @@ ExpectedRow::ExpectedRow(const QString& table, db::Query& source, db::Query& tar
 }
 
 ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
-    const QString name = column.target->name().toUpper();
+    using Correction = CarriedColumn::Correction;
     const db::ColumnInfo& info = column.target->info();
-    if (rule_ == Rule::Images && name == QLatin1String("NUMERO_CARTELLA"))
+    if (column.correction == Correction::ChartNumber)
         return {false, db::convertToColumn(info, db::Value::fromInt(chartNumber_), encoding_)};
-    if (rule_ == Rule::Entries && name == QLatin1String("PAGATO") && sourceTipo_ &&
-        sourceTipo_->asInt() == 1)
+    if (column.correction == Correction::PaidWhenEntry && sourceTipo_ && sourceTipo_->asInt() == 1)
         return {false,
                 db::convertToColumn(info, db::Value::fromText(QStringLiteral("1")), encoding_)};
 
@@ -89,23 +100,20 @@ ExpectedRow::Expected ExpectedRow::expected(const CarriedColumn& column) const {
         // A text stays as the source holds it, in the source's character
         // set: what the target holds is then compared by its characters, not
         // through the copy's re-encoding. A time is the engine's own text.
-        const bool textColumn = info.type == db::ColumnType::Char ||
-                                info.type == db::ColumnType::VarChar ||
-                                (info.type == db::ColumnType::Blob && info.subType == 1);
-        if (column.engineText || (textColumn && v.kind() == db::Value::Kind::Text))
+        if (column.engineText || (column.text && v.kind() == db::Value::Kind::Text))
             e.value = v;
         else if (std::optional<db::Value> number = expectedNumber(v, info))
             e.value = std::move(*number);
         else
             e.value = db::convertToColumn(info, v, encoding_);
-    } else if (rule_ == Rule::Charts && name == QLatin1String("MOD_SCONTO")) {
+    } else if (column.correction == Correction::NoDiscount) {
         e.value = db::convertToColumn(info, db::Value::fromText(QStringLiteral("0")), encoding_);
     } else if (column.whenNull == CarriedColumn::WhenNull::Constant) {
         e.value = column.constant;
     } else if (column.whenNull == CarriedColumn::WhenNull::AnyValue) {
         e.anyValue = true;
     }
-    if (rule_ == Rule::Treatments && name == QLatin1String("FATTO") && !v.isNull() &&
+    if (column.correction == Correction::DoneAsNot && !v.isNull() &&
         e.value.asText(encoding_) == QLatin1String("2"))
         e.value = db::convertToColumn(info, db::Value::fromText(QStringLiteral("0")), encoding_);
     return e;

@@ -27,6 +27,16 @@ struct CarriedColumn {
     // Both sides read as the engine's text of the value (ComparedColumns):
     // compared as they are, through no conversion of ours.
     bool engineText = false;
+    // A text column: a source text stays as it is (ExpectedRow::expected).
+    bool text = false;
+    // The table's correction of this column, found once by its name.
+    enum class Correction {
+        None,
+        ChartNumber,   // images: NUMERO_CARTELLA
+        PaidWhenEntry, // entries: PAGATO
+        NoDiscount,    // charts: MOD_SCONTO
+        DoneAsNot      // treatments: FATTO
+    } correction = Correction::None;
 };
 
 // What the target row must hold for the current source row, by the rules of

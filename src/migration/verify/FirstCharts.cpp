@@ -14,6 +14,7 @@ FirstCharts::FirstCharts(db::Connection& source)
                                                "{CARTELLE.CODICE_CLIENTE} is not null order by "
                                                "{CARTELLE.CODICE_CLIENTE}, %1"))
                           .arg(db::recordNumberSql())) {
+    charts_.setReadAhead(true);
     charts_.open();
 }
 

@@ -11,16 +11,23 @@
 
 namespace migration {
 
-QList<RowDifference> generatorsBehind(db::Connection& target) {
+QString highestKeySql(const QString& table, const QString& column) {
+    return QStringLiteral("select max({%1.%2}) from {%1}").arg(table.toUpper(), column.toUpper());
+}
+
+QList<RowDifference> generatorsBehind(db::Connection& target, const HighestKeys& known) {
     // One statement: each generator's value beside its table's highest key.
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(target);
     const QStringList generators = storedGenerators(target);
     QStringList columns;
-    for (int i = 0; i < generatorKindCount; ++i)
+    for (int i = 0; i < generatorKindCount; ++i) {
+        const QString& highest = generatorKinds()[static_cast<std::size_t>(i)].highestKeySql;
+        const auto found = known.constFind(highest);
         columns << QStringLiteral("gen_id(%1, 0)").arg(generators[i])
-                << QStringLiteral("coalesce((%1), 0)")
-                       .arg(
-                           names->sql(generatorKinds()[static_cast<std::size_t>(i)].highestKeySql));
+                << (found != known.cend()
+                        ? QStringLiteral("cast(%1 as bigint)").arg(*found)
+                        : QStringLiteral("coalesce((%1), 0)").arg(names->sql(highest)));
+    }
     db::Query q(target, QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                             QStringLiteral(" from rdb$database"));
     q.open();

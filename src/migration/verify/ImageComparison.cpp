@@ -12,6 +12,7 @@
 #include "migration/verify/FirstCharts.h"
 #include "migration/verify/KeyOrderedMerge.h"
 #include "migration/verify/ProofText.h"
+#include "migration/verify/SourceOnlyValues.h"
 #include "migration/verify/ValueMatch.h"
 
 #include <QCoreApplication>
@@ -25,21 +26,27 @@ namespace {
 const QString Table = QStringLiteral("IMMAGINI");
 
 // One image row reduced to its carried columns, each in a form that is
-// equal exactly when the values are (sameValue).
+// equal exactly when the values are (sameValue), one after the other in
+// whole, each behind its length.
 struct ImageRow {
-    std::vector<QByteArray> columns;
-    QStringList shown;
+    QByteArray whole;
+    std::vector<std::pair<qsizetype, qsizetype>> columns; // where in whole
+    std::vector<db::Value> shown; // each column's value as the report shows it
     QList<QPair<QString, QString>> key;
     QList<QPair<QString, QString>> owner;
-    QByteArray whole;
     bool matched = false;
+
+    QByteArrayView column(std::size_t i) const {
+        return QByteArrayView(whole).sliced(columns[i].first, columns[i].second);
+    }
 };
 
-QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
+void canonical(const db::Value& v, const db::ColumnInfo& info, QByteArray& out) {
     using Kind = db::Value::Kind;
     switch (v.kind()) {
     case Kind::Null:
-        return QByteArrayLiteral("N");
+        out += 'N';
+        return;
     case Kind::Int:
     case Kind::Scaled: {
         std::int64_t n = v.kind() == Kind::Int ? v.asInt() : v.scaledValue();
@@ -48,8 +55,11 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
             n /= 10;
             --scale;
         }
-        return QByteArrayLiteral("D") + QByteArray::number(static_cast<qlonglong>(n)) + 'e' +
-               QByteArray::number(scale);
+        out += 'D';
+        out += QByteArray::number(static_cast<qlonglong>(n));
+        out += 'e';
+        out += QByteArray::number(scale);
+        return;
     }
     case Kind::Text:
         // By characters: the two sides' sets may differ.
@@ -57,35 +67,65 @@ QByteArray canonical(const db::Value& v, const db::ColumnInfo& info) {
             if (info.type == db::ColumnType::Char)
                 while (text->endsWith(QLatin1Char(' ')))
                     text->chop(1);
-            return QByteArrayLiteral("T") + foldedCharacters(*text).toUtf8();
+            out += 'T';
+            out += foldedCharacters(*text).toUtf8();
+            return;
         }
-        return QByteArrayLiteral("B") + comparableBytes(v, info);
+        out += 'B';
+        out += comparableBytes(v, info);
+        return;
     case Kind::Blob:
-        return QByteArrayLiteral("B") + comparableBytes(v, info);
+        out += 'B';
+        out += comparableBytes(v, info);
+        return;
     case Kind::Double:
-        return QByteArrayLiteral("F") + QByteArray::number(v.asDouble(), 'g', 17);
+        out += 'F';
+        out += QByteArray::number(v.asDouble(), 'g', 17);
+        return;
     case Kind::Date:
-        return QByteArrayLiteral("d") + QByteArray::number(v.asDate().toJulianDay());
+        out += 'd';
+        out += QByteArray::number(v.asDate().toJulianDay());
+        return;
     case Kind::Time:
-        return QByteArrayLiteral("t") + QByteArray::number(v.asTimeTicks());
+        out += 't';
+        out += QByteArray::number(v.asTimeTicks());
+        return;
     case Kind::DateTime:
-        return QByteArrayLiteral("s") + QByteArray::number(v.asDate().toJulianDay()) + ' ' +
-               QByteArray::number(v.asTimeTicks());
+        out += 's';
+        out += QByteArray::number(v.asDate().toJulianDay());
+        out += ' ';
+        out += QByteArray::number(v.asTimeTicks());
+        return;
     case Kind::Bool:
-        return v.asBool() ? QByteArrayLiteral("b1") : QByteArrayLiteral("b0");
+        out += v.asBool() ? "b1" : "b0";
+        return;
     }
-    return {};
 }
 
-void finishRow(ImageRow& row) {
-    for (const QByteArray& c : row.columns)
-        row.whole += QByteArray::number(c.size()) + ':' + c;
-}
+// Appends one column's form to the row.
+class RowWriter {
+public:
+    explicit RowWriter(ImageRow& row) : row_(row) {}
+    QByteArray& column() {
+        scratch_.resize(0);
+        return scratch_;
+    }
+    void add() {
+        row_.whole += QByteArray::number(scratch_.size());
+        row_.whole += ':';
+        row_.columns.emplace_back(row_.whole.size(), scratch_.size());
+        row_.whole += scratch_;
+    }
+
+private:
+    ImageRow& row_;
+    QByteArray scratch_;
+};
 
 int likeness(const ImageRow& a, const ImageRow& b) {
     int same = 0;
     for (std::size_t i = 0; i < a.columns.size(); ++i)
-        if (a.columns[i] == b.columns[i])
+        if (a.column(i) == b.column(i))
             ++same;
     return same;
 }
@@ -111,6 +151,8 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
                                              from->sql(order), true));
     db::Query target(
         target_, orderedRowsSql(*to, Table, columns.targetList(), QString(), to->sql(order), true));
+    source.setReadAhead(true);
+    target.setReadAhead(true);
     source.open();
     target.open();
     ExpectedRow expected(Table, source, target, columns.engineTexts());
@@ -131,6 +173,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     FirstCharts charts(source_);
     TableComparison count;
     count.table = Table;
+    SourceOnlyValues sourceOnly(source, target);
     db::Value previous;
     bool started = false;
     const QString task = QStringLiteral("verifica ") + Table;
@@ -170,27 +213,30 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             chart = charts.chartOf(patient.asInt());
         }
         std::vector<ImageRow> from, to;
+        const QList<QPair<QString, QString>> sourceOwner =
+            owner(patient.asText(), QString::number(chart));
+        expected.setChartNumber(chart);
         for (; !source.eof() && compareKeyValues(sourcePatient.asValue(), patient) == 0;
              source.next()) {
             ++count.carried;
+            sourceOnly.count();
             ImageRow row;
             row.key = expected.sourceKey();
-            row.owner = owner(patient.asText(), QString::number(chart));
-            expected.setChartNumber(chart);
+            row.owner = sourceOwner;
+            RowWriter writer(row);
             for (const CarriedColumn* c : compared) {
-                db::Value v;
+                QByteArray& column = writer.column();
                 try {
                     const ExpectedRow::Expected e = expected.expected(*c);
-                    v = e.value;
-                    row.columns.push_back(canonical(v, c->target->info()));
+                    canonical(e.value, c->target->info(), column);
+                    row.shown.push_back(e.value);
                 } catch (const db::DbError& error) {
                     // No target row can hold it: the row stays unmatched.
-                    row.columns.push_back(QByteArrayLiteral("!") + error.message().toUtf8());
-                    v = c->source->asValue();
+                    column = QByteArrayLiteral("!") + error.message().toUtf8();
+                    row.shown.push_back(c->source->asValue());
                 }
-                row.shown << expected.text(v);
+                writer.add();
             }
-            finishRow(row);
             from.push_back(std::move(row));
         }
         for (; !target.eof() && compareKeyValues(targetPatient.asValue(), patient) == 0;
@@ -199,11 +245,12 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
             row.key = expected.targetKey();
             row.owner =
                 owner(targetPatient.asText(), targetChart ? targetChart->asText() : QString());
+            RowWriter writer(row);
             for (const CarriedColumn* c : compared) {
-                row.columns.push_back(canonical(c->target->asValue(), c->target->info()));
-                row.shown << expected.text(c->target->asValue());
+                canonical(c->target->asValue(), c->target->info(), writer.column());
+                row.shown.push_back(c->target->asValue());
+                writer.add();
             }
-            finishRow(row);
             to.push_back(std::move(row));
         }
 
@@ -251,10 +298,10 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
                 d.owner = twin->owner;
                 d.targetKey = twin->key;
                 for (std::size_t i = 0; i < compared.size(); ++i)
-                    if (s.columns[i] != twin->columns[i]) {
+                    if (s.column(i) != twin->column(i)) {
                         d.column = compared[i]->target->name();
-                        d.expected = s.shown[static_cast<qsizetype>(i)];
-                        d.actual = twin->shown[static_cast<qsizetype>(i)];
+                        d.expected = expected.text(s.shown[i]);
+                        d.actual = expected.text(twin->shown[i]);
                         break;
                     }
             } else {
@@ -279,6 +326,7 @@ TableComparison ImageComparison::run(QList<RowDifference>& differences) {
     }
     if (progress_)
         progress_({task, count.carried, count.carried});
+    count.sourceOnlyValues = sourceOnly.counted();
     return count;
 }
 

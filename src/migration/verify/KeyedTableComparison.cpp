@@ -6,6 +6,7 @@
 #include "db/catalogue/CatalogueNames.h"
 #include "migration/report/ImportStopped.h"
 #include "migration/verify/ComparedColumns.h"
+#include "migration/verify/SourceOnlyValues.h"
 
 namespace migration {
 
@@ -25,11 +26,18 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     db::Query target(target_, orderedRowsSql(*to, table_.table, columns.targetList(), QString(),
                                              orderByClause(*to, table_.table, table_.key),
                                              table_.sortKeysOnly));
+    // Each side's engine reads on while this thread compares.
+    source.setReadAhead(true);
+    target.setReadAhead(true);
     KeyOrderedMerge merge(source, target, table_.key);
     const ExpectedRow expected(table_.table, source, target, columns.engineTexts());
 
     TableComparison count;
     count.table = table_.table;
+    SourceOnlyValues sourceOnly(source, target);
+    // The rows come in key order: the last target row holds the highest.
+    db::Field* targetKey = table_.key.size() == 1 ? target.findField(table_.key[0]) : nullptr;
+    std::int64_t highest = 0;
     const QString task = QStringLiteral("verifica ") + table_.table;
     std::int64_t steps = 0;
     if (progress)
@@ -42,6 +50,14 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
             progress({task, steps, 0});
         if (onStep)
             onStep(step, expected);
+        if (step != KeyOrderedMerge::Step::TargetOnly)
+            sourceOnly.count();
+        if (step != KeyOrderedMerge::Step::SourceOnly && targetKey) {
+            if (targetKey->asValue().kind() == db::Value::Kind::Int)
+                highest = targetKey->asValue().asInt();
+            else
+                targetKey = nullptr;
+        }
         RowDifference d;
         d.table = table_.table;
         switch (step) {
@@ -76,6 +92,9 @@ TableComparison KeyedTableComparison::run(QList<RowDifference>& differences) {
     }
     if (progress)
         progress({task, steps, steps});
+    count.sourceOnlyValues = sourceOnly.counted();
+    if (targetKey)
+        highestTargetKey_ = highest;
     return count;
 }
 

@@ -9,7 +9,9 @@
 #include "migration/verify/KeyOrderedMerge.h"
 #include "migration/verify/RefusalIndex.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -43,11 +45,16 @@ public:
 
     TableComparison run(QList<RowDifference>& differences);
 
+    // After run: the target's highest key (0 for no row), when the key is
+    // one column of integers.
+    std::optional<std::int64_t> highestTargetKey() const { return highestTargetKey_; }
+
 private:
     db::Connection& source_;
     db::Connection& target_;
     KeyedTable table_;
     const RefusalIndex& refusals_;
+    std::optional<std::int64_t> highestTargetKey_;
 };
 
 } // namespace migration

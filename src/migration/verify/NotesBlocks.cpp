@@ -16,7 +16,7 @@ QString noteText(db::Connection& source) {
     const std::shared_ptr<const db::CatalogueNames> names = db::catalogueNames(source);
     db::Query probe(source,
                     names->sql(QStringLiteral("select {NOTE.TESTO} from {NOTE} where 1 = 0")));
-    probe.open();
+    probe.openForAppend();
     return proofColumn(names->sql(QStringLiteral("n.{NOTE.TESTO}")), QStringLiteral("testo"),
                        probe.field(0).info());
 }
@@ -36,6 +36,7 @@ QString notesInRecordOrder(db::Connection& source) {
 } // namespace
 
 NotesBlocks::NotesBlocks(db::Connection& source) : notes_(source, notesInRecordOrder(source)) {
+    notes_.setReadAhead(true);
     notes_.open();
     code_ = &notes_.field(0);
     data_ = &notes_.field(1);

@@ -21,13 +21,16 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
     result.notesCompared = options.notes;
 
     // Rows keep their key through the import: the target's own key pairs them.
+    HighestKeys highest;
     const auto keyed = [&](const QString& table, const QString& filter) {
-        KeyedTableComparison comparison(
-            source, target, KeyedTable{table, filter, db::primaryKeyColumns(target, table)},
-            refusals);
+        const QStringList key = db::primaryKeyColumns(target, table);
+        KeyedTableComparison comparison(source, target, KeyedTable{table, filter, key}, refusals);
         comparison.progress = options.progress;
         comparison.stop = options.stop;
         result.tables.append(comparison.run(result.differences));
+        // Its table need not be read again for the generators.
+        if (const std::optional<std::int64_t> h = comparison.highestTargetKey())
+            highest.insert(highestKeySql(table, key.first()), *h);
     };
     keyed(QStringLiteral("ANAGRAFICA"), QStringLiteral("{ANAGRAFICA.CODICE_CLIENTE} > 0"));
     ChartComparison charts(source, target, options.notes, refusals, options.progress, options.stop);
@@ -36,7 +39,7 @@ ComparisonResult comparePatientFiles(db::Connection& source, db::Connection& tar
     keyed(QStringLiteral("CONTAB"), QString());
     ImageComparison images(source, target, refusals, options.progress, options.stop);
     result.tables.append(images.run(result.differences));
-    result.differences.append(generatorsBehind(target));
+    result.differences.append(generatorsBehind(target, highest));
     return result;
 }
 
