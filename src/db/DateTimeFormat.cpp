@@ -68,6 +68,52 @@ QString applySeparator(QString format, QChar sep) {
     return format;
 }
 
+struct Parts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// A format of numbers and separators only (dd/MM/yyyy, HH.mm.ss) written
+// without Qt's general formatter, which costs a diary line more than the
+// rest of it; nullopt for a format with anything else, which Qt writes.
+std::optional<QString> numericText(const QString& format, const Parts& p) {
+    QString out;
+    out.reserve(format.size() + 2);
+    const auto number = [&out](int value, qsizetype width) {
+        if (width == 2 && value < 10)
+            out += QLatin1Char('0');
+        out += QString::number(value);
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        i += run;
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            out += QString(run, c);
+            continue;
+        }
+        const char16_t letter = c.unicode();
+        if (letter == u'y' && run == 4)
+            number(p.year, 4);
+        else if (run > 2)
+            return std::nullopt;
+        else if (letter == u'd')
+            number(p.day, run);
+        else if (letter == u'M')
+            number(p.month, run);
+        else if (letter == u'H')
+            number(p.hour, run);
+        else if (letter == u'm')
+            number(p.minute, run);
+        else if (letter == u's')
+            number(p.second, run);
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
 } // namespace
 
 QString DateTimeFormat::dateFormat() {
@@ -110,11 +156,31 @@ void DateTimeFormat::reset() {
 }
 
 QString DateTimeFormat::formatDate(QDate d) {
-    return d.toString(dateFormat());
+    const QString format = dateFormat();
+    // Four digits are four digits only for these years.
+    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+        Parts p;
+        p.year = d.year();
+        p.month = d.month();
+        p.day = d.day();
+        if (std::optional<QString> text = numericText(format, p))
+            return *std::move(text);
+    }
+    return d.toString(format);
 }
 
 QString DateTimeFormat::formatTime(TimeTicks t) {
-    return timeOf(t - t % TicksPerSecond).toString(timeFormat());
+    const QString format = timeFormat();
+    if (t < TicksPerDay) {
+        const TimeTicks seconds = t / TicksPerSecond;
+        Parts p;
+        p.hour = static_cast<int>(seconds / 3600);
+        p.minute = static_cast<int>(seconds / 60 % 60);
+        p.second = static_cast<int>(seconds % 60);
+        if (std::optional<QString> text = numericText(format, p))
+            return *std::move(text);
+    }
+    return timeOf(t - t % TicksPerSecond).toString(format);
 }
 
 QString DateTimeFormat::formatDateTime(const Timestamp& ts) {
