@@ -68,7 +68,9 @@ QString applySeparator(QString format, QChar sep) {
     return format;
 }
 
+// A date's or a time's numbers; the other's letters are left to Qt.
 struct Parts {
+    bool date = false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
@@ -76,12 +78,21 @@ struct Parts {
 // without Qt's general formatter, which costs a diary line more than the
 // rest of it; nullopt for a format with anything else, which Qt writes.
 std::optional<QString> numericText(const QString& format, const Parts& p) {
-    QString out;
-    out.reserve(format.size() + 2);
-    const auto number = [&out](int value, qsizetype width) {
-        if (width == 2 && value < 10)
-            out += QLatin1Char('0');
-        out += QString::number(value);
+    char16_t out[64];
+    qsizetype n = 0;
+    if (format.size() > 32)
+        return std::nullopt;
+    const auto number = [&](int value, qsizetype width) {
+        char16_t digits[4];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && count < 4);
+        for (qsizetype pad = count; pad < width; ++pad)
+            out[n++] = u'0';
+        while (count > 0)
+            out[n++] = digits[--count];
     };
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
@@ -90,28 +101,29 @@ std::optional<QString> numericText(const QString& format, const Parts& p) {
             ++run;
         i += run;
         if (!c.isLetter() && c != QLatin1Char('\'')) {
-            out += QString(run, c);
+            for (qsizetype k = 0; k < run; ++k)
+                out[n++] = c.unicode();
             continue;
         }
         const char16_t letter = c.unicode();
-        if (letter == u'y' && run == 4)
+        if (p.date && letter == u'y' && run == 4)
             number(p.year, 4);
         else if (run > 2)
             return std::nullopt;
-        else if (letter == u'd')
+        else if (p.date && letter == u'd')
             number(p.day, run);
-        else if (letter == u'M')
+        else if (p.date && letter == u'M')
             number(p.month, run);
-        else if (letter == u'H')
+        else if (!p.date && letter == u'H')
             number(p.hour, run);
-        else if (letter == u'm')
+        else if (!p.date && letter == u'm')
             number(p.minute, run);
-        else if (letter == u's')
+        else if (!p.date && letter == u's')
             number(p.second, run);
         else
             return std::nullopt;
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out), n);
 }
 
 } // namespace
@@ -160,6 +172,7 @@ QString DateTimeFormat::formatDate(QDate d) {
     // Four digits are four digits only for these years.
     if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
         Parts p;
+        p.date = true;
         p.year = d.year();
         p.month = d.month();
         p.day = d.day();

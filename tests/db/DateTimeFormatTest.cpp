@@ -43,9 +43,10 @@ TEST(DateTimeFormat, TextOfDatesTimesAndTimestamps) {
 // every format, those and the others, must read as Qt writes it.
 TEST(DateTimeFormat, EveryFormatWritesAsQtWould) {
     RestoreFormat restore;
-    const char* const dateFormats[] = {
-        "dd/MM/yyyy", "d.M.yyyy",        "M/d/yyyy",        "yyyy-MM-dd", "dd/MM/yy",
-        "d MMM yyyy", "dddd dd/MM/yyyy", "dd 'de' MM yyyy", "yyyyy",      "dd//MM  yyyy"};
+    const char* const dateFormats[] = {"dd/MM/yyyy",      "d.M.yyyy",        "M/d/yyyy",
+                                       "yyyy-MM-dd",      "dd/MM/yy",        "d MMM yyyy",
+                                       "dddd dd/MM/yyyy", "dd 'de' MM yyyy", "yyyyy",
+                                       "dd//MM  yyyy",    "dd/MM/yyyy HH:mm"};
     const QDate dates[] = {QDate(2023, 3, 7),
                            QDate(1999, 12, 31),
                            QDate(2024, 2, 29),
@@ -60,8 +61,9 @@ TEST(DateTimeFormat, EveryFormatWritesAsQtWould) {
             EXPECT_EQ(db::DateTimeFormat::formatDate(d), d.toString(QString::fromLatin1(f)));
         }
     }
-    const char* const timeFormats[] = {"HH:mm:ss",     "H:mm:ss",   "h:mm:ss AP", "HH:mm",
-                                       "HH:mm:ss.zzz", "HH 'h' mm", "HHH:mm:ss",  "m:s"};
+    const char* const timeFormats[] = {"HH:mm:ss",  "H:mm:ss",      "h:mm:ss AP",
+                                       "HH:mm",     "HH:mm:ss.zzz", "HH 'h' mm",
+                                       "HHH:mm:ss", "m:s",          "dd HH:mm"};
     const QTime times[] = {QTime(0, 0, 0), QTime(9, 5, 1), QTime(13, 59, 59), QTime(23, 0, 7)};
     for (const char* f : timeFormats) {
         db::DateTimeFormat::setTimeFormat(QString::fromLatin1(f));
