@@ -149,20 +149,16 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
 
     // The first chart of each patient in this order is the latest one, as a
     // query for the patient's first chart by descending opening date finds.
-    // Only the keys are sorted here too, each row then read by its db_key.
-    // Charts opened before another of their patient's are left out, so that
-    // their diaries are never read; those sharing the latest date stay, in
-    // the sort's order, as does one without a date.
+    // Only the keys are sorted here too, each row then read by its db_key,
+    // with the columns the diary's update needs alone. Leaving out the
+    // older charts in the query cost the engine more than reading them.
     PatientCursor charts(
         target,
         to->sql(QStringLiteral("select c.{CARTELLE.CODICE_CLIENTE}, c.{CARTELLE.NUMERO_CARTELLA}, "
                                "c.{CARTELLE.NOTE_CLINICHE} from (select rdb$db_key as k from "
                                "{CARTELLE} where {CARTELLE.CODICE_CLIENTE} is not null order by "
                                "{CARTELLE.CODICE_CLIENTE}, {CARTELLE.DATA_APERTURA} desc) s join "
-                               "{CARTELLE} c on c.rdb$db_key = s.k where not exists (select 1 "
-                               "from {CARTELLE} l where l.{CARTELLE.CODICE_CLIENTE} = "
-                               "c.{CARTELLE.CODICE_CLIENTE} and l.{CARTELLE.DATA_APERTURA} > "
-                               "c.{CARTELLE.DATA_APERTURA})")),
+                               "{CARTELLE} c on c.rdb$db_key = s.k")),
         QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
     const int diaryCharSet = db::knowsCharSet(static_cast<int>(diary.info().charSet))
