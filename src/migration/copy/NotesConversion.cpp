@@ -209,8 +209,11 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
                 if (stopped(options))
                     throw ImportStopped();
                 const std::optional<QString> note = noteCharacters(testo, undecodable);
-                text += data.asText() + QLatin1Char(' ') + note.value_or(QString()) +
-                        QStringLiteral("\r\n");
+                text += data.asText();
+                text += QLatin1Char(' ');
+                if (note)
+                    text += *note;
+                text += QLatin1String("\r\n");
                 notes.next();
             } while (!notes.eof() && notes.code() == patient);
         }
