@@ -68,6 +68,64 @@ QString applySeparator(QString format, QChar sep) {
     return format;
 }
 
+// A date's or a time's numbers; the other's letters are left to Qt.
+struct Parts {
+    bool date = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// A format of numbers and separators only (dd/MM/yyyy, HH.mm.ss) written
+// without Qt's general formatter, which costs a diary line more than the
+// rest of it; nullopt for a format with anything else, which Qt writes.
+std::optional<QString> numericText(const QString& format, const Parts& p) {
+    char16_t out[64];
+    qsizetype n = 0;
+    if (format.size() > 32)
+        return std::nullopt;
+    const auto number = [&](int value, qsizetype width) {
+        char16_t digits[4];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && count < 4);
+        for (qsizetype pad = count; pad < width; ++pad)
+            out[n++] = u'0';
+        while (count > 0)
+            out[n++] = digits[--count];
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        i += run;
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            for (qsizetype k = 0; k < run; ++k)
+                out[n++] = c.unicode();
+            continue;
+        }
+        const char16_t letter = c.unicode();
+        if (p.date && letter == u'y' && run == 4)
+            number(p.year, 4);
+        else if (run > 2)
+            return std::nullopt;
+        else if (p.date && letter == u'd')
+            number(p.day, run);
+        else if (p.date && letter == u'M')
+            number(p.month, run);
+        else if (!p.date && letter == u'H')
+            number(p.hour, run);
+        else if (!p.date && letter == u'm')
+            number(p.minute, run);
+        else if (!p.date && letter == u's')
+            number(p.second, run);
+        else
+            return std::nullopt;
+    }
+    return QString(reinterpret_cast<const QChar*>(out), n);
+}
+
 } // namespace
 
 QString DateTimeFormat::dateFormat() {
@@ -110,11 +168,32 @@ void DateTimeFormat::reset() {
 }
 
 QString DateTimeFormat::formatDate(QDate d) {
-    return d.toString(dateFormat());
+    const QString format = dateFormat();
+    // Four digits are four digits only for these years.
+    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+        Parts p;
+        p.date = true;
+        p.year = d.year();
+        p.month = d.month();
+        p.day = d.day();
+        if (std::optional<QString> text = numericText(format, p))
+            return *std::move(text);
+    }
+    return d.toString(format);
 }
 
 QString DateTimeFormat::formatTime(TimeTicks t) {
-    return timeOf(t - t % TicksPerSecond).toString(timeFormat());
+    const QString format = timeFormat();
+    if (t < TicksPerDay) {
+        const TimeTicks seconds = t / TicksPerSecond;
+        Parts p;
+        p.hour = static_cast<int>(seconds / 3600);
+        p.minute = static_cast<int>(seconds / 60 % 60);
+        p.second = static_cast<int>(seconds % 60);
+        if (std::optional<QString> text = numericText(format, p))
+            return *std::move(text);
+    }
+    return timeOf(t - t % TicksPerSecond).toString(format);
 }
 
 QString DateTimeFormat::formatDateTime(const Timestamp& ts) {

@@ -39,6 +39,47 @@ TEST(DateTimeFormat, TextOfDatesTimesAndTimestamps) {
     EXPECT_EQ(db::Value::fromBytes("2023-03-07").asDate(), QDate(2023, 3, 7));
 }
 
+// Formats of numbers and separators are written without Qt's formatter;
+// every format, those and the others, must read as Qt writes it.
+TEST(DateTimeFormat, EveryFormatWritesAsQtWould) {
+    RestoreFormat restore;
+    const char* const dateFormats[] = {"dd/MM/yyyy",      "d.M.yyyy",        "M/d/yyyy",
+                                       "yyyy-MM-dd",      "dd/MM/yy",        "d MMM yyyy",
+                                       "dddd dd/MM/yyyy", "dd 'de' MM yyyy", "yyyyy",
+                                       "dd//MM  yyyy",    "dd/MM/yyyy HH:mm"};
+    const QDate dates[] = {QDate(2023, 3, 7),
+                           QDate(1999, 12, 31),
+                           QDate(2024, 2, 29),
+                           QDate(987, 1, 2),
+                           QDate(-44, 3, 15),
+                           QDate(10000, 1, 1),
+                           QDate()};
+    for (const char* f : dateFormats) {
+        db::DateTimeFormat::setDateFormat(QString::fromLatin1(f));
+        for (const QDate& d : dates) {
+            SCOPED_TRACE(std::string(f) + " " + d.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(db::DateTimeFormat::formatDate(d), d.toString(QString::fromLatin1(f)));
+        }
+    }
+    const char* const timeFormats[] = {"HH:mm:ss",  "H:mm:ss",      "h:mm:ss AP",
+                                       "HH:mm",     "HH:mm:ss.zzz", "HH 'h' mm",
+                                       "HHH:mm:ss", "m:s",          "dd HH:mm"};
+    const QTime times[] = {QTime(0, 0, 0), QTime(9, 5, 1), QTime(13, 59, 59), QTime(23, 0, 7)};
+    for (const char* f : timeFormats) {
+        db::DateTimeFormat::setTimeFormat(QString::fromLatin1(f));
+        for (const QChar sep : {QLatin1Char(':'), QLatin1Char('.')}) {
+            db::DateTimeFormat::setTimeSeparator(sep);
+            const QString qtFormat = db::DateTimeFormat::timeFormat();
+            for (const QTime& t : times) {
+                SCOPED_TRACE(qtFormat.toStdString() + " " + t.toString().toStdString());
+                // A fraction of a second is not shown.
+                EXPECT_EQ(db::DateTimeFormat::formatTime(db::ticksOf(t) + 4321),
+                          t.toString(qtFormat));
+            }
+        }
+    }
+}
+
 TEST(DateTimeFormat, LocaleFormatsWithoutTimeZoneAndTheCFallback) {
     RestoreFormat restore;
     EXPECT_EQ(db::DateTimeFormat::withoutTimeZone("HH:mm:ss t"), "HH:mm:ss");

@@ -149,14 +149,17 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
 
     // The first chart of each patient in this order is the latest one, as a
     // query for the patient's first chart by descending opening date finds.
-    // Only the keys are sorted here too, each row then read by its db_key.
-    PatientCursor charts(target,
-                         to->sql(QStringLiteral("select c.* from (select rdb$db_key as k from "
-                                                "{CARTELLE} where {CARTELLE.CODICE_CLIENTE} is "
-                                                "not null order by {CARTELLE.CODICE_CLIENTE}, "
-                                                "{CARTELLE.DATA_APERTURA} desc) s join "
-                                                "{CARTELLE} c on c.rdb$db_key = s.k")),
-                         QStringLiteral("charts"));
+    // Only the keys are sorted here too, each row then read by its db_key,
+    // with the columns the diary's update needs alone. Leaving out the
+    // older charts in the query cost the engine more than reading them.
+    PatientCursor charts(
+        target,
+        to->sql(QStringLiteral("select c.{CARTELLE.CODICE_CLIENTE}, c.{CARTELLE.NUMERO_CARTELLA}, "
+                               "c.{CARTELLE.NOTE_CLINICHE} from (select rdb$db_key as k from "
+                               "{CARTELLE} where {CARTELLE.CODICE_CLIENTE} is not null order by "
+                               "{CARTELLE.CODICE_CLIENTE}, {CARTELLE.DATA_APERTURA} desc) s join "
+                               "{CARTELLE} c on c.rdb$db_key = s.k")),
+        QStringLiteral("charts"));
     db::Field& diary = charts.query().fieldByName(QStringLiteral("NOTE_CLINICHE"));
     const int diaryCharSet = db::knowsCharSet(static_cast<int>(diary.info().charSet))
                                  ? static_cast<int>(diary.info().charSet)
@@ -206,8 +209,11 @@ void appendNotesToDiaries(db::Connection& source, db::Connection& target,
                 if (stopped(options))
                     throw ImportStopped();
                 const std::optional<QString> note = noteCharacters(testo, undecodable);
-                text += data.asText() + QLatin1Char(' ') + note.value_or(QString()) +
-                        QStringLiteral("\r\n");
+                text += data.asText();
+                text += QLatin1Char(' ');
+                if (note)
+                    text += *note;
+                text += QLatin1String("\r\n");
                 notes.next();
             } while (!notes.eof() && notes.code() == patient);
         }
