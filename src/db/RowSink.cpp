@@ -17,7 +17,7 @@ std::unique_ptr<RowSink> makeRowSink(Query& target, RowSink::Settled settled, bo
     if (!target.connection().param(QStringLiteral("Server")).trimmed().isEmpty())
         return std::make_unique<GroupedRowSink>(target.connection(), std::move(settled),
                                                 GroupedRowSink::defaultLimits, background);
-    if (background && !qEnvironmentVariableIsSet("QV_EXP_EACH"))
+    if (background)
         return std::make_unique<PipelinedRowSink>(target.connection(), std::move(settled));
     return std::make_unique<EachRowSink>(std::move(settled));
 }

@@ -27,7 +27,8 @@ QHash<QString, int> textColumns(db::Connection& c, const QString& table) {
     if (!names->hasTable(table))
         return sets;
     db::Query q(c, QStringLiteral("select * from %1 where 1 = 0").arg(names->table(table)));
-    q.open();
+    // Described only: run, "1 = 0" still reads the whole table.
+    q.openForAppend();
     for (int i = 0; i < q.fieldCount(); ++i)
         if (isText(q.field(i).info()))
             sets.insert(q.field(i).name().toUpper(), static_cast<int>(q.field(i).info().charSet));
