@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/firebird/EachRowSink.h"
 #include "db/firebird/GroupedRowSink.h"
+#include "db/firebird/PipelinedRowSink.h"
 #include "support/TempFirebird.h"
 
 #include <QDir>
@@ -49,22 +50,48 @@ Input alike(int id) {
 // "3 stored", or "4 refused [codes] message".
 using Outcome = std::string;
 
+// How the rows are stored besides in groups.
+enum class Alone {
+    Each,   // one by one, at once
+    Behind, // one by one on a thread behind the caller; a refusal also says
+            // how many rows the target then holds, and the id it was handed
+};
+
 std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
-                              std::optional<int> groupRows, bool background = false) {
+                              std::optional<int> groupRows, bool background = false,
+                              std::optional<Alone> alone = std::nullopt) {
     for (const char* s : Schema)
         c.execute(QString::fromLatin1(s));
     std::vector<Outcome> outcomes;
+    db::RowSink* sinkSeen = nullptr;
+    db::Query* querySeen = nullptr;
     auto settled = [&](std::int64_t row, const db::DbError* e) {
         std::string o = std::to_string(row) + (e ? " refused [" : " stored");
         if (e) {
             for (std::int64_t code : e->codes())
                 o += std::to_string(code) + " ";
             o += "] " + e->message().toStdString();
+            if (alone) {
+                o += " with " +
+                     std::to_string(db::Query(c, "select count(*) from righe").firstInt()) +
+                     " rows";
+                const std::vector<int>* fields = nullptr;
+                const std::vector<db::Value>* values = nullptr;
+                if (*alone == Alone::Behind && sinkSeen->refusedValues(fields, values)) {
+                    for (std::size_t k = 0; k < fields->size(); ++k)
+                        if (querySeen->field((*fields)[k]).name() == "ID")
+                            o += ", id " + std::to_string((*values)[k].asInt());
+                } else if (*alone == Alone::Each) {
+                    o += ", id " + std::to_string(querySeen->fieldByName("ID").asInt());
+                }
+            }
         }
         outcomes.push_back(o);
     };
     std::unique_ptr<db::RowSink> sink;
-    if (groupRows) {
+    if (alone == Alone::Behind) {
+        sink = std::make_unique<db::PipelinedRowSink>(c, settled);
+    } else if (groupRows) {
         db::GroupedRowSink::Limits limits = db::GroupedRowSink::defaultLimits;
         limits.contexts = *groupRows;
         sink = std::make_unique<db::GroupedRowSink>(c, settled, limits, background);
@@ -72,7 +99,14 @@ std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
         sink = std::make_unique<db::EachRowSink>(settled);
     }
     db::Query q(c, "select * from righe");
-    c.beginBatch();
+    sinkSeen = sink.get();
+    querySeen = &q;
+    // A transaction of the caller's own when a refusal counts the rows: a
+    // batch's queries see only what it committed.
+    if (alone)
+        c.beginTransaction(db::TransactionOptions());
+    else
+        c.beginBatch();
     std::int64_t n = 0;
     for (const Input& in : rows) {
         q.append();
@@ -88,7 +122,10 @@ std::vector<Outcome> storeAll(db::Connection& c, const std::vector<Input>& rows,
         sink->store(q, n++);
     }
     sink->finish();
-    c.endBatch();
+    if (alone)
+        c.commitTransaction();
+    else
+        c.endBatch();
     return outcomes;
 }
 
@@ -109,29 +146,14 @@ std::int64_t generatorOf(db::Connection& c) {
     return db::Query(c, "select gen_id(gen_righe, 0) from rdb$database").firstInt();
 }
 
-QString serverParams() {
-    return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
-        .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"),
-             QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
-                 .filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb")),
-             qvtest::serverSetting("QV_TEST_FB_USER"),
-             qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
-}
+struct Case {
+    const char* what;
+    int groupRows;
+    std::vector<Input> rows;
+};
 
-} // namespace
-
-// Rows stored in groups through the server end as the embedded engine stores
-// them one by one: the same rows, keys drawn by the trigger, the generator
-// where it ends, and refusals with the database's own message, wherever the
-// refused row sits in its group, and after a group's whole try failed.
-TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
-    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
-    struct Case {
-        const char* what;
-        int groupRows;
-        std::vector<Input> rows;
-    };
-    const std::vector<Case> cases = {
+std::vector<Case> refusalCases() {
+    return {
         {"refused first in its group",
          4,
          {good(1), good(2), good(3), good(4), DuplicateKey, good(5), good(6), good(7)}},
@@ -172,7 +194,26 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
           good(3),
           DuplicateKey}},
     };
-    for (const Case& c : cases) {
+}
+
+QString serverParams() {
+    return QStringLiteral("DriverID=FB\r\nServer=%1\r\nDatabase=%2\r\nuser_name=%3\r\npassword=%4")
+        .arg(qvtest::serverSetting("QV_TEST_FB_SERVER"),
+             QDir(qvtest::serverSetting("QV_TEST_FB_DIR"))
+                 .filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb")),
+             qvtest::serverSetting("QV_TEST_FB_USER"),
+             qvtest::serverSetting("QV_TEST_FB_PASSWORD"));
+}
+
+} // namespace
+
+// Rows stored in groups through the server end as the embedded engine stores
+// them one by one: the same rows, keys drawn by the trigger, the generator
+// where it ends, and refusals with the database's own message, wherever the
+// refused row sits in its group, and after a group's whole try failed.
+TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
+    QV_REQUIRE_SERVER("QV_TEST_FB_SERVER");
+    for (const Case& c : refusalCases()) {
         qvtest::TempFirebird embedded;
         const std::vector<Outcome> expected = storeAll(embedded.connection(), c.rows, std::nullopt);
         // Each group stored in its turn, or beside the building of the next.
@@ -187,5 +228,25 @@ TEST(RowSink, GroupsThroughTheServerStoreAndRefuseAsOneByOne) {
             EXPECT_EQ(contentOf(server), contentOf(embedded.connection()));
             EXPECT_EQ(generatorOf(server), generatorOf(embedded.connection()));
         }
+    }
+}
+
+// Rows stored one by one behind the caller end as those stored at once: the
+// same rows, keys and generator, the same refusals, each settled while the
+// target holds just the rows before it, with the values it was handed.
+TEST(RowSink, BehindTheCallerStoresAndRefusesAsAtOnce) {
+    for (const Case& c : refusalCases()) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempFirebird atOnce;
+        const std::vector<Outcome> expected =
+            storeAll(atOnce.connection(), c.rows, std::nullopt, false, Alone::Each);
+        qvtest::TempFirebird behind;
+        const std::vector<Outcome> got =
+            storeAll(behind.connection(), c.rows, std::nullopt, false, Alone::Behind);
+
+        ASSERT_EQ(got.size(), c.rows.size());
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(contentOf(behind.connection()), contentOf(atOnce.connection()));
+        EXPECT_EQ(generatorOf(behind.connection()), generatorOf(atOnce.connection()));
     }
 }
