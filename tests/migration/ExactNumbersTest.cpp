@@ -389,6 +389,33 @@ TEST_F(ExactNumbers, TheComparisonFindsWhatIsOffByOneUnitAndShowsIt) {
     }
 }
 
+struct NumberColumn {
+    db::ColumnType type;
+    int scale;
+};
+
+// The copy's value of value in the column and the comparison's: both none,
+// or equal. Fatal on a mismatch, so that a loop over thousands stops there.
+void expectSameNumber(const db::Value& value, const NumberColumn& c) {
+    db::ColumnInfo info;
+    info.type = c.type;
+    info.scale = c.scale;
+    const std::optional<db::Value> copied =
+        db::numberForColumn(info, value, db::TextEncoding::Windows1252);
+    std::optional<db::Value> proved;
+    try {
+        proved = migration::expectedNumber(value, info);
+    } catch (const db::DbError&) {
+    }
+    ASSERT_EQ(copied.has_value(), proved.has_value())
+        << value.asText().toStdString() << " into type " << static_cast<int>(c.type) << " scale "
+        << c.scale;
+    if (proved)
+        ASSERT_TRUE(*copied == *proved)
+            << value.asText().toStdString() << ": " << copied->asText().toStdString() << " against "
+            << proved->asText().toStdString();
+}
+
 // The copy and the comparison work out a double's value in a column each
 // on its own path; over many doubles of every size they agree, and a double
 // reads back from its shown text as itself.
@@ -396,12 +423,9 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
     std::mt19937_64 random(29);
     std::uniform_int_distribution<int> power(-12, 20);
     std::uniform_real_distribution<double> unit(-10.0, 10.0);
-    const struct {
-        db::ColumnType type;
-        int scale;
-    } columns[] = {{db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -2},
-                   {db::ColumnType::Integer, -2}, {db::ColumnType::SmallInt, 0},
-                   {db::ColumnType::Double, 0},   {db::ColumnType::Float, 0}};
+    const NumberColumn columns[] = {{db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -2},
+                                    {db::ColumnType::Integer, -2}, {db::ColumnType::SmallInt, 0},
+                                    {db::ColumnType::Double, 0},   {db::ColumnType::Float, 0}};
     for (int i = 0; i < 20000; ++i) {
         double d = unit(random) * std::pow(10.0, power(random));
         // Half of them halves at the fourth decimal, where binary scaling slips.
@@ -411,24 +435,10 @@ TEST(ExactNumbersAgree, CopyAndComparisonDeriveTheSameValues) {
         const QString shown = migration::doubleText(value);
         ASSERT_EQ(std::strtod(shown.toLatin1().constData(), nullptr), d) << shown.toStdString();
         ASSERT_EQ(value.asText(), shown);
-        for (const auto& c : columns) {
-            db::ColumnInfo info;
-            info.type = c.type;
-            info.scale = c.scale;
-            const std::optional<db::Value> copied =
-                db::numberForColumn(info, value, db::TextEncoding::Windows1252);
-            std::optional<db::Value> proved;
-            try {
-                proved = migration::expectedNumber(value, info);
-            } catch (const db::DbError&) {
-            }
-            ASSERT_EQ(copied.has_value(), proved.has_value())
-                << shown.toStdString() << " into type " << static_cast<int>(c.type) << " scale "
-                << c.scale;
-            if (proved)
-                ASSERT_TRUE(*copied == *proved)
-                    << shown.toStdString() << ": " << copied->asText().toStdString() << " against "
-                    << proved->asText().toStdString();
+        for (const NumberColumn& c : columns) {
+            expectSameNumber(value, c);
+            if (HasFatalFailure())
+                return;
         }
     }
 }
@@ -455,32 +465,15 @@ TEST(ExactNumbersAgree, CopyAndComparisonCarryExactNumbersAlike) {
         const int s = scale(random);
         values.push_back(s == 0 ? db::Value::fromInt(n) : db::Value::fromScaled(n, s));
     }
-    const struct {
-        db::ColumnType type;
-        int scale;
-    } columns[] = {{db::ColumnType::BigInt, 0},   {db::ColumnType::BigInt, -2},
-                   {db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -6},
-                   {db::ColumnType::Integer, 0},  {db::ColumnType::Integer, -2},
-                   {db::ColumnType::SmallInt, 0}, {db::ColumnType::SmallInt, -2}};
+    const NumberColumn columns[] = {{db::ColumnType::BigInt, 0},   {db::ColumnType::BigInt, -2},
+                                    {db::ColumnType::BigInt, -4},  {db::ColumnType::BigInt, -6},
+                                    {db::ColumnType::Integer, 0},  {db::ColumnType::Integer, -2},
+                                    {db::ColumnType::SmallInt, 0}, {db::ColumnType::SmallInt, -2}};
     for (const db::Value& value : values) {
-        for (const auto& c : columns) {
-            db::ColumnInfo info;
-            info.type = c.type;
-            info.scale = c.scale;
-            const std::optional<db::Value> copied =
-                db::numberForColumn(info, value, db::TextEncoding::Windows1252);
-            std::optional<db::Value> proved;
-            try {
-                proved = migration::expectedNumber(value, info);
-            } catch (const db::DbError&) {
-            }
-            ASSERT_EQ(copied.has_value(), proved.has_value())
-                << value.asText().toStdString() << " into type " << static_cast<int>(c.type)
-                << " scale " << c.scale;
-            if (proved)
-                ASSERT_TRUE(*copied == *proved)
-                    << value.asText().toStdString() << ": " << copied->asText().toStdString()
-                    << " against " << proved->asText().toStdString();
+        for (const NumberColumn& c : columns) {
+            expectSameNumber(value, c);
+            if (HasFatalFailure())
+                return;
         }
     }
 }

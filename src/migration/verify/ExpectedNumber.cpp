@@ -122,6 +122,17 @@ std::optional<Digits> decimalOf(const db::Value& v) {
         QCoreApplication::translate("ExpectedNumber", "beyond the range of the column's type"));
 }
 
+// n, already times 10^scale, as a value of the integer type, or beyond it.
+db::Value integerOfType(__int128 n, int scale, db::ColumnType type) {
+    const __int128 highest = type == db::ColumnType::SmallInt  ? INT16_MAX
+                             : type == db::ColumnType::Integer ? INT32_MAX
+                                                               : INT64_MAX;
+    if (n > highest || n < -highest - 1)
+        beyondRange();
+    return scale > 0 ? db::Value::fromScaled(static_cast<std::int64_t>(n), scale)
+                     : db::Value::fromInt(static_cast<std::int64_t>(n));
+}
+
 // d * 10^scale, halves away from zero, in the range of the integer type.
 db::Value scaledValue(const Digits& d, int scale, db::ColumnType type) {
     const int shift = d.exponent + scale;
@@ -143,13 +154,7 @@ db::Value scaledValue(const Digits& d, int scale, db::ColumnType type) {
     }
     if (d.negative)
         n = -n;
-    const __int128 highest = type == db::ColumnType::SmallInt  ? INT16_MAX
-                             : type == db::ColumnType::Integer ? INT32_MAX
-                                                               : INT64_MAX;
-    if (n > highest || n < -highest - 1)
-        beyondRange();
-    return scale > 0 ? db::Value::fromScaled(static_cast<std::int64_t>(n), scale)
-                     : db::Value::fromInt(static_cast<std::int64_t>(n));
+    return integerOfType(n, scale, type);
 }
 
 // Plain digits where they stay short, else scientific.
@@ -187,13 +192,7 @@ std::optional<db::Value> widenedExactly(const db::Value& source, int scale, db::
     __int128 n = scaled ? source.scaledValue() : source.asInt();
     for (int i = from; i < scale; ++i)
         n *= 10;
-    const __int128 highest = type == db::ColumnType::SmallInt  ? INT16_MAX
-                             : type == db::ColumnType::Integer ? INT32_MAX
-                                                               : INT64_MAX;
-    if (n > highest || n < -highest - 1)
-        beyondRange();
-    return scale > 0 ? db::Value::fromScaled(static_cast<std::int64_t>(n), scale)
-                     : db::Value::fromInt(static_cast<std::int64_t>(n));
+    return integerOfType(n, scale, type);
 }
 
 template <class T> T binaryValue(const Digits& d) {
