@@ -21,7 +21,8 @@ namespace {
 // Rows handed to the writer at a time: fewer would cost a switch of threads
 // per few rows, more would keep the writer waiting at the start.
 constexpr std::size_t rowsPerHand = 64;
-// Rows handed over and not yet settled, at most: the caller waits beyond.
+// Rows handed over and not yet stored, at most: beyond, the caller waits
+// until half are.
 constexpr std::int64_t rowsAhead = 1024;
 
 std::atomic<std::int64_t> writersCpu{0};
