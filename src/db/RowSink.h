@@ -35,12 +35,9 @@ public:
     // True when store() settles each row before it returns; a refused row
     // is then settled while the query still holds its values.
     virtual bool settlesAtOnce() const = 0;
-    // True for a sink that settles later and keeps each inserted row until
-    // then: refusedValues() gives a refused one back, and its caller need
-    // not keep its own copy of every row to judge a refusal.
-    virtual bool keepsRefusedRows() const { return false; }
-    // While a refusal is being settled, for such a sink: the row's assigned
-    // values and their field numbers on the query, as handed over.
+    // For a sink that settles later, while a refusal is being settled: the
+    // refused insert's assigned values and their field numbers on the query,
+    // as handed over, so that its caller need keep no copy of every row.
     virtual bool refusedValues(const std::vector<int>*& fields,
                                const std::vector<Value>*& values) const {
         (void)fields;

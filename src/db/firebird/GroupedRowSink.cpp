@@ -153,7 +153,9 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
         const QString table = target.tableName();
         if (table != insertTable_) {
             insertTable_ = table;
-            insertKey_ = "I" + table.toStdString() + '\0';
+            insertKey_.assign(1, 'I');
+            insertKey_ += table.toStdString();
+            insertKey_ += '\0';
         }
         std::string key = insertKey_;
         for (int i = 0; i < target.fieldCount(); ++i) {
@@ -176,7 +178,9 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
                 names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
                 markers << QStringLiteral("?");
                 shape.columns.push_back({c.type, c.subType, c.scale, c.length});
+                shape.fields.push_back(i);
             }
+            shape.insert = true;
             shape.sql = QStringLiteral("insert into ") + quotedIdentifier(shape.table) +
                         (names.isEmpty() ? QStringLiteral(" default values")
                                          : QStringLiteral(" (%1) values (%2)")
@@ -447,6 +451,18 @@ std::vector<std::int64_t> GroupedRowSink::generatorValues() {
     return values;
 }
 
+bool GroupedRowSink::refusedValues(const std::vector<int>*& fields,
+                                   const std::vector<Value>*& values) const {
+    if (!settling_)
+        return false;
+    const Shape& shape = shapes_[static_cast<std::size_t>(settling_->shape)];
+    if (!shape.insert)
+        return false;
+    fields = &shape.fields;
+    values = &settling_->values;
+    return true;
+}
+
 bool GroupedRowSink::storeAlone(const Row& row) {
     const Shape& shape = shapes_[static_cast<std::size_t>(row.shape)];
     FbSession& session = connection_.session();
@@ -463,6 +479,11 @@ bool GroupedRowSink::storeAlone(const Row& row) {
         const DbError refusal = e.withContext(
             QCoreApplication::translate("GroupedRowSink", "Cannot store the row in %1")
                 .arg(shape.table));
+        settling_ = &row;
+        struct Done {
+            const Row*& settling;
+            ~Done() { settling = nullptr; }
+        } const done{settling_};
         settled_(row.number, &refusal);
         return false;
     }

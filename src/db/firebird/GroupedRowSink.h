@@ -54,6 +54,8 @@ public:
     void store(Query& target, std::int64_t row) override;
     void finish() override;
     bool settlesAtOnce() const override { return false; }
+    bool refusedValues(const std::vector<int>*& fields,
+                       const std::vector<Value>*& values) const override;
 
 private:
     // A value's column, as a block declares its parameter.
@@ -72,7 +74,9 @@ private:
         int contexts = 1;
         int textBytes = 0;
         int messageBytes = 0;
-        int capacity = 0; // rows of this shape in a full block; 0: none goes in a block
+        int capacity = 0;        // rows of this shape in a full block; 0: none goes in a block
+        std::vector<int> fields; // of an insert: the query's fields it sets, in order
+        bool insert = false;
     };
     struct Row {
         std::int64_t number = 0;
@@ -125,6 +129,7 @@ private:
 
     Connection& connection_;
     Settled settled_;
+    const Row* settling_ = nullptr; // the row being settled as refused
     Limits limits_;
     unsigned bytesPerChar_ = 1;
     std::vector<Shape> shapes_;

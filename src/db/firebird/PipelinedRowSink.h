@@ -44,7 +44,6 @@ public:
     void finish() override;
     void finishCut() override { finish(); }
     bool settlesAtOnce() const override { return false; }
-    bool keepsRefusedRows() const override { return true; }
     bool refusedValues(const std::vector<int>*& fields,
                        const std::vector<Value>*& values) const override;
 

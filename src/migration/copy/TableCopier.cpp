@@ -175,12 +175,10 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
         return keyText(values);
     };
     // A sink that settles rows later needs each row's key kept until then,
-    // and its values unless the sink keeps them; one that settles at once
-    // reads both from the source row and the target query on a refusal.
+    // and gives a refused row's values back; one that settles at once reads
+    // both from the source row and the target query on a refusal.
     std::deque<db::Value> heldKeys; // key.size() per row
-    std::deque<HandedRow> heldRows;
     bool atOnce = true;
-    bool sinkKeepsRows = false;
     const db::RowSink* sinkSeen = nullptr;
     // What the table asks of a row, read at its first refusal.
     std::optional<db::TableRules> rules;
@@ -200,11 +198,6 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
                 rowKey.assign(std::make_move_iterator(heldKeys.begin()),
                               std::make_move_iterator(heldKeys.begin() + n));
             heldKeys.erase(heldKeys.begin(), heldKeys.begin() + n);
-            if (!sinkKeepsRows) {
-                if (fault)
-                    row = std::move(heldRows.front());
-                heldRows.pop_front();
-            }
         }
         if (fault && !isRowFault(*fault))
             throw asRunFault(*fault, count.table);
@@ -217,7 +210,7 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
         // Settled at once, the row is still on the target query.
         if (atOnce) {
             row.take(target_);
-        } else if (sinkKeepsRows) {
+        } else {
             const std::vector<int>* fields = nullptr;
             const std::vector<db::Value>* values = nullptr;
             if (sinkSeen && sinkSeen->refusedValues(fields, values))
@@ -231,7 +224,6 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
     const std::unique_ptr<db::RowSink> sink = db::makeRowSink(target_, settled, true);
     atOnce = sink->settlesAtOnce();
     sinkSeen = sink.get();
-    sinkKeepsRows = !atOnce && sink->keepsRefusedRows();
     std::int64_t handedOver = 0;
     // Cut short by anything but a row of its own, the copy still counts the
     // rows stored behind it by then, as it counts those before a cut.
@@ -292,13 +284,8 @@ void TableCopier::copyRows(const std::vector<ColumnPair>& pairs, TableCorrection
             refused.append(refusedRow(count.table, keyOf(), e, refusal));
             continue;
         }
-        if (!atOnce) {
+        if (!atOnce)
             keyValues([&](const db::Value& v) { heldKeys.push_back(v); });
-            if (!sinkKeepsRows) {
-                heldRows.emplace_back();
-                heldRows.back().take(target_);
-            }
-        }
         clock.to(Phase::Write);
         sink->store(target_, handedOver++);
 
