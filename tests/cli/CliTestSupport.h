@@ -112,8 +112,22 @@ inline QStringList unexplained(const QJsonObject& report) {
     return out;
 }
 
-// Waits until the child holds the file open, then freezes it there
-// (SIGSTOP), so that another opening meets it; false when it ended first.
+// Makes the first treatment stored into the practice's target take the
+// engine some seconds, so that a child frozen then (freezeOnceHolding) is
+// frozen in the engine's own work: frozen while it opens a file, it may hold
+// the lock table that every embedded engine of the account shares.
+inline void slowFirstTreatment(const Practice& p) {
+    p.execute(p.targetPatients(),
+              {"create trigger clinica_lenta for clinica before insert position 10 as"
+               " declare i integer = 0; begin"
+               " if (rdb$get_context('USER_TRANSACTION', 'lenta') is null) then begin"
+               " rdb$set_context('USER_TRANSACTION', 'lenta', '1');"
+               " while (i < 40000000) do i = i + 1; end end"});
+}
+
+// Waits until the child holds the file open and has begun storing the
+// treatments (slowFirstTreatment), then freezes it there (SIGSTOP), so that
+// another opening meets it; false when it ended first.
 inline bool freezeOnceHolding(QProcess& child, const QString& file) {
     const qint64 pid = child.processId();
     const auto holds = [&] {
@@ -122,10 +136,16 @@ inline bool freezeOnceHolding(QProcess& child, const QString& file) {
                 return true;
         return false;
     };
+    QByteArray said;
+    const auto storingTreatments = [&] {
+        said += child.readAllStandardError();
+        return said.contains("CLINICA:");
+    };
     // Waiting on the process, not sleeping, so that its end is noticed.
-    while (!holds() && !child.waitForFinished(20))
+    while (!(holds() && storingTreatments()) && !child.waitForFinished(20))
         ;
-    if (child.state() != QProcess::Running)
+    // A moment more, for the first treatment to reach the engine.
+    if (child.state() != QProcess::Running || child.waitForFinished(200))
         return false;
     ::kill(static_cast<pid_t>(pid), SIGSTOP);
     return true;

@@ -115,6 +115,7 @@ TEST(ServerImport, ASecondImportIntoTheSameTargetIsRefused) {
 // word of a server.
 TEST(LocalImport, ASecondLocalImportNamesTheFirstAsTheHolder) {
     Practice p;
+    qvtest::slowFirstTreatment(p);
     ASSERT_TRUE(QFile::copy(p.sourcePatients(), p.path("kardelo_copia.fdb")));
     QProcess first;
     first.setProcessEnvironment(qvtest::childEnvironment());

@@ -175,6 +175,7 @@ TEST_F(TwoAccounts, EachMakesAndImportsASamplePracticeOneAfterTheOther) {
 // holds what the first says it stored.
 TEST_F(TwoAccounts, TheSameFileOpenedByBothAtOnceIsRefusedForTheSecond) {
     Practice p;
+    qvtest::slowFirstTreatment(p);
     const QString folder = QFileInfo(p.targetPatients()).absolutePath();
     ASSERT_TRUE(QFile::copy(p.sourcePatients(), p.path("kardelo_copia.fdb")));
     openToAll(folder);
