@@ -12,8 +12,6 @@
 #include <chrono>
 #include <sys/resource.h>
 
-namespace {
-
 double processCpuSeconds() {
     struct rusage u = {};
     getrusage(RUSAGE_SELF, &u);
@@ -21,11 +19,11 @@ double processCpuSeconds() {
            u.ru_stime.tv_usec / 1e6;
 }
 
-const QStringList CopiedTables = {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"};
-
-QString params(const QString& path) {
+QString engineParams(const QString& path) {
     return QStringLiteral("DriverID=FB\r\nDatabase=%1\r\nuser_name=SYSDBA").arg(path);
 }
+
+namespace {
 
 // The target schema with its tables, constraints, indexes and triggers
 // renamed so that they sit beside the source's own.
@@ -47,7 +45,8 @@ QStringList targetSchemaRenamed() {
     return statements;
 }
 
-// Column names of a table as stored, upper case -> stored.
+} // namespace
+
 QMap<QString, QString> columnsOf(db::Connection& c, const QString& table) {
     db::Query q(c, QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields "
                                   "where rdb$relation_name = :t order by rdb$field_position"));
@@ -61,6 +60,32 @@ QMap<QString, QString> columnsOf(db::Connection& c, const QString& table) {
 QString quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
+
+QString copiedExpression(const QString& table, const QString& upper,
+                         const QMap<QString, QString>& source) {
+    if (table == QLatin1String("IMMAGINI") && upper == QLatin1String("AUTOID"))
+        return {}; // the trigger draws it, as after the import's correction
+    if (table == QLatin1String("IMMAGINI") && upper == QLatin1String("NUMERO_CARTELLA"))
+        return QStringLiteral("coalesce((select first 1 c.NUMERO_CARTELLA from CARTELLE c "
+                              "where c.CODICE_CLIENTE = s.CODICE_CLIENTE), 0)");
+    if (!source.contains(upper))
+        return {};
+    if (table == QLatin1String("CARTELLE") && upper == QLatin1String("MOD_SCONTO"))
+        return QStringLiteral("coalesce(s.MOD_SCONTO, '0')");
+    if (table == QLatin1String("CLINICA") && upper == QLatin1String("FATTO"))
+        return QStringLiteral("case when s.FATTO = '2' then '0' else s.FATTO end");
+    if (table == QLatin1String("CONTAB") && upper == QLatin1String("PAGATO"))
+        return QStringLiteral("case when s.TIPO = 1 then '1' else s.PAGATO end");
+    return QStringLiteral("s.") + quoted(source.value(upper));
+}
+
+QString copiedRowsCondition(const QString& table) {
+    if (table == QLatin1String("ANAGRAFICA") || table == QLatin1String("CARTELLE"))
+        return QStringLiteral("s.CODICE_CLIENTE > 0");
+    return {};
+}
+
+namespace {
 
 QString literal(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
@@ -111,29 +136,15 @@ QString copyStatement(db::Connection& c, const QString& table, const QJsonArray&
     const QMap<QString, QString> target = columnsOf(c, QStringLiteral("Q_") + table);
     QStringList into, select;
     for (auto it = target.begin(); it != target.end(); ++it) {
-        const QString upper = it.key();
-        if (table == QLatin1String("IMMAGINI") && upper == QLatin1String("AUTOID"))
-            continue; // the trigger draws it, as after the import's correction
-        QString expr;
-        if (table == QLatin1String("IMMAGINI") && upper == QLatin1String("NUMERO_CARTELLA"))
-            expr = QStringLiteral("coalesce((select first 1 c.NUMERO_CARTELLA from CARTELLE c "
-                                  "where c.CODICE_CLIENTE = s.CODICE_CLIENTE), 0)");
-        else if (!source.contains(upper))
+        const QString expr = copiedExpression(table, it.key(), source);
+        if (expr.isEmpty())
             continue;
-        else if (table == QLatin1String("CARTELLE") && upper == QLatin1String("MOD_SCONTO"))
-            expr = QStringLiteral("coalesce(s.MOD_SCONTO, '0')");
-        else if (table == QLatin1String("CLINICA") && upper == QLatin1String("FATTO"))
-            expr = QStringLiteral("case when s.FATTO = '2' then '0' else s.FATTO end");
-        else if (table == QLatin1String("CONTAB") && upper == QLatin1String("PAGATO"))
-            expr = QStringLiteral("case when s.TIPO = 1 then '1' else s.PAGATO end");
-        else
-            expr = QStringLiteral("s.") + quoted(source.value(upper));
         into << quoted(it.value());
         select << expr;
     }
     QStringList where;
-    if (table == QLatin1String("ANAGRAFICA") || table == QLatin1String("CARTELLE"))
-        where << QStringLiteral("s.CODICE_CLIENTE > 0");
+    if (const QString read = copiedRowsCondition(table); !read.isEmpty())
+        where << read;
     const QString refusedOut = withoutRefused(c, refused, table);
     if (!refusedOut.isEmpty())
         where << refusedOut;
@@ -154,25 +165,34 @@ const char* const NotesStatement =
 
 } // namespace
 
+const QStringList CopiedTables = {"ANAGRAFICA", "CARTELLE", "CLINICA", "CONTAB", "IMMAGINI"};
+
 void prepareEngineCopy(const QString& path) {
-    db::Connection c(params(path));
+    db::Connection c(engineParams(path));
     c.connect();
     for (const QString& s : targetSchemaRenamed())
         c.execute(s);
 }
 
 EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused) {
-    db::Connection c(params(path));
+    db::Connection c(engineParams(path));
     c.connect();
     QStringList statements;
     for (const QString& table : CopiedTables)
         statements << copyStatement(c, table, refused);
     statements << QLatin1String(NotesStatement);
 
+    EngineCopyResult result;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    for (const QString& s : statements)
+    for (const QString& s : statements) {
         c.execute(s);
+        if (s.startsWith(QLatin1String("insert"))) {
+            result.copyCpuSeconds = processCpuSeconds() - cpuStart;
+            result.copySeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
     // The generators' statements name {TABLE.COLUMN} and {TABLE}: here the
     // copied tables' columns, and the tables under their Q_ names.
     const QRegularExpression column(QStringLiteral("\\{\\w+\\.(\\w+)\\}"));
@@ -186,7 +206,6 @@ EngineCopyResult runEngineCopy(const QString& path, const QJsonArray& refused) {
         q.close();
         c.execute(g.setSql + QString::number(key));
     }
-    EngineCopyResult result;
     result.cpuSeconds = processCpuSeconds() - cpuStart;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

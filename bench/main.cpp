@@ -7,6 +7,7 @@
 // with its source (qvimp verifica) beside the import, and shows where the
 // import's time went, phase by phase, as its report tells.
 
+#include "ApiFloor.h"
 #include "ChildRun.h"
 #include "DelayProxy.h"
 #include "EngineCopy.h"
@@ -46,7 +47,13 @@ const char* const Usage =
     "for MS milliseconds (default 0.25, a round trip of 0.5 ms) and counts the\n"
     "client's requests (default sizes then: 1000).\n"
     "\n"
-    "--long-diary makes one patient's diary MB megabytes long before the import.\n";
+    "--long-diary makes one patient's diary MB megabytes long before the import.\n"
+    "\n"
+    "--floor also times the least any import through the client interface costs:\n"
+    "each row fetched and stored with one INSERT, nothing converted or checked,\n"
+    "on one thread and with the fetching on a second; set beside the engine's\n"
+    "INSERT ... SELECT of the five tables and the import's read, convert and\n"
+    "write phases.\n";
 
 struct Settings {
     QList<int> sizes = {4000, 42000};
@@ -54,6 +61,7 @@ struct Settings {
     QString qvimp = QStringLiteral(QV_QVIMP_PATH);
     quint64 seed = 1;
     bool remote = false;
+    bool floor = false;
     double latencyMs = 0.25;
     bool sizesGiven = false;
     int longDiaryMb = 0;
@@ -94,6 +102,8 @@ struct SizeResult {
     std::optional<ImportRun> server;  // through the private server
     std::optional<ImportRun> delayed; // through the relay as well
     ChildRun verify;
+    std::optional<ApiFloorResult> floorOne; // fetch and insert on one thread
+    std::optional<ApiFloorResult> floorTwo; // the fetching on a second
 };
 
 // One "qvimp pazienti" run into a fresh copy of the empty target.
@@ -216,6 +226,17 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
     r.engine = runEngineCopy(engine, local.refusedRows);
     if (r.engine.stored != local.stored)
         log << "  warning: the engine's copy holds other row counts than the import's\n";
+    if (s.floor) {
+        log << "Timing the client interface's floor\n";
+        log.flush();
+        for (const bool two : {false, true}) {
+            const QString floorTarget = dir.filePath(QStringLiteral("floor.fdb"));
+            QFile::remove(floorTarget);
+            if (!QFile::copy(dir.filePath(QStringLiteral("empty_target.fdb")), floorTarget))
+                throw std::runtime_error("cannot copy the empty target");
+            (two ? r.floorTwo : r.floorOne) = runApiFloor(source, floorTarget, two);
+        }
+    }
     return r;
 }
 
@@ -225,6 +246,10 @@ std::optional<Settings> parse(const QStringList& args) {
         const QString& a = args[i];
         if (a == QLatin1String("--remote")) {
             s.remote = true;
+            continue;
+        }
+        if (a == QLatin1String("--floor")) {
+            s.floor = true;
             continue;
         }
         if (a == QLatin1String("--help") || i + 1 >= args.size())
@@ -310,6 +335,62 @@ void printRemote(const QList<SizeResult>& results, double latencyMs, QTextStream
 
 // Where each size's embedded import spent its time, phase by phase, with
 // the proof (the whole qvimp verifica) beside it.
+double phaseSum(const QJsonObject& phases, const QString& measure) {
+    double sum = 0;
+    for (const char* name : {"read", "convert", "write"})
+        sum += phases[QLatin1String(name)].toObject()[measure].toDouble();
+    return sum;
+}
+
+void printFloor(const QList<SizeResult>& results, QTextStream& out) {
+    out << QStringLiteral("\n%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 %11 %12\n")
+               .arg(QStringLiteral("patients"), 8)
+               .arg(QStringLiteral("engine s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("floor1 s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("ratio"), 11)
+               .arg(QStringLiteral("floor2 s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("ratio"), 11)
+               .arg(QStringLiteral("copy s"), 6)
+               .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("ratio"), 11);
+    const auto ratio = [](double a, double b, double c, double d) {
+        return QStringLiteral("%1/%2").arg(a / b, 0, 'f', 2).arg(c / d, 0, 'f', 2);
+    };
+    for (const SizeResult& r : results) {
+        if (!r.floorOne || !r.floorTwo)
+            continue;
+        const double es = r.engine.copySeconds, ec = r.engine.copyCpuSeconds;
+        const double cs = phaseSum(r.phases, QStringLiteral("wall"));
+        const double cc = phaseSum(r.phases, QStringLiteral("cpu"));
+        out << QStringLiteral("%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 %11 %12\n")
+                   .arg(r.patients, 8)
+                   .arg(es, 8, 'f', 2)
+                   .arg(ec, 6, 'f', 2)
+                   .arg(r.floorOne->seconds, 8, 'f', 2)
+                   .arg(r.floorOne->cpuSeconds, 6, 'f', 2)
+                   .arg(ratio(r.floorOne->seconds, es, r.floorOne->cpuSeconds, ec), 11)
+                   .arg(r.floorTwo->seconds, 8, 'f', 2)
+                   .arg(r.floorTwo->cpuSeconds, 6, 'f', 2)
+                   .arg(ratio(r.floorTwo->seconds, es, r.floorTwo->cpuSeconds, ec), 11)
+                   .arg(cs, 6, 'f', 2)
+                   .arg(cc, 6, 'f', 2)
+                   .arg(ratio(cs, es, cc, ec), 11);
+        if (r.floorOne->stored != r.floorTwo->stored || r.floorOne->refused != r.floorTwo->refused)
+            out << "  warning: the two floor runs stored other rows\n";
+        out << QStringLiteral("  floor: %1 rows stored, %2 refused; the import stored %3\n")
+                   .arg(r.floorOne->stored)
+                   .arg(r.floorOne->refused)
+                   .arg(r.rowsStored);
+    }
+    out << "\nengine: the five INSERT ... SELECT alone (no notes, no generators). floor1: "
+           "each row\nfetched and stored with one INSERT through the client interface, one "
+           "thread;\nfloor2: the fetching on a second thread. copy: the import's read, "
+           "convert and\nwrite phases. ratio: wall / processor, against the engine.\n";
+}
+
 void printPhases(const QList<SizeResult>& results, QTextStream& out) {
     static const char* const names[] = {"read",  "convert",    "write",
                                         "notes", "generators", "commit"};
@@ -454,6 +535,7 @@ int main(int argc, char** argv) {
            "against its source, in a\nchild process; rows/s: source rows per second; v/import: "
            "its time / the import's; peak MB:\nits maximum resident memory.\n";
     printPhases(results, out);
+    printFloor(results, out);
     if (settings->remote)
         printRemote(results, settings->latencyMs, out);
     return 0;

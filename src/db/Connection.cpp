@@ -60,7 +60,12 @@ void Connection::setOrigin(DatabaseRole role, LoginOrigin login) {
 std::unique_ptr<FbSession> Connection::openSession(bool create, const QString& defaultCharSet) {
     checkParams();
     try {
-        return std::make_unique<FbSession>(params_, create, defaultCharSet);
+        // A source is read once, front to back: the engine's usual cache of
+        // 2,048 pages would only hold pages that are not read again.
+        constexpr int SourcePageBuffers = 256;
+        return std::make_unique<FbSession>(
+            params_, create, defaultCharSet,
+            role_ == DatabaseRole::Source && !create ? SourcePageBuffers : 0);
     } catch (DbError& e) {
         if (e.opening()) {
             e.opening()->role = role_;

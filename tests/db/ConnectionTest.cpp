@@ -182,3 +182,21 @@ TEST(Connection, QueriesOutlivingTheirConnectionFailCleanly) {
     EXPECT_FALSE(q.isOpen());
     EXPECT_THROW(q.open(), db::DbError);
 }
+
+// A source is read once, front to back: its pages are not worth the engine's
+// usual cache, which would count in the import's memory.
+TEST(Connection, ASourceIsReadThroughASmallPageCache) {
+    qvtest::TempFirebird fdb;
+    fdb.connection().disconnect(); // the first attachment sizes the cache
+    const auto pageBuffers = [&](db::DatabaseRole role) {
+        db::Connection c(fdb.params());
+        c.setOrigin(role, {});
+        c.connect();
+        db::Query q(c, "select mon$page_buffers from mon$database");
+        return q.firstInt();
+    };
+    const std::int64_t usual = pageBuffers(db::DatabaseRole::Unknown);
+    EXPECT_EQ(pageBuffers(db::DatabaseRole::Source), 256);
+    EXPECT_EQ(pageBuffers(db::DatabaseRole::Target), usual);
+    EXPECT_GT(usual, 256);
+}

@@ -23,7 +23,8 @@ TextEncoding encodingFor(const QString& charSet) {
 
 } // namespace
 
-FbSession::FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet) {
+FbSession::FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet,
+                     int pageBuffers) {
     database_ = params.value(QStringLiteral("Database")).trimmed();
     QString charSet = params.value(QStringLiteral("CharacterSet")).trimmed();
     if (charSet.isEmpty())
@@ -70,6 +71,11 @@ FbSession::FbSession(const ConnectionParams& params, bool create, const QString&
     // The file name and the login are UTF-8 whatever the locale: the client
     // then converts neither, and a server turns the name into its system's.
     dpb->insertTag(st.get(), isc_dpb_utf8_filename);
+    // A server's cache is shared with every other program on the file.
+    if (pageBuffers > 0 && !remote_)
+        dpb->insertString(
+            st.get(), isc_dpb_config,
+            QByteArray("DefaultDbCachePages = " + QByteArray::number(pageBuffers)).constData());
     if (create) {
         dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
         dpb->insertInt(st.get(), isc_dpb_page_size, 8192);

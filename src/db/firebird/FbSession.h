@@ -22,8 +22,12 @@ class CatalogueNames;
 
 class FbSession {
 public:
-    // Attaches, or creates the database first when asked.
-    FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet);
+    // Attaches, or creates the database first when asked. pageBuffers > 0
+    // gives the file a page cache of that many pages in the embedded engine,
+    // when this attachment is the first to it (the engine ignores a page
+    // count asked for on its own).
+    FbSession(const ConnectionParams& params, bool create, const QString& defaultCharSet,
+              int pageBuffers = 0);
     ~FbSession();
 
     Firebird::IAttachment* attachment() { return attachment_; }

@@ -33,6 +33,7 @@ std::optional<std::int64_t> SourceRowCounts::count(int i) {
 
 void SourceRowCounts::run() {
     try {
+        connection_.setOrigin(db::DatabaseRole::Source, {});
         connection_.connect();
         {
             const std::lock_guard lock(mutex_);
