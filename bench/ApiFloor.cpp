@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +19,10 @@
 namespace {
 
 using namespace Firebird;
+
+// Rows per block: as many as the engine's limits on a statement's text and
+// message allow for the widest table.
+constexpr unsigned BlockRows = 16;
 namespace fb = db::fb;
 
 // Throws on a failed call: the floor has no refusals to word.
@@ -84,7 +89,8 @@ struct Sides {
 
 class TableFloor {
 public:
-    TableFloor(Checked& st, Sides sides, const QString& select, const QString& insert)
+    TableFloor(Checked& st, Sides sides, const QString& select, const QString& insert,
+               const QString& block)
         : st_(st), sides_(sides) {
         const QByteArray s = select.toUtf8(), i = insert.toUtf8();
         select_.reset(sides.source->prepare(st(), sides.read, 0, s.constData(), 3, 0));
@@ -95,10 +101,13 @@ public:
         length_ = meta_->getMessageLength(st());
         for (unsigned c = 0; c < meta_->getCount(st()); ++c)
             if ((meta_->getType(st(), c) & ~1u) == SQL_BLOB)
-                blobs_.push_back({meta_->getOffset(st(), c), meta_->getNullOffset(st(), c)});
+                blobs_.push_back({meta_->getOffset(st(), c), meta_->getNullOffset(st(), c), 0});
+        if (!block.isEmpty())
+            prepareBlock(block);
     }
 
-    void run(bool twoThreads, ApiFloorResult& result) {
+    void run(FloorMode mode, ApiFloorResult& result) {
+        const bool twoThreads = mode != FloorMode::OneThread;
         fb::Ref<IResultSet> rows(
             select_->openCursor(st_(), sides_.read, nullptr, nullptr, meta_.get(), 0));
         st_.check("cannot open the select");
@@ -124,9 +133,14 @@ public:
                 handover.put({});
             });
             std::vector<std::vector<unsigned char>> batch;
-            while (handover.take(batch))
+            while (handover.take(batch)) {
+                if (mode == FloorMode::Blocks) {
+                    storeInBlocks(batch, result);
+                    continue;
+                }
                 for (auto& buffer : batch)
                     store(buffer.data(), result);
+            }
             fetcher.join();
         }
         rows->close(st_());
@@ -134,8 +148,84 @@ public:
     }
 
 private:
+    // The block's parameters are the row's fields over again, once per row.
+    void prepareBlock(const QString& sql) {
+        const unsigned count = meta_->getCount(st_());
+        fb::Ref<IMetadataBuilder> builder(
+            fb::master()->getMetadataBuilder(st_(), count * BlockRows));
+        for (unsigned r = 0; r < BlockRows; ++r)
+            for (unsigned c = 0; c < count; ++c) {
+                const unsigned i = r * count + c;
+                builder->setType(st_(), i, meta_->getType(st_(), c) | 1u);
+                builder->setSubType(st_(), i, meta_->getSubType(st_(), c));
+                builder->setLength(st_(), i, meta_->getLength(st_(), c));
+                builder->setScale(st_(), i, meta_->getScale(st_(), c));
+                builder->setCharSet(st_(), i, meta_->getCharSet(st_(), c));
+            }
+        blockMeta_.reset(builder->getMetadata(st_()));
+        st_.check("cannot describe the block");
+        blockBuffer_.resize(blockMeta_->getMessageLength(st_()));
+        for (unsigned c = 0; c < count; ++c)
+            fields_.push_back({meta_->getOffset(st_(), c), meta_->getNullOffset(st_(), c),
+                               meta_->getLength(st_(), c)});
+        for (unsigned i = 0; i < count * BlockRows; ++i)
+            blockFields_.push_back(
+                {blockMeta_->getOffset(st_(), i), blockMeta_->getNullOffset(st_(), i), 0});
+        const QByteArray text = sql.toUtf8();
+        block_.reset(sides_.target->prepare(st_(), sides_.write, 0, text.constData(), 3, 0));
+        st_.check("cannot prepare the block");
+    }
+
+    // A whole group in one block; a group the target refuses is stored row
+    // by row, as an import would, to find the refused rows.
+    void storeInBlocks(std::vector<std::vector<unsigned char>>& batch, ApiFloorResult& result) {
+        for (std::size_t first = 0; first < batch.size(); first += BlockRows) {
+            if (batch.size() - first < BlockRows) {
+                for (std::size_t r = first; r < batch.size(); ++r)
+                    store(batch[r].data(), result);
+                return;
+            }
+            storeBlock(&batch[first], result);
+        }
+    }
+
+    void storeBlock(std::vector<unsigned char>* rows, ApiFloorResult& result) {
+        const std::size_t count = fields_.size();
+        // A refused block takes its new blobs with it: the rows stored again
+        // copy them again.
+        std::vector<ISC_QUAD> sourceBlobs;
+        for (std::size_t r = 0; r < BlockRows; ++r) {
+            unsigned char* row = rows[r].data();
+            for (const auto& [offset, nullOffset, length] : blobs_) {
+                sourceBlobs.push_back(*reinterpret_cast<ISC_QUAD*>(row + offset));
+                if (!*reinterpret_cast<short*>(row + nullOffset))
+                    copyBlob(reinterpret_cast<ISC_QUAD*>(row + offset));
+            }
+            for (std::size_t c = 0; c < count; ++c) {
+                const Field& from = fields_[c];
+                const Field& to = blockFields_[r * count + c];
+                std::memcpy(blockBuffer_.data() + to.offset, row + from.offset, from.length);
+                std::memcpy(blockBuffer_.data() + to.nullOffset, row + from.nullOffset,
+                            sizeof(short));
+            }
+        }
+        block_->execute(st_(), sides_.write, blockMeta_.get(), blockBuffer_.data(), nullptr,
+                        nullptr);
+        if (!st_.failed()) {
+            result.stored += BlockRows;
+            return;
+        }
+        ++result.failedBlocks;
+        std::size_t i = 0;
+        for (std::size_t r = 0; r < BlockRows; ++r) {
+            for (const auto& [offset, nullOffset, length] : blobs_)
+                *reinterpret_cast<ISC_QUAD*>(rows[r].data() + offset) = sourceBlobs[i++];
+            store(rows[r].data(), result);
+        }
+    }
+
     void store(unsigned char* buffer, ApiFloorResult& result) {
-        for (const auto& [offset, nullOffset] : blobs_)
+        for (const auto& [offset, nullOffset, length] : blobs_)
             if (!*reinterpret_cast<short*>(buffer + nullOffset))
                 copyBlob(reinterpret_cast<ISC_QUAD*>(buffer + offset));
         insert_->execute(st_(), sides_.write, meta_.get(), buffer, nullptr, nullptr);
@@ -172,21 +262,28 @@ private:
     fb::Ref<IStatement> select_, insert_;
     fb::Ref<IMessageMetadata> meta_;
     unsigned length_ = 0;
-    std::vector<std::pair<unsigned, unsigned>> blobs_;
+    struct Field {
+        unsigned offset, nullOffset, length;
+    };
+    std::vector<Field> blobs_;
+    std::vector<Field> fields_, blockFields_;
+    fb::Ref<IStatement> block_;
+    fb::Ref<IMessageMetadata> blockMeta_;
+    std::vector<unsigned char> blockBuffer_;
 };
 
 } // namespace
 
-ApiFloorResult runApiFloor(const QString& source, const QString& target, bool twoThreads) {
+ApiFloorResult runApiFloor(const QString& source, const QString& target, FloorMode mode) {
     // The statements are made before the clock starts, as the engine's own.
-    QStringList selects, inserts;
+    QStringList selects, inserts, blocks;
     {
         db::Connection s(engineParams(source)), t(engineParams(target));
         s.connect();
         t.connect();
         for (const QString& table : CopiedTables) {
             const QMap<QString, QString> from = columnsOf(s, table), to = columnsOf(t, table);
-            QStringList into, select, marks;
+            QStringList into, select, marks, types;
             for (auto it = to.begin(); it != to.end(); ++it) {
                 const QString expr = copiedExpression(table, it.key(), from);
                 if (expr.isEmpty())
@@ -194,7 +291,23 @@ ApiFloorResult runApiFloor(const QString& source, const QString& target, bool tw
                 into << quoted(it.value());
                 select << expr;
                 marks << QStringLiteral("?");
+                types << QStringLiteral("type of column %1.%2").arg(table, quoted(it.value()));
             }
+            QStringList params, statements;
+            for (unsigned r = 0; r < BlockRows; ++r) {
+                QStringList values;
+                for (qsizetype c = 0; c < types.size(); ++c) {
+                    const QString name = QStringLiteral("p%1_%2").arg(r).arg(c);
+                    params << name + QLatin1Char(' ') + types[c] + QStringLiteral(" = ?");
+                    values << QLatin1Char(':') + name;
+                }
+                statements << QStringLiteral("insert into %1 (%2) values (%3);")
+                                  .arg(table, into.join(QStringLiteral(", ")),
+                                       values.join(QStringLiteral(", ")));
+            }
+            blocks << QStringLiteral("execute block (%1) as begin %2 end")
+                          .arg(params.join(QStringLiteral(", ")),
+                               statements.join(QLatin1Char(' ')));
             const QString read = copiedRowsCondition(table);
             selects << QStringLiteral("select %1 from %2 s%3")
                            .arg(select.join(QStringLiteral(", ")), table,
@@ -217,7 +330,9 @@ ApiFloorResult runApiFloor(const QString& source, const QString& target, bool tw
     sides.write = sides.target->startTransaction(st(), 0, nullptr);
     st.check("cannot start the transactions");
     for (qsizetype i = 0; i < selects.size(); ++i)
-        TableFloor(st, sides, selects[i], inserts[i]).run(twoThreads, result);
+        TableFloor(st, sides, selects[i], inserts[i],
+                   mode == FloorMode::Blocks ? blocks[i] : QString())
+            .run(mode, result);
     sides.write->commit(st());
     st.check("cannot commit");
     sides.read->commit(st());

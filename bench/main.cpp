@@ -102,8 +102,9 @@ struct SizeResult {
     std::optional<ImportRun> server;  // through the private server
     std::optional<ImportRun> delayed; // through the relay as well
     ChildRun verify;
-    std::optional<ApiFloorResult> floorOne; // fetch and insert on one thread
-    std::optional<ApiFloorResult> floorTwo; // the fetching on a second
+    std::optional<ApiFloorResult> floorOne;    // fetch and insert on one thread
+    std::optional<ApiFloorResult> floorTwo;    // the fetching on a second
+    std::optional<ApiFloorResult> floorBlocks; // and the rows stored in blocks
 };
 
 // One "qvimp pazienti" run into a fresh copy of the empty target.
@@ -229,12 +230,16 @@ SizeResult measure(const Settings& s, int patients, const Remote& remote, QTextS
     if (s.floor) {
         log << "Timing the client interface's floor\n";
         log.flush();
-        for (const bool two : {false, true}) {
+        for (const FloorMode mode :
+             {FloorMode::OneThread, FloorMode::TwoThreads, FloorMode::Blocks}) {
             const QString floorTarget = dir.filePath(QStringLiteral("floor.fdb"));
             QFile::remove(floorTarget);
             if (!QFile::copy(dir.filePath(QStringLiteral("empty_target.fdb")), floorTarget))
                 throw std::runtime_error("cannot copy the empty target");
-            (two ? r.floorTwo : r.floorOne) = runApiFloor(source, floorTarget, two);
+            (mode == FloorMode::OneThread    ? r.floorOne
+             : mode == FloorMode::TwoThreads ? r.floorTwo
+                                             : r.floorBlocks) =
+                runApiFloor(source, floorTarget, mode);
         }
     }
     return r;
@@ -343,7 +348,7 @@ double phaseSum(const QJsonObject& phases, const QString& measure) {
 }
 
 void printFloor(const QList<SizeResult>& results, QTextStream& out) {
-    out << QStringLiteral("\n%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 %11 %12\n")
+    out << QStringLiteral("\n%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %13 %14 %15 | %10 %11 %12\n")
                .arg(QStringLiteral("patients"), 8)
                .arg(QStringLiteral("engine s"), 8)
                .arg(QStringLiteral("cpu s"), 6)
@@ -355,17 +360,20 @@ void printFloor(const QList<SizeResult>& results, QTextStream& out) {
                .arg(QStringLiteral("ratio"), 11)
                .arg(QStringLiteral("copy s"), 6)
                .arg(QStringLiteral("cpu s"), 6)
+               .arg(QStringLiteral("ratio"), 11)
+               .arg(QStringLiteral("blocks s"), 8)
+               .arg(QStringLiteral("cpu s"), 6)
                .arg(QStringLiteral("ratio"), 11);
     const auto ratio = [](double a, double b, double c, double d) {
         return QStringLiteral("%1/%2").arg(a / b, 0, 'f', 2).arg(c / d, 0, 'f', 2);
     };
     for (const SizeResult& r : results) {
-        if (!r.floorOne || !r.floorTwo)
+        if (!r.floorOne || !r.floorTwo || !r.floorBlocks)
             continue;
         const double es = r.engine.copySeconds, ec = r.engine.copyCpuSeconds;
         const double cs = phaseSum(r.phases, QStringLiteral("wall"));
         const double cc = phaseSum(r.phases, QStringLiteral("cpu"));
-        out << QStringLiteral("%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 %11 %12\n")
+        out << QStringLiteral("%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %13 %14 %15 | %10 %11 %12\n")
                    .arg(r.patients, 8)
                    .arg(es, 8, 'f', 2)
                    .arg(ec, 6, 'f', 2)
@@ -377,17 +385,27 @@ void printFloor(const QList<SizeResult>& results, QTextStream& out) {
                    .arg(ratio(r.floorTwo->seconds, es, r.floorTwo->cpuSeconds, ec), 11)
                    .arg(cs, 6, 'f', 2)
                    .arg(cc, 6, 'f', 2)
-                   .arg(ratio(cs, es, cc, ec), 11);
-        if (r.floorOne->stored != r.floorTwo->stored || r.floorOne->refused != r.floorTwo->refused)
-            out << "  warning: the two floor runs stored other rows\n";
-        out << QStringLiteral("  floor: %1 rows stored, %2 refused; the import stored %3\n")
+                   .arg(ratio(cs, es, cc, ec), 11)
+                   .arg(r.floorBlocks->seconds, 8, 'f', 2)
+                   .arg(r.floorBlocks->cpuSeconds, 6, 'f', 2)
+                   .arg(ratio(r.floorBlocks->seconds, es, r.floorBlocks->cpuSeconds, ec), 11);
+        for (const ApiFloorResult* other : {&*r.floorTwo, &*r.floorBlocks})
+            if (r.floorOne->stored != other->stored || r.floorOne->refused != other->refused)
+                out << QStringLiteral("  warning: a floor run stored %1 rows and refused %2\n")
+                           .arg(other->stored)
+                           .arg(other->refused);
+        out << QStringLiteral("  floor: %1 rows stored, %2 refused; the import stored %3; "
+                              "%4 blocks stored again row by row\n")
                    .arg(r.floorOne->stored)
                    .arg(r.floorOne->refused)
-                   .arg(r.rowsStored);
+                   .arg(r.rowsStored)
+                   .arg(r.floorBlocks->failedBlocks);
     }
     out << "\nengine: the five INSERT ... SELECT alone (no notes, no generators). floor1: "
            "each row\nfetched and stored with one INSERT through the client interface, one "
-           "thread;\nfloor2: the fetching on a second thread. copy: the import's read, "
+           "thread;\nfloor2: the fetching on a second thread. blocks: as floor2, 16 rows "
+           "stored per\nEXECUTE BLOCK (a block the target refuses is stored again row by "
+           "row). copy: the import's read, "
            "convert and\nwrite phases. ratio: wall / processor, against the engine.\n";
 }
 
