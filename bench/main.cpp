@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -348,6 +349,9 @@ double phaseSum(const QJsonObject& phases, const QString& measure) {
 }
 
 void printFloor(const QList<SizeResult>& results, QTextStream& out) {
+    if (std::none_of(results.begin(), results.end(),
+                     [](const SizeResult& r) { return r.floorBlocks.has_value(); }))
+        return;
     out << QStringLiteral("\n%1 | %2 %3 | %4 %5 %6 | %7 %8 %9 | %13 %14 %15 | %10 %11 %12\n")
                .arg(QStringLiteral("patients"), 8)
                .arg(QStringLiteral("engine s"), 8)
@@ -405,8 +409,8 @@ void printFloor(const QList<SizeResult>& results, QTextStream& out) {
            "each row\nfetched and stored with one INSERT through the client interface, one "
            "thread;\nfloor2: the fetching on a second thread. blocks: as floor2, 16 rows "
            "stored per\nEXECUTE BLOCK (a block the target refuses is stored again row by "
-           "row). copy: the import's read, "
-           "convert and\nwrite phases. ratio: wall / processor, against the engine.\n";
+           "row). copy: the\nimport's read, convert and write phases. ratio: wall / "
+           "processor, against the\nengine.\n";
 }
 
 void printPhases(const QList<SizeResult>& results, QTextStream& out) {
