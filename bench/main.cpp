@@ -52,7 +52,8 @@ const char* const Usage =
     "\n"
     "--floor also times the least any import through the client interface costs:\n"
     "each row fetched and stored with one INSERT, nothing converted or checked,\n"
-    "on one thread and with the fetching on a second; set beside the engine's\n"
+    "on one thread, with the fetching on a second, and with 16 rows stored per\n"
+    "EXECUTE BLOCK as well; set beside the engine's\n"
     "INSERT ... SELECT of the five tables and the import's read, convert and\n"
     "write phases.\n";
 
