@@ -199,4 +199,14 @@ TEST(Connection, ASourceIsReadThroughASmallPageCache) {
     EXPECT_EQ(pageBuffers(db::DatabaseRole::Source), 256);
     EXPECT_EQ(pageBuffers(db::DatabaseRole::Target), usual);
     EXPECT_GT(usual, 256);
+    // A file already open keeps its cache, whichever side opens it next.
+    for (const db::DatabaseRole first : {db::DatabaseRole::Source, db::DatabaseRole::Unknown}) {
+        db::Connection open(fdb.params());
+        open.setOrigin(first, {});
+        open.connect();
+        const db::DatabaseRole second = first == db::DatabaseRole::Source
+                                            ? db::DatabaseRole::Unknown
+                                            : db::DatabaseRole::Source;
+        EXPECT_EQ(pageBuffers(second), first == db::DatabaseRole::Source ? 256 : usual);
+    }
 }
