@@ -72,10 +72,10 @@ struct QueryCursor {
 struct RowWriter {
     static constexpr std::size_t kept = 8;
     std::vector<std::pair<QString, FbStatement>> statements; // the last used first
-    std::vector<std::size_t> insertFields; // the assigned fields that insertSql names
+    std::vector<int> insertFields; // the assigned fields that insertSql names
     QString insertSql;
     // The row being stored; kept to spare allocations for each row.
-    std::vector<std::size_t> assigned;
+    std::vector<int> assigned;
     std::vector<Value> values;
 
     const FbStatement& statement(FbSession& session, ITransaction* tx, const QString& sql) {
@@ -426,7 +426,7 @@ void Query::postInsert() {
     // a refused row is judged by its values.
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].assigned_) {
-            w.assigned.push_back(i);
+            w.assigned.push_back(static_cast<int>(i));
             w.values.push_back(std::move(fields_[i].value_));
         }
     }
@@ -435,25 +435,12 @@ void Query::postInsert() {
         std::vector<Field>& fields;
         ~GiveBack() {
             for (std::size_t k = 0; k < w.assigned.size(); ++k)
-                fields[w.assigned[k]].value_ = std::move(w.values[k]);
+                fields[static_cast<std::size_t>(w.assigned[k])].value_ = std::move(w.values[k]);
         }
     } const giveBack{w, fields_};
     if (w.insertSql.isEmpty() || w.insertFields != w.assigned) {
-        QString sql = QStringLiteral("insert into ") + quotedIdentifier(table_);
-        if (w.assigned.empty()) {
-            sql += QStringLiteral(" default values");
-        } else {
-            QStringList names, markers;
-            for (const std::size_t i : w.assigned) {
-                const ColumnInfo& c = fields_[i].info_;
-                names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
-                markers << QStringLiteral("?");
-            }
-            sql += QStringLiteral(" (%1) values (%2)")
-                       .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-        }
         w.insertFields = w.assigned;
-        w.insertSql = sql;
+        w.insertSql = insertSql(w.assigned);
     }
     try {
         session.write([&](ITransaction* tx) {
@@ -547,6 +534,20 @@ Query::PendingWrite Query::pendingUpdate() {
     if (!byKey)
         w.sql += QStringLiteral(" rows 1");
     return w;
+}
+
+QString Query::insertSql(const std::vector<int>& fields) const {
+    const QString into = QStringLiteral("insert into ") + quotedIdentifier(table_);
+    if (fields.empty())
+        return into + QStringLiteral(" default values");
+    QStringList names, markers;
+    for (const int i : fields) {
+        const ColumnInfo& c = fields_[static_cast<std::size_t>(i)].info_;
+        names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
+        markers << QStringLiteral("?");
+    }
+    return into + QStringLiteral(" (%1) values (%2)")
+                      .arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
 }
 
 void Query::takeInserted(std::vector<Value>& values, std::vector<int>& fields) {

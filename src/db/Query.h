@@ -101,6 +101,9 @@ public:
         std::vector<ColumnInfo> columns;
     };
     PendingWrite pendingUpdate();
+    // The statement that inserts a row setting these fields ("?" markers, in
+    // this order) into the query's table.
+    QString insertSql(const std::vector<int>& fields) const;
     // The row being appended, handed over to be stored elsewhere: its
     // assigned values moved into values, their field numbers into fields;
     // the query is left browsing. Nothing is sent to the database.

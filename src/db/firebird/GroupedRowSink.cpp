@@ -169,23 +169,16 @@ void GroupedRowSink::store(Query& target, std::int64_t number) {
         row.shape = shapeOf(key, [&] {
             Shape shape;
             shape.table = target.tableName();
-            QStringList names, markers;
             for (int i = 0; i < target.fieldCount(); ++i) {
                 Field& f = target.field(i);
                 if (!f.assigned())
                     continue;
                 const ColumnInfo& c = f.info();
-                names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
-                markers << QStringLiteral("?");
                 shape.columns.push_back({c.type, c.subType, c.scale, c.length});
                 shape.fields.push_back(i);
             }
             shape.insert = true;
-            shape.sql = QStringLiteral("insert into ") + quotedIdentifier(shape.table) +
-                        (names.isEmpty() ? QStringLiteral(" default values")
-                                         : QStringLiteral(" (%1) values (%2)")
-                                               .arg(names.join(QStringLiteral(", ")),
-                                                    markers.join(QStringLiteral(", "))));
+            shape.sql = target.insertSql(shape.fields);
             return shape;
         });
         target.cancel();

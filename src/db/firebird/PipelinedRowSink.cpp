@@ -4,13 +4,11 @@
 
 #include "common/Clocks.h"
 #include "db/Connection.h"
-#include "db/Identifier.h"
 #include "db/Query.h"
 #include "db/ReaderTime.h"
 #include "db/firebird/FbSession.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 using namespace Firebird;
 
@@ -90,22 +88,9 @@ void PipelinedRowSink::store(Query& target, std::int64_t number) {
                 key += static_cast<char>(i >> 8);
             }
             std::unique_ptr<Statement>& s = statements_[key];
-            if (!s) {
-                QStringList names, markers;
-                for (const int i : fields_) {
-                    const ColumnInfo& c = target.field(i).info();
-                    names << quotedIdentifier(c.column.isEmpty() ? c.name : c.column);
-                    markers << QStringLiteral("?");
-                }
+            if (!s)
                 s = std::make_unique<Statement>(
-                    Statement{table,
-                              QStringLiteral("insert into ") + quotedIdentifier(table) +
-                                  (names.isEmpty() ? QStringLiteral(" default values")
-                                                   : QStringLiteral(" (%1) values (%2)")
-                                                         .arg(names.join(QStringLiteral(", ")),
-                                                              markers.join(QStringLiteral(", ")))),
-                              fields_, true});
-            }
+                    Statement{table, target.insertSql(fields_), fields_, true});
             lastInsert_ = s.get();
         }
         row.statement = lastInsert_;
